@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages Brixo needs to build, run and test.
+# Uses sudo when not run as root. Safe to run again: apt skips what is there.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake pkg-config
+  # toolkit, graphics, sound, fonts, images
+  libwxgtk3.2-dev libsdl2-dev libsdl2-mixer-dev libftgl-dev libfreetype-dev
+  libgl-dev libglu1-mesa-dev libpng-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils x11-apps imagemagick
+  libgl1-mesa-dri libglx-mesa0 mesa-utils
+  # fuzzing and sanitizers
+  clang libclang-rt-dev
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers for tests that run with the toolkit's event loop available.
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// Dispatches pending toolkit events (and idle events) for about `ms` milliseconds.
+void pumpEvents(int ms);
+
+// Dispatches events until `done` returns true or `timeoutMs` passes; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// A fresh, empty directory below the system's temporary folder, made for this process.
+std::string makeTempDir(const std::string& prefix);
+
+// Points HOME and XDG_CONFIG_HOME at a fresh temporary directory, so that no test
+// ever reads or writes the user's own configuration. Returns that directory.
+std::string useTemporaryHome();
+
+} // namespace testsupport
