@@ -1,0 +1,271 @@
+#pragma once
+// The main window: owns the machine, the canvas, the worker thread and the sound output.
+// Its members are split by concern over several source files:
+//   BrixoFrameStartup.cpp   ids, construction, menus and status bar
+//   BrixoFrameRom.cpp       open, close, reset, pause command, quit and shutdown
+//   BrixoFrameThread.cpp    starting, pausing, resuming and deleting the worker; sync clock
+//   BrixoFrameSpeed.cpp     speed menu and frequency
+//   BrixoFramePresent.cpp   idle handler, frame presentation, status bar and HUD texts
+//   BrixoFrameSettings.cpp  display and settings switches, window sizes
+//   BrixoFrameSound.cpp     audio start-up, beep, digitised sound, mute, releases
+//   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
+//   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
+//   BrixoFrameKeypadDialog.cpp  the keypad configuration command
+
+#include "core/Chip8.h"
+#include "core/Frequency.h"
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <mutex>
+#include <stack>
+#include <string>
+#include <vector>
+
+class Chip8GL;
+class CPUThreadHandler;
+class InputDialog;
+
+wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
+wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
+
+// The step rate as text: "%.2f Mhz", "%.2f Khz" or "%.2f Hz".
+std::string getFrequencyStr(long hz);
+
+enum wxbuildinfoformat { BUILD_INFO_SHORT, BUILD_INFO_LONG };
+// The About box text.
+wxString wxbuildinfo(wxbuildinfoformat format);
+
+class BrixoFrame : public wxFrame {
+    friend class CPUThreadHandler;
+
+public:
+    BrixoFrame(wxWindow* parent, wxWindowID id);
+    ~BrixoFrame() override;
+
+    // --- window and menu ids (given by wxNewId() during static initialisation, in this order)
+    static const long idChipGLCanvas;
+    static const long idMenuOpen;
+    static const long idMenuClose;
+    static const long idMenuQuit;
+    static const long idMenuUseSleep;
+    static const long idMenuReset;
+    static const long idMenuPause;
+    static const long idMenuSound;
+    static const long idMenuCTDefault;
+    static const long idMenuCTC64;
+    static const long idMenuCTGameBoy;
+    static const long idMenuCTRed;
+    static const long idMenuCTGreen;
+    static const long idMenuCTBlue;
+    static const long idMenuCTInverse;
+    static const long ID_MENUITEM3;
+    static const long idMenuSpeedAuto;
+    static const long idMenuSpeedDiv40;
+    static const long idMenuSpeedDiv20;
+    static const long idMenuSpeedDiv4;
+    static const long idMenuSpeed1;
+    static const long idMenuSpeed2;
+    static const long idMenuSpeed4;
+    static const long idMenuSpeed8;
+    static const long idMenuSpeed16;
+    static const long idMenuSpeed32;
+    static const long idMenuSpeed256;
+    static const long idSyncToBase;
+    static const long idMenuSpeed;
+    static const long idMenuScreenshot;
+    static const long idMenuDisplayHUD;
+    static const long idMenuFiltered;
+    static const long idMenuSize1x1;
+    static const long idMenuSize2x2;
+    static const long idMenuSize3x3;
+    static const long idMenuSize4x4;
+    static const long idMenuSize5x5;
+    static const long idMenuSize10x10;
+    static const long idMenuFullScreen;
+    static const long ID_MENUITEM1;
+    static const long ID_MENUITEM2;
+    static const long idMenuAbout;
+    static const long ID_STATUSBAR1;
+
+    // --- status bar fields
+    static const int StatusBarFieldsStatus = 1;
+    static const int StatusBarFieldsMode = 2;
+    static const int StatusBarFieldsResolution = 3;
+    static const int StatusBarFieldsFrequency = 4;
+    static const int StatusBarFieldsSound = 5;
+    static const int StatusBarFieldsFramePerSec = 6;
+
+    static const int SOUND_SLOTS = 16;
+
+    // --- ROM lifecycle and emulation commands
+    void OnOpen(wxCommandEvent& event);
+    void DoOpen();                          // the open dialog, then OpenRom on OK
+    bool OpenRom(const wxString& path);     // what DoOpen does with the chosen path; result of loadGame
+    void OnMenuClose(wxCommandEvent& event);
+    void CloseRom();
+    void OnReset(wxCommandEvent& event);
+    void Reset();
+    void hardReset();
+    void OnPause(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void exitApplication();
+
+    // --- display and settings switches
+    void SetUseSleep(bool on);
+    void SetDisplayHUD(bool on);
+    void SetFiltered(bool on);
+    void SetFullScreenMode(bool on);
+    void SetColorTheme(Chip8ColorTheme theme, bool save);
+    void SetInverseColor(bool inverse, bool save);
+    void OnChooseColorTheme(wxCommandEvent& event);
+    void OnMenuColorInverse(wxCommandEvent& event);
+    void OnMenuDisplayHUDSelected(wxCommandEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnMenuUseSleepSelected(wxCommandEvent& event);
+    void OnMenuSizeSelected(wxCommandEvent& event);
+
+    // --- screenshot and About
+    void DoScreenshot();
+    void OnMenuScreenshotSelected(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // --- worker thread
+    void DoStartCPUThread();
+    void DoPauseCPUThread();
+    void DoResumeCPUThread();
+    void DeleteCPUThread();
+    void SetPause(bool pause);
+    void OnCPUThreadCompletion(wxThreadEvent& event);
+    void SetSyncClock(bool on);
+    void OnMenuSyncClock(wxCommandEvent& event);
+
+    // --- speed
+    void updateFrequency(int ratio);
+    void SetSpeedAuto(bool on);
+    void OnMenuSpeedSelected(wxCommandEvent& event);
+
+    // --- sound
+    void SetSound(bool on);
+    void OnMenuSoundSelected(wxCommandEvent& event);
+
+    // --- frame presentation
+    void onIdle(wxIdleEvent& event);
+    void updateStatusFPS();
+    void OnCPUThreadUpdate(wxThreadEvent& event);
+
+    // --- keyboard, controllers, keypad dialog (called by BrixoApp::FilterEvent, not bound)
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnMenuCheckKeypadSelected(wxCommandEvent& event);
+
+    // --- read access for the application object and for tests
+    Chip8* getMachine() const { return chip8; }
+    Chip8GL* getCanvas() const { return glCanvas; }
+    wxStatusBar* getStatusBar() const { return statusBar; }
+    bool isPaused() const { return paused; }
+    bool isClosing() const { return closing; }
+    bool hasCPUThread();
+    int getFrequency() const { return frequency; }
+    bool isMusicPlaying() const { return musicPlaying; }
+    int getMusicSlot() const { return musicSlot; }
+    Mix_Chunk* getSoundChunk(int slot) const { return slot >= 0 && slot < SOUND_SLOTS ? soundChunks[slot] : nullptr; }
+    const wxString& getRomPath() const { return romPath; }
+    const wxString& getRomFileName() const { return romFileName; }
+    const wxString& getRomFolder() const { return romFolder; }
+    InputDialog* getInputDialog() const { return inputDialog; }
+
+    // The lock that serialises every access to the machine between the worker (one execute per
+    // hold) and the GUI thread (frame copies, sound hand-over, type and colour changes, loads).
+    std::unique_lock<std::mutex> lockMachine() { return std::unique_lock<std::mutex>(machineMutex); }
+
+private:
+    // construction steps
+    void buildMenus();
+    void buildStatusBar();
+    void bindHandlers();
+
+    // sound output (BrixoFrameSound.cpp)
+    void initAudio();                        // SDL, mixer, channels, beep; exits with status 1 without a mixer
+    void updateSound();                      // the sound part of OnCPUThreadUpdate (machine lock taken inside)
+    void releaseMusic(int firstSlot, int lastSlot); // frees the chunks of the slots and their buffers
+    void closeAudio();                       // Mix_CloseAudio, Mix_Quit, SDL_Quit
+
+    // controller step of the idle handler (BrixoFrameKeys.cpp)
+    void pollControllers();
+
+    // presentation helper: copies the presented buffer out under the machine lock
+    bool copyFrame();
+
+    // worker side (CPUThreadHandler)
+    void postUpdateFromWorker();
+
+    std::atomic<bool> closing{false};
+    std::atomic<bool> musicPlaying{false};
+    Chip8* chip8 = nullptr;
+    std::atomic<int32_t> frequency{0};
+    CPUThreadHandler* cpuThread = nullptr;
+    wxCriticalSection cpuThreadCS;
+    InputDialog* inputDialog = nullptr;
+    Mix_Chunk* soundChunks[SOUND_SLOTS] = {};
+    std::vector<unsigned char> soundBuffers[SOUND_SLOTS]; // the samples each digitised chunk plays from
+    int musicSlot = 1;
+    std::stack<int> musicChannels;
+    int channelCount = 0;
+    wxString romPath;
+    wxString romFolder;
+    wxString romFileName;
+    std::atomic<bool> paused{false};
+
+    std::mutex machineMutex;
+    std::atomic<bool> updatePending{false};   // an update event waits in the queue
+    std::vector<unsigned char> frameCopy;     // the presented buffer, copied under the machine lock
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    // menus (owned by the menu bar)
+    wxMenuBar* menuBar = nullptr;
+    wxMenu* menuEmulation = nullptr;
+    wxMenu* menuColorTheme = nullptr;
+    wxMenu* menuSpeed = nullptr;
+    wxMenu* menuGraphics = nullptr;
+    wxMenuItem* menuOpen = nullptr;
+    wxMenuItem* menuClose = nullptr;
+    wxMenuItem* menuUseSleep = nullptr;
+    wxMenuItem* menuReset = nullptr;
+    wxMenuItem* menuPause = nullptr;
+    wxMenuItem* menuSound = nullptr;
+    wxMenuItem* menuCTDefault = nullptr;
+    wxMenuItem* menuCTC64 = nullptr;
+    wxMenuItem* menuCTGameBoy = nullptr;
+    wxMenuItem* menuCTRed = nullptr;
+    wxMenuItem* menuCTGreen = nullptr;
+    wxMenuItem* menuCTBlue = nullptr;
+    wxMenuItem* menuCTInverse = nullptr;
+    wxMenuItem* menuSpeedAuto = nullptr;
+    wxMenuItem* menuSpeedItems[FREQ_MENU_COUNT] = {}; // by speed index 0 (/40) .. 9 (256x)
+    wxMenuItem* menuSyncClock = nullptr;
+    wxMenuItem* menuScreenshot = nullptr;
+    wxMenuItem* menuDisplayHUD = nullptr;
+    wxMenuItem* menuFiltered = nullptr;
+    wxMenuItem* menuSize1x1 = nullptr;
+    wxMenuItem* menuSize2x2 = nullptr;
+    wxMenuItem* menuSize3x3 = nullptr;
+    wxMenuItem* menuSize4x4 = nullptr;
+    wxMenuItem* menuSize5x5 = nullptr;
+    wxMenuItem* menuSize10x10 = nullptr;
+    wxMenuItem* menuFullScreen = nullptr;
+    wxMenuItem* menuInput = nullptr;
+
+    wxStatusBar* statusBar = nullptr;
+    Chip8GL* glCanvas = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
