@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils
+  # regenerating the HUD font subset (resources/font/make-hud-font.sh); not used by the build
+  fonts-dejavu-core python3-fonttools
   # fuzzing and sanitizers
   clang libclang-rt-dev
 )
