@@ -1,0 +1,262 @@
+#pragma once
+// The emulated machine of the CHIP-8 family: CHIP-8, HiRes CHIP-8, SCHIP and MegaChip.
+//
+// BaseCHIP8 holds the machine type and the display attributes; Chip8 adds memory, registers,
+// stack, timers, keypad, the two screen buffers, the MegaChip palette and the digitised-sound
+// state, and the interpreter itself.
+//
+// Threading: execute() runs on the worker thread. setKey() may be called from any thread at
+// any time (one atomic flag per key). Every other operation must be serialised with execute()
+// by the owner.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Chip8Types.h"
+
+// Sound requests handed to the sound output.
+enum Chip8SoundState : uint32_t {
+    SOUND_NONE = 0,
+    SOUND_PLAY = 1,
+    SOUND_STOP = 2
+};
+
+class BaseCHIP8 {
+public:
+    uint16_t getWidth() const { return width; }
+    uint16_t getHeight() const { return height; }
+    uint16_t getSpriteWidth() const { return spriteWidth; }
+    void setSpriteWidth(uint16_t w) { spriteWidth = w; }
+    uint16_t getSpriteHeight() const { return spriteHeight; }
+    void setSpriteHeight(uint16_t h) { spriteHeight = h; }
+    bool getExtendedMode() const { return extendedMode; }
+    void setExtendedMode(bool e) { extendedMode = e; }
+    bool getInverseColor() const { return inverseColor; }
+    void setInverseColor(bool inverse) { inverseColor = inverse; }
+    uint16_t getBytesPerPixel() const { return bytesPerPixel; }
+    Chip8BlendModes getSpriteBlendMode() const { return spriteBlendMode; }
+    void setSpriteBlendMode(Chip8BlendModes mode) { spriteBlendMode = mode; }
+    uint8_t getCollisionColorIndex() const { return collisionColorIndex; }
+    void setCollisionColorIndex(uint8_t index) { collisionColorIndex = index; }
+    Chip8ColorTheme getColorTheme() const { return colorTheme; }
+    void setColorTheme(Chip8ColorTheme theme) { colorTheme = theme; }
+    Chip8Types getType() const { return type; }
+
+    // Sets the type and the screen size that goes with it (SCHIP reads extendedMode).
+    void setType(Chip8Types t);
+    const char* getTypeStr() const;
+    uint32_t getScreenSizeOf() const { return uint32_t(width) * height * bytesPerPixel; }
+    // Base unit of the speed control: 40, 80 for SCHIP, 640 for MegaChip.
+    unsigned getFrequencyMultiplicator() const;
+    // Colours of a theme, swapped when inverseColor is set.
+    TCOLOR getColor(Chip8ColorTheme theme) const;
+
+protected:
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t spriteWidth = 0;
+    uint16_t spriteHeight = 0;
+    Chip8BlendModes spriteBlendMode = BLEND_NORMAL;
+    uint8_t collisionColorIndex = 0;
+    bool extendedMode = false;
+    uint8_t bytesPerPixel = 0;
+    Chip8Types type = CHIP8;
+    Chip8ColorTheme colorTheme = CT_DEFAULT;
+    bool inverseColor = false;
+};
+
+class Chip8 : public BaseCHIP8 {
+public:
+    static const unsigned MAX_STACK_DEPTH = 1024;
+    static const unsigned TRACE_LINES = 30;
+    static const uint32_t MAX_IMAGE_SIZE = 16u * 1024u * 1024u; // largest file loadGame accepts
+    static constexpr double BASE_CLOCK_MS = 16.666667938232422;  // one 60 Hz timer period
+
+    Chip8();
+    virtual ~Chip8();
+    Chip8(const Chip8&) = delete;
+    Chip8& operator=(const Chip8&) = delete;
+
+    // --- Machine, memory and loading -------------------------------------------------------
+    void initialize(Chip8Types t);
+    void reset();
+    void ChangeMachineType(Chip8Types t, bool extended);
+    void load(const char* image, unsigned length);
+    bool loadGame(const char* path);
+    void loadBios();
+    void loadKeypad();
+    void loadFont();
+
+    void writeMemB(unsigned adr, unsigned char value)
+    {
+        if (_memory && adr < memorySize)
+            _memory[adr] = value;
+        else
+            writeMemBFault(adr);
+    }
+    unsigned char readMemB(unsigned adr)
+    {
+        if (_memory && adr < memorySize)
+            return _memory[adr];
+        return readMemBFault(adr);
+    }
+    unsigned short readMemS(unsigned adr)
+    {
+        if (_memory && adr < memorySize && adr + 1 < memorySize)
+            return static_cast<unsigned short>((_memory[adr] << 8) | _memory[adr + 1]);
+        return readMemSFault(adr);
+    }
+
+    bool loaded() const { return romLoaded; }
+    bool isRunning() const { return running; }
+    void setKey(unsigned char index, bool pressed)
+    {
+        if (index < 16)
+            keys[index].store(pressed, std::memory_order_relaxed);
+    }
+    unsigned char* getScreen() { return screen; }
+
+    void backtrace(unsigned short opcode, unsigned short address)
+    {
+        TraceEntry& e = nextTrace();
+        e.kind = TRACE_STEP;
+        e.address = address;
+        e.opcode = opcode;
+    }
+    void backtrace(std::string line);
+    void printBacktrace();
+
+    // --- Execution ---------------------------------------------------------------------------
+    void execute(double instructionTimeMs);
+    void SetSyncClockToOriginal(bool sync);
+    // Whether the timers tick at the end of a step, given the milliseconds since the last tick.
+    static bool timerTickDue(bool syncClock, long long elapsedMs)
+    {
+        return !syncClock || static_cast<double>(elapsedMs) >= BASE_CLOCK_MS;
+    }
+    bool opcodesMega(unsigned char x, unsigned char nn, unsigned char n);
+    void opcodesSuper(unsigned char nn, unsigned char n);
+    void opcodesCalc(unsigned char n, unsigned char x, unsigned char y);
+    void opcodesKeyboard(unsigned char nn, unsigned char x);
+    void opcodesOther(unsigned char nn, unsigned char x);
+
+    // --- Screen --------------------------------------------------------------------------------
+    unsigned getPixelAdr(unsigned char x, unsigned char y);
+    void setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+    void setPixel(unsigned adr, unsigned color);
+    unsigned getPixel(unsigned adr);
+    void setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned char g, unsigned char b,
+                  unsigned char a);
+    void setPixel(unsigned char x, unsigned char y, unsigned color);
+    unsigned getPixel(unsigned char x, unsigned char y);
+    void setColorTheme(Chip8ColorTheme theme);
+    void setInverseColor(bool inverse);
+    void refreshScreen(TCOLOR from, TCOLOR to);
+    void clearGfx();
+    void clearScreen();
+    void flip();
+    void drawScreen(unsigned char x, unsigned char y, unsigned char n);
+    unsigned getMegaColor(int column, int rowOffset, int x, int y);
+    void setScreenAlpha(float alpha);
+    void scrollDown(unsigned char n);
+    void scrollUp(unsigned char n);
+    void scrollRight();
+    void scrollLeft();
+
+    // --- Sound ---------------------------------------------------------------------------------
+    void playSound(unsigned char loop);
+    void clearSound();
+    unsigned char timerSound() const { return soundTimer; }
+    bool getSoundRefresh()
+    {
+        bool r = soundRefresh;
+        soundRefresh = false;
+        return r;
+    }
+    unsigned getSoundState() const { return soundState; }
+    unsigned char* getSoundBuffer() const { return soundBuffer; }
+    unsigned getSoundBufferSize() const { return soundBufferSize; }
+    unsigned getSoundBufferFrequency() const { return soundBufferFrequency; }
+    unsigned char getSoundRepeat() const { return soundRepeat; }
+
+    // --- Read accessors --------------------------------------------------------------------------
+    uint32_t getPC() const { return PC; }
+    uint32_t getI() const { return I; }
+    uint8_t getV(unsigned char n) const { return V[n & 0xF]; }
+    uint8_t getDelayTimer() const { return delayTimer; }
+    uint8_t getSoundTimer() const { return soundTimer; }
+    unsigned getStackDepth() const { return static_cast<unsigned>(stack.size()); }
+    uint32_t getMemorySize() const { return memorySize; }
+    bool getKey(unsigned char n) const { return keys[n & 0xF].load(std::memory_order_relaxed); }
+    uint16_t getOpcode() const { return opcode; }
+    uint32_t getPaletteEntry(unsigned char index) const { return palette[index]; }
+    const unsigned char* getGfxBuffer() const { return gfxBuffer; }
+    bool getSyncClock() const { return syncClock; }
+
+protected:
+    enum TraceKind : uint8_t { TRACE_STEP, TRACE_LDI, TRACE_TEXT };
+    // One line of the trace ring, kept unformatted until printed.
+    struct TraceEntry {
+        TraceKind kind;
+        uint16_t opcode;  // TRACE_STEP: the opcode; TRACE_LDI: W
+        uint8_t nn;       // TRACE_LDI: NN
+        uint32_t address; // the instruction's address
+    };
+
+    TraceEntry& nextTrace()
+    {
+        TraceEntry& e = traces[traceHead];
+        traceHead = traceHead + 1 == TRACE_LINES ? 0 : traceHead + 1;
+        if (traceCount < TRACE_LINES)
+            ++traceCount;
+        return e;
+    }
+    void writeMemBFault(unsigned adr);
+    unsigned char readMemBFault(unsigned adr);
+    unsigned short readMemSFault(unsigned adr);
+    // Copies the drawing buffer to the presented one if either changed since the last copy.
+    void presentIfChanged()
+    {
+        if (gfxDirty)
+            flip();
+    }
+    void allocateScreens();
+    void drawMegaSprite(unsigned char x, unsigned char y);
+    void drawMonoSprite(unsigned char x, unsigned char y);
+    void scrollMega(int dx, int dy);
+    void scrollGfx(int dx, int dy);
+
+    bool romLoaded = false;
+    bool running = false;
+    bool soundRefresh = false;
+    uint32_t soundState = SOUND_NONE;
+    bool syncClock = true;
+    uint16_t opcode = 0;
+    uint8_t* _memory = nullptr;
+    uint32_t memorySize = 0;
+    uint8_t V[16] = {};
+    uint8_t rplFlags[8] = {};
+    uint32_t I = 0;
+    uint32_t PC = 0;
+    uint8_t* screen = nullptr;
+    uint8_t* gfxBuffer = nullptr;
+    uint8_t* soundBuffer = nullptr;
+    uint32_t soundBufferSize = 0;
+    uint32_t soundBufferFrequency = 0;
+    uint8_t soundRepeat = 0;
+    uint32_t palette[256] = {};
+    uint8_t delayTimer = 0;
+    uint8_t soundTimer = 0;
+    std::vector<uint16_t> stack;         // capacity reserved up to MAX_STACK_DEPTH
+    TraceEntry traces[TRACE_LINES] = {}; // ring: traceHead is the slot written next
+    std::atomic<bool> keys[16];
+
+    unsigned traceHead = 0;
+    unsigned traceCount = 0;
+    std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
+    bool gfxDirty = true;                            // presented buffer may differ from the drawing one
+    std::minstd_rand random;
+};
