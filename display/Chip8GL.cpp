@@ -1,0 +1,164 @@
+// Chip8GL: the canvas, texture upload, viewport, frame counter and screenshot.
+#include "display/Chip8GL.h"
+
+#include "display/HudFont.h"
+
+#include <FTGL/ftgl.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+// Processor time of the process in milliseconds.
+long processorMillis()
+{
+    return static_cast<long>(static_cast<double>(clock()) * 1000.0 / CLOCKS_PER_SEC);
+}
+} // namespace
+
+Chip8GL::Chip8GL(wxWindow* parent, int id, int* attribList)
+    : wxGLCanvas(parent, id, attribList, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "Chip8GL")
+{
+    glContext = new wxGLContext(this);
+    font = createHudFont();
+    fps = 0;
+}
+
+Chip8GL::~Chip8GL()
+{
+    delete font;
+    font = nullptr;
+    delete glContext;
+    glContext = nullptr;
+}
+
+bool Chip8GL::makeCurrent()
+{
+    // GTK realises the GL window only once the canvas is shown.
+    if (!glContext || !IsShownOnScreen()) return false;
+    return SetCurrent(*glContext);
+}
+
+void Chip8GL::Render(unsigned char* data, int width, int height)
+{
+    if (!stopRender) updateGfx(data, width, height);
+}
+
+void Chip8GL::Flip()
+{
+    if (!makeCurrent()) return;
+    glFlush();
+    SwapBuffers();
+}
+
+void Chip8GL::updateGfx(unsigned char* data, int width, int height)
+{
+    static long startTime = 0;
+    static bool started = false;
+    static int incFPS = 0;
+
+    // Nothing is drawn, so nothing is counted, before there is a window to draw to.
+    if (!data || !makeCurrent()) return;
+
+    if (!started) {
+        startTime = processorMillis();
+        started = true;
+    }
+    ++incFPS;
+
+    GLuint texture = GenerateGLTextureFromChip8(data, width, height);
+    glBindTexture(GL_TEXTURE_2D, texture);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const int w = GetWidth();
+    const int h = GetHeight();
+    prepare2DViewport(0, 0, w, h);
+    glLoadIdentity();
+
+    // y grows downwards: the first buffer row lands at the top.
+    const float W = static_cast<float>(w);
+    const float H = static_cast<float>(h);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f); glVertex3f(0.0f, 0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f); glVertex3f(W, 0.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f); glVertex3f(W, H, 0.0f);
+    glTexCoord2f(0.0f, 1.0f); glVertex3f(0.0f, H, 0.0f);
+    glEnd();
+
+    glDeleteTextures(1, &texture);
+
+    if (displayHUD) PrintGLHUD();
+
+    if ((processorMillis() - startTime) / 1000.0 >= 1.0) {
+        startTime = processorMillis();
+        fps = incFPS;
+        incFPS = 0;
+    }
+}
+
+GLuint Chip8GL::GenerateGLTextureFromChip8(unsigned char* data, int width, int height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    return texture;
+}
+
+void Chip8GL::prepare2DViewport(int x0, int y0, int x1, int y1)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    // Blending makes a pixel with alpha 0 show the black behind it.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(x0, x1, y1, y0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+int Chip8GL::GetWidth()
+{
+    wxClientDC dc(this);
+    return dc.GetSize().GetWidth();
+}
+
+int Chip8GL::GetHeight()
+{
+    wxClientDC dc(this);
+    return dc.GetSize().GetHeight();
+}
+
+wxBitmap Chip8GL::getScreenshot()
+{
+    if (!makeCurrent()) return wxBitmap();
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2];
+    const int h = viewport[3];
+    if (w <= 0 || h <= 0) return wxBitmap();
+
+    // wxImage frees its data with free(), so the buffer comes from malloc.
+    auto* buffer = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 3));
+    if (!buffer) return wxBitmap();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK_LEFT);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, buffer);
+
+    wxImage image(w, h, buffer); // takes ownership
+    // OpenGL rows run bottom-up.
+    return wxBitmap(image.Mirror(false));
+}

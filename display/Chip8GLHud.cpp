@@ -1,0 +1,57 @@
+// Chip8GL: the on-screen text lines (HUD), kept by line number and drawn at the lower right.
+#include "display/Chip8GL.h"
+
+#include "display/HudFont.h"
+
+#include <FTGL/ftgl.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+FTPixmapFont* createHudFont()
+{
+    return new FTPixmapFont(hud_font_ttf, hud_font_ttf_len);
+}
+
+void Chip8GL::PrintGLInfos(int line, int color, const char* text)
+{
+    T_TEXT entry;
+    entry.line = line;
+    entry.color = color;
+    const size_t length = text ? strnlen(text, sizeof(entry.text) - 1) : 0;
+    if (length > 0) memcpy(entry.text, text, length);
+    entry.text[length] = '\0';
+    addOrReplaceHUDLine(entry);
+}
+
+void Chip8GL::addOrReplaceHUDLine(T_TEXT entry)
+{
+    for (T_TEXT& stored : hudLines) {
+        if (stored.line == entry.line) {
+            stored = entry;
+            return;
+        }
+    }
+    hudLines.push_back(entry);
+    if (hudLines.size() > MaxHUDLines) hudLines.erase(hudLines.begin());
+}
+
+void Chip8GL::PrintGLHUD()
+{
+    if (!font || hudLines.empty() || font->Error() != 0) return;
+
+    font->FaceSize(36, 72);
+    const float width = static_cast<float>(GetWidth());
+    const float height = static_cast<float>(GetHeight());
+    const float ascender = font->Ascender();
+    for (const T_TEXT& entry : hudLines) {
+        const unsigned int c = static_cast<unsigned int>(entry.color);
+        glColor3f(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f);
+        const FTBBox box = font->BBox(entry.text);
+        // Right-aligned 5 pixels from the right edge; line n sits n ascenders above the bottom.
+        glRasterPos2f(width - box.Upper().Xf() - 5.0f, height - entry.line * ascender);
+        font->Render(entry.text);
+    }
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
