@@ -134,6 +134,9 @@ public:
 
     // --- screenshot and About
     void DoScreenshot();
+    // What DoScreenshot does with the dialog's full path and filter index (0 PNG, 1 JPEG, 2 BMP);
+    // true when the file was written.
+    bool saveScreenshot(const wxString& path, int filterIndex);
     void OnMenuScreenshotSelected(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
@@ -195,7 +198,9 @@ private:
     // sound output (BrixoFrameSound.cpp)
     void initAudio();                        // SDL, mixer, channels, beep; exits with status 1 without a mixer
     void updateSound();                      // the sound part of OnCPUThreadUpdate (machine lock taken inside)
-    void releaseMusic(int firstSlot, int lastSlot); // frees the chunks of the slots and their buffers
+    // Frees the chunks of the slots and their buffers, and clears musicPlaying unless told not to
+    // (the shutdown release keeps it).
+    void releaseMusic(int firstSlot, int lastSlot, bool clearPlaying = true);
     void closeAudio();                       // Mix_CloseAudio, Mix_Quit, SDL_Quit
 
     // controller step of the idle handler (BrixoFrameKeys.cpp)
