@@ -258,5 +258,5 @@ protected:
     unsigned traceCount = 0;
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one
-    std::minstd_rand random;
+    std::minstd_rand randomGenerator; // CXNN, seeded once at construction
 };

@@ -1,0 +1,380 @@
+// The interpreter: one fetch-decode-execute step, the timers and the instruction groups.
+#include <chrono>
+#include <cstdio>
+
+#include "core/Chip8.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The last timer tick, shared by every machine.
+Clock::time_point tStart;
+bool tStartSet = false;
+
+} // namespace
+
+void Chip8::SetSyncClockToOriginal(bool sync)
+{
+    if (sync && !syncClock) {
+        // While unsynchronised the timers ticked at every step; count the next period from now.
+        tStart = Clock::now();
+        tStartSet = true;
+    }
+    syncClock = sync;
+}
+
+void Chip8::execute(double)
+{
+    if (syncClock && !tStartSet) {
+        tStart = Clock::now();
+        tStartSet = true;
+    }
+    if (!romLoaded)
+        return;
+    running = true;
+
+    opcode = readMemS(PC);
+    backtrace(opcode, static_cast<unsigned short>(PC));
+    PC += 2;
+
+    const unsigned char x = (opcode >> 8) & 0xF;
+    const unsigned char y = (opcode >> 4) & 0xF;
+    const unsigned char n = opcode & 0xF;
+    const unsigned char nn = opcode & 0xFF;
+    const unsigned nnn = opcode & 0xFFF;
+
+    switch (opcode >> 12) {
+    case 0x0:
+        if (x == 0 && y == 0xC) {
+            scrollDown(n);
+        } else if (x == 0 && y == 0xB) {
+            printf("TO TEST Scroll Up - %04X\n", opcode);
+            scrollUp(n);
+        } else if (nnn == 0x230) {
+            clearGfx();
+        } else if (!opcodesMega(x, nn, n)) {
+            opcodesSuper(nn, n);
+        }
+        break;
+    case 0x1:
+        if (PC - 2 == 0x200 && nnn == 0x260) {
+            ChangeMachineType(HIRES_CHIP8, true);
+            PC = 0x2C0;
+        } else {
+            PC = nnn;
+        }
+        break;
+    case 0x2:
+        if (stack.size() >= MAX_STACK_DEPTH) {
+            printBacktrace();
+            printf("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
+        } else {
+            stack.push_back(static_cast<uint16_t>(PC));
+            PC = nnn;
+        }
+        break;
+    case 0x3:
+        if (V[x] == nn)
+            PC += 2;
+        break;
+    case 0x4:
+        if (V[x] != nn)
+            PC += 2;
+        break;
+    case 0x5:
+        if (V[x] == V[y])
+            PC += 2;
+        break;
+    case 0x6:
+        V[x] = nn;
+        break;
+    case 0x7:
+        V[x] = static_cast<uint8_t>(V[x] + nn);
+        break;
+    case 0x8:
+        opcodesCalc(n, x, y);
+        break;
+    case 0x9:
+        if (V[x] != V[y])
+            PC += 2;
+        break;
+    case 0xA:
+        I = nnn;
+        break;
+    case 0xB:
+        PC = nnn + V[0];
+        break;
+    case 0xC:
+        V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
+        break;
+    case 0xD:
+        drawScreen(V[x], V[y], n);
+        break;
+    case 0xE:
+        opcodesKeyboard(nn, x);
+        break;
+    default:
+        opcodesOther(nn, x);
+        break;
+    }
+
+    long long elapsed = 0;
+    Clock::time_point now;
+    if (syncClock) {
+        now = Clock::now();
+        elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - tStart).count();
+    }
+    if (type != MCHIP8)
+        presentIfChanged();
+    if (timerTickDue(syncClock, elapsed)) {
+        if (delayTimer)
+            --delayTimer;
+        if (soundTimer)
+            --soundTimer;
+        if (syncClock)
+            tStart = now;
+    }
+}
+
+bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)
+{
+    const unsigned address = PC - 2;
+    switch (x) {
+    case 0x0:
+        return false;
+    case 0x1: {
+        const unsigned short w = readMemS(PC);
+        I = (static_cast<uint32_t>(nn) << 16) + w;
+        TraceEntry& e = nextTrace();
+        e.kind = TRACE_LDI;
+        e.address = address;
+        e.nn = nn;
+        e.opcode = w;
+        PC += 2;
+        return true;
+    }
+    case 0x2:
+        palette[0] = 0;
+        for (unsigned i = 0; i <= nn; ++i) {
+            const unsigned adr = I + 4 * i;
+            const uint32_t a = readMemB(adr);
+            const uint32_t r = readMemB(adr + 1);
+            const uint32_t g = readMemB(adr + 2);
+            const uint32_t b = readMemB(adr + 3);
+            if (i + 1 < 256)
+                palette[i + 1] = (r << 24) | (g << 16) | (b << 8) | a;
+        }
+        return true;
+    case 0x3:
+        spriteWidth = nn;
+        return true;
+    case 0x4:
+        spriteHeight = nn;
+        return true;
+    case 0x5:
+        printf("TODO: ScreenAlpha - %04X\n", opcode);
+        setScreenAlpha(nn / 255.0f);
+        return true;
+    case 0x6:
+        printBacktrace();
+        printf("%04X: DGISND, play sound at: %08X , Loop: %d\n", address, I, n);
+        playSound(n);
+        return true;
+    case 0x7:
+        printf("%04X: STOPSND, stop sound\n", address);
+        clearSound();
+        return true;
+    case 0x8:
+        spriteBlendMode = (n >= 1 && n <= 5) ? static_cast<Chip8BlendModes>(n) : BLEND_NORMAL;
+        return true;
+    case 0x9:
+        collisionColorIndex = nn;
+        return true;
+    default:
+        printBacktrace();
+        printf("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", opcode, x, address);
+        return false;
+    }
+}
+
+void Chip8::opcodesSuper(unsigned char nn, unsigned char)
+{
+    switch (nn) {
+    case 0x10:
+        ChangeMachineType(MCHIP8, false);
+        break;
+    case 0x11:
+        ChangeMachineType(MCHIP8, true);
+        break;
+    case 0xE0:
+        if (type == MCHIP8)
+            flip();
+        clearGfx();
+        break;
+    case 0xEE:
+        if (!stack.empty()) {
+            PC = stack.back();
+            stack.pop_back();
+        } else {
+            printf("Invalid return from subroutine (Code: %04X), no returning address from stack ! (@%04X)\n",
+                   opcode, PC - 2);
+            PC -= 2;
+        }
+        break;
+    case 0xFB:
+        scrollRight();
+        break;
+    case 0xFC:
+        scrollLeft();
+        break;
+    case 0xFD:
+        printf("Rom ask to exit emulation.\n");
+        break;
+    case 0xFE:
+        ChangeMachineType(SCHIP8, false);
+        break;
+    case 0xFF:
+        if (type == MCHIP8)
+            ChangeMachineType(MCHIP8, false);
+        else
+            ChangeMachineType(SCHIP8, true);
+        break;
+    default:
+        printBacktrace();
+        printf("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        break;
+    }
+}
+
+void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
+{
+    // Flag first, then the result from the registers as they are after the flag write.
+    switch (n) {
+    case 0x0:
+        V[x] = V[y];
+        break;
+    case 0x1:
+        V[x] |= V[y];
+        break;
+    case 0x2:
+        V[x] &= V[y];
+        break;
+    case 0x3:
+        V[x] ^= V[y];
+        break;
+    case 0x4: {
+        const unsigned sum = unsigned(V[x]) + V[y];
+        V[0xF] = sum > 255 ? 1 : 0;
+        V[x] = static_cast<uint8_t>(sum);
+        break;
+    }
+    case 0x5:
+        V[0xF] = V[x] >= V[y] ? 1 : 0;
+        V[x] = static_cast<uint8_t>(V[x] - V[y]);
+        break;
+    case 0x6:
+        V[0xF] = V[x] & 1;
+        V[x] = static_cast<uint8_t>(V[x] >> 1);
+        break;
+    case 0x7:
+        V[0xF] = V[y] >= V[x] ? 1 : 0;
+        V[x] = static_cast<uint8_t>(V[y] - V[x]);
+        break;
+    case 0xE:
+        V[0xF] = V[x] >> 7;
+        V[x] = static_cast<uint8_t>(V[x] << 1);
+        break;
+    default:
+        printBacktrace();
+        printf("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
+        break;
+    }
+}
+
+void Chip8::opcodesKeyboard(unsigned char nn, unsigned char x)
+{
+    switch (nn) {
+    case 0x9E:
+        if (getKey(V[x] & 0xF))
+            PC += 2;
+        break;
+    case 0xA1:
+        if (!getKey(V[x] & 0xF))
+            PC += 2;
+        break;
+    default:
+        printBacktrace();
+        printf("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", opcode, nn, PC - 2);
+        break;
+    }
+}
+
+void Chip8::opcodesOther(unsigned char nn, unsigned char x)
+{
+    switch (nn) {
+    case 0x07:
+        V[x] = delayTimer;
+        break;
+    case 0x0A: {
+        unsigned k = 0;
+        while (k < 16 && !getKey(static_cast<unsigned char>(k)))
+            ++k;
+        if (k < 16)
+            V[x] = static_cast<uint8_t>(k);
+        else
+            PC -= 2;
+        break;
+    }
+    case 0x15:
+        delayTimer = V[x];
+        break;
+    case 0x18:
+        soundTimer = V[x];
+        break;
+    case 0x1E: {
+        const uint32_t sum = I + V[x];
+        const uint32_t limit = type == MCHIP8 ? 0xFFFFFFu : 0xFFFu;
+        V[0xF] = sum > limit ? 1 : 0;
+        I = sum & limit;
+        break;
+    }
+    case 0x29:
+        I = (V[x] * 5u) & 0xFFFu;
+        spriteWidth = 8;
+        spriteHeight = 5;
+        break;
+    case 0x30:
+        I = (V[x] * 10u + 80u) & 0xFFFu;
+        spriteWidth = 8;
+        spriteHeight = 10;
+        break;
+    case 0x33: {
+        const uint8_t v = V[x];
+        writeMemB(I, v / 100);
+        writeMemB(I + 1, (v / 10) % 10);
+        writeMemB(I + 2, v % 10);
+        break;
+    }
+    case 0x55:
+        for (unsigned i = 0; i <= x; ++i)
+            writeMemB(I + i, V[i]);
+        break;
+    case 0x65:
+        for (unsigned i = 0; i <= x; ++i)
+            V[i] = readMemB(I + i);
+        break;
+    case 0x75: // the flag store holds V0..V7
+        for (unsigned i = 0; i <= x && i < sizeof rplFlags; ++i)
+            rplFlags[i] = V[i];
+        break;
+    case 0x85:
+        for (unsigned i = 0; i <= x && i < sizeof rplFlags; ++i)
+            V[i] = rplFlags[i];
+        break;
+    default:
+        printBacktrace();
+        printf("Unkown Other opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        break;
+    }
+}

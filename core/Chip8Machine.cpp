@@ -1,0 +1,216 @@
+// Construction, resets, machine type changes, memory access faults, loading and the trace ring.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
+#include "core/Chip8.h"
+#include "core/Chip8Font.h"
+#include "resources/programs/builtin_programs.h"
+
+namespace {
+
+// Both screen buffers are allocated once at the size of the largest screen (MegaChip 256x192),
+// plus one pixel of slack so a pixel access at the last valid byte address stays inside the block.
+const unsigned SCREEN_CAPACITY = 256u * 192u * 4u + 4u;
+
+uint8_t* allocateScreenBlock()
+{
+    // uint32_t storage keeps the block aligned for whole-pixel access.
+    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]());
+}
+
+void freeScreenBlock(uint8_t* block) { delete[] reinterpret_cast<uint32_t*>(block); }
+
+uint32_t millisecondSeed()
+{
+    using namespace std::chrono;
+    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const long long seconds = us / 1000000;
+    const long long micros = us % 1000000;
+    return static_cast<uint32_t>(seconds * 1000 + micros / 1000);
+}
+
+} // namespace
+
+Chip8::Chip8()
+{
+    for (auto& key : keys)
+        key.store(false, std::memory_order_relaxed);
+    stack.reserve(MAX_STACK_DEPTH);
+    randomGenerator.seed(millisecondSeed());
+    allocateScreens();
+    initialize(CHIP8);
+}
+
+Chip8::~Chip8()
+{
+    romLoaded = false;
+    running = false;
+    delete[] soundBuffer;
+    soundBuffer = nullptr;
+    freeScreenBlock(screen);
+    screen = nullptr;
+    freeScreenBlock(gfxBuffer);
+    gfxBuffer = nullptr;
+    delete[] _memory;
+    _memory = nullptr;
+}
+
+void Chip8::allocateScreens()
+{
+    if (!screen)
+        screen = allocateScreenBlock();
+    if (!gfxBuffer)
+        gfxBuffer = allocateScreenBlock();
+}
+
+void Chip8::ChangeMachineType(Chip8Types t, bool extended)
+{
+    setExtendedMode(extended);
+    setType(t);
+    allocateScreens();
+    clearScreen(); // the presented picture until the next present: opaque black
+    clearGfx();
+}
+
+void Chip8::initialize(Chip8Types t)
+{
+    ChangeMachineType(t, getExtendedMode());
+    delete[] _memory;
+    memorySize = 4096;
+    _memory = new uint8_t[memorySize]();
+    reset();
+    romLoaded = false;
+    running = false;
+}
+
+void Chip8::reset()
+{
+    delete[] soundBuffer;
+    soundBuffer = nullptr;
+    soundRepeat = 0;
+    // A play request still pending hands over an empty sound, never a missing buffer.
+    soundBufferSize = 0;
+    allocateScreens();
+    clearScreen();
+    clearGfx();
+    romLoaded = false;
+    PC = 0x200;
+    delayTimer = 0;
+    soundTimer = 0;
+    I = 0;
+    for (auto& key : keys)
+        key.store(false, std::memory_order_relaxed);
+    std::memset(V, 0, sizeof V);
+    running = false;
+}
+
+void Chip8::loadFont()
+{
+    for (uint32_t a = 0; a < memorySize; ++a)
+        _memory[a] = a < CHIP8_FONT_LOAD_SIZE ? Chip8Font[a] : 0;
+}
+
+void Chip8::load(const char* image, unsigned length)
+{
+    initialize(CHIP8);
+    delete[] _memory;
+    memorySize = length + 0x1200;
+    _memory = new uint8_t[memorySize];
+    loadFont();
+    if (length)
+        std::memcpy(_memory + 0x200, image, length);
+    romLoaded = true;
+}
+
+bool Chip8::loadGame(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return false;
+
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > static_cast<std::streamoff>(MAX_IMAGE_SIZE))
+        return false;
+    file.seekg(0, std::ios::beg);
+
+    std::vector<char> block(static_cast<size_t>(size));
+    if (size > 0)
+        file.read(block.data(), size);
+    if (!file || file.gcount() != size)
+        return false;
+    load(block.data(), static_cast<unsigned>(size));
+    return true;
+}
+
+void Chip8::loadBios() { load(reinterpret_cast<const char*>(bios_ch8), bios_ch8_len); }
+
+void Chip8::loadKeypad() { load(reinterpret_cast<const char*>(keypad_ch8), keypad_ch8_len); }
+
+void Chip8::writeMemBFault(unsigned adr)
+{
+    printBacktrace();
+    if (!_memory)
+        printf("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
+    else
+        printf("CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr,
+               memorySize);
+}
+
+unsigned char Chip8::readMemBFault(unsigned adr)
+{
+    printBacktrace();
+    if (!_memory)
+        printf("CHIP8::ReadMemB(adr): _memory is NULL !\n");
+    else
+        printf("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr, memorySize);
+    return 0;
+}
+
+unsigned short Chip8::readMemSFault(unsigned adr)
+{
+    if (!_memory)
+        printf("CHIP8::ReadMemS(adr): _memory is NULL !\n");
+    else
+        printf("CHIP8::ReadMemS(adr): adr out of bounds ! (Adr/Adr+1: %04X(%04X) > MemorySize: %08X)\n", adr,
+               adr + 1, memorySize);
+    return 0;
+}
+
+void Chip8::backtrace(std::string line)
+{
+    const unsigned slot = traceHead;
+    TraceEntry& e = nextTrace();
+    e.kind = TRACE_TEXT;
+    traceText[slot] = std::move(line);
+}
+
+void Chip8::printBacktrace()
+{
+    const unsigned oldest = (traceHead + TRACE_LINES - traceCount) % TRACE_LINES;
+    for (unsigned n = 0; n < traceCount; ++n) {
+        const unsigned slot = (oldest + n) % TRACE_LINES;
+        const TraceEntry& e = traces[slot];
+        const int number = static_cast<int>(n) + 1 - static_cast<int>(TRACE_LINES);
+        switch (e.kind) {
+        case TRACE_STEP:
+            printf("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
+            break;
+        case TRACE_LDI:
+            printf("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
+            break;
+        case TRACE_TEXT:
+            printf("Trace %02d: %s\n", number, traceText[slot].c_str());
+            break;
+        }
+    }
+}

@@ -1,0 +1,422 @@
+// Screen buffers: pixel access, themes, clearing and presenting, sprites, screen alpha, scrolling.
+#include <cstdio>
+#include <cstring>
+
+#include "core/Chip8.h"
+#include "core/ColorBlend.h"
+
+namespace {
+
+inline uint32_t loadPixel(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+inline void storePixel(uint8_t* p, uint32_t color)
+{
+    p[0] = static_cast<uint8_t>(color >> 24);
+    p[1] = static_cast<uint8_t>(color >> 16);
+    p[2] = static_cast<uint8_t>(color >> 8);
+    p[3] = static_cast<uint8_t>(color);
+}
+
+void fillPixels(uint8_t* buffer, uint32_t bytes, uint32_t color)
+{
+    uint8_t pattern[4];
+    storePixel(pattern, color);
+    uint32_t word;
+    std::memcpy(&word, pattern, 4);
+    uint32_t* p = reinterpret_cast<uint32_t*>(buffer); // the blocks are uint32_t arrays
+    std::fill(p, p + bytes / 4, word);
+}
+
+inline bool isBlack(uint32_t color) { return (color & 0xFFFFFF00u) == 0; }
+
+const uint8_t SCROLL_FILLED_ALPHA = 0xFE; // a presented pixel a MegaChip scroll took from the drawing buffer
+
+} // namespace
+
+// --- Pixel addressing and access -----------------------------------------------------------------
+
+unsigned Chip8::getPixelAdr(unsigned char x, unsigned char y)
+{
+    unsigned px = x;
+    unsigned py = y;
+    if (type != MCHIP8) {
+        if (width)
+            px %= width;
+        if (height)
+            py %= height;
+    } else if (px > width || py > height) {
+        return 0;
+    }
+    const unsigned adr = (py * width + px) * bytesPerPixel;
+    if (adr < getScreenSizeOf())
+        return adr;
+    printf("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", px, py);
+    return 0;
+}
+
+void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::setPixel(adr,RGBA): gfxBuffer is NULL !\n");
+        return;
+    }
+    if (adr >= getScreenSizeOf()) {
+        printf("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
+        return;
+    }
+    gfxBuffer[adr] = r;
+    gfxBuffer[adr + 1] = g;
+    gfxBuffer[adr + 2] = b;
+    gfxBuffer[adr + 3] = a;
+    gfxDirty = true;
+}
+
+void Chip8::setPixel(unsigned adr, unsigned color)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::setPixel(adr, color): gfxBuffer is NULL !\n");
+        return;
+    }
+    setPixel(adr, static_cast<unsigned char>(color >> 24), static_cast<unsigned char>(color >> 16),
+             static_cast<unsigned char>(color >> 8), static_cast<unsigned char>(color));
+}
+
+unsigned Chip8::getPixel(unsigned adr)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::getPixel(adr): gfxBuffer is NULL !\n");
+        return 0;
+    }
+    if (adr >= getScreenSizeOf()) {
+        printf("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
+        return 0;
+    }
+    return loadPixel(gfxBuffer + adr);
+}
+
+void Chip8::setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned char g, unsigned char b,
+                     unsigned char a)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::setPixel(X,Y,RGBA): gfxBuffer is NULL !\n");
+        return;
+    }
+    setPixel(getPixelAdr(x, y), r, g, b, a);
+}
+
+void Chip8::setPixel(unsigned char x, unsigned char y, unsigned color)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::setPixel(X,Y,color): gfxBuffer is NULL !\n");
+        return;
+    }
+    setPixel(getPixelAdr(x, y), color);
+}
+
+unsigned Chip8::getPixel(unsigned char x, unsigned char y)
+{
+    if (!gfxBuffer) {
+        printf("CHIP8::getPixel(X,Y): gfxBuffer is NULL !\n");
+        return 0;
+    }
+    return getPixel(getPixelAdr(x, y));
+}
+
+// --- Themes, clearing and presenting -----------------------------------------------------------------
+
+void Chip8::setColorTheme(Chip8ColorTheme theme)
+{
+    const TCOLOR to = getColor(theme);
+    const TCOLOR from = getColor(colorTheme);
+    refreshScreen(from, to);
+    colorTheme = theme;
+}
+
+void Chip8::setInverseColor(bool inverse)
+{
+    const TCOLOR from = getColor(colorTheme);
+    inverseColor = inverse;
+    const TCOLOR to = getColor(colorTheme);
+    refreshScreen(from, to);
+}
+
+void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
+{
+    if (!gfxBuffer || type == MCHIP8)
+        return;
+    const uint32_t size = getScreenSizeOf();
+    for (uint32_t p = 0; p < size; p += 4)
+        storePixel(gfxBuffer + p, loadPixel(gfxBuffer + p) == from.foreground ? to.foreground : to.background);
+    gfxDirty = true;
+    flip();
+}
+
+void Chip8::clearGfx()
+{
+    if (!gfxBuffer)
+        return;
+    fillPixels(gfxBuffer, getScreenSizeOf(), getColor(colorTheme).background);
+    gfxDirty = true;
+}
+
+void Chip8::clearScreen()
+{
+    if (!screen)
+        return;
+    fillPixels(screen, getScreenSizeOf(), 0x000000FFu);
+    gfxDirty = true;
+}
+
+void Chip8::flip()
+{
+    if (!screen || !gfxBuffer)
+        return;
+    std::memcpy(screen, gfxBuffer, getScreenSizeOf());
+    gfxDirty = false;
+}
+
+// --- Sprites -------------------------------------------------------------------------------------
+
+void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
+{
+    V[0xF] = 0;
+    if (type == MCHIP8) {
+        if (spriteHeight == 0)
+            spriteHeight = 256;
+        if (spriteWidth == 0)
+            spriteWidth = 256;
+    } else {
+        spriteWidth = 8;
+        spriteHeight = n;
+        if (n == 0) {
+            spriteHeight = 16;
+            if (extendedMode)
+                spriteWidth = 16;
+        }
+    }
+    if (!gfxBuffer || !width || !height)
+        return;
+    if (type == MCHIP8)
+        drawMegaSprite(x, y);
+    else
+        drawMonoSprite(x, y);
+}
+
+void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
+{
+    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
+    const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
+    const TCOLOR colors = getColor(colorTheme);
+    for (unsigned r = 0; r < spriteHeight; ++r) {
+        const unsigned py = ((y + r) & 0xFFu) % height;
+        uint8_t* row = gfxBuffer + py * width * 4u;
+        for (unsigned j = 0; j < groups; ++j) {
+            const unsigned pattern = readMemB(I + groups * r + j);
+            for (unsigned k = 0; k < bits; ++k) {
+                const unsigned col = j * bits + k;
+                const bool bit = (pattern >> (bits - 1 - k)) & 1u;
+                const unsigned px = ((x + col) & 0xFFu) % width;
+                uint8_t* pixel = row + px * 4u;
+                const bool lit = loadPixel(pixel) == colors.foreground;
+                if (bit && lit)
+                    V[0xF] = 1;
+                storePixel(pixel, (lit != bit) ? colors.foreground : colors.background);
+            }
+        }
+    }
+    gfxDirty = true;
+}
+
+namespace {
+
+inline uint32_t blendMegaColor(uint32_t e, uint32_t old, Chip8BlendModes mode)
+{
+    if (isBlack(e))
+        return old; // transparent
+    const uint32_t alpha = e & 0xFFu;
+    if (alpha != 0xFFu)
+        e = getColorAlpha(e, alpha / 255.0f);
+    switch (mode) {
+    case BLEND_ALPHA_25:
+        return BlendAlpha(e, old, 0.25f);
+    case BLEND_ALPHA_50:
+        return BlendAlpha(e, old, 0.5f);
+    case BLEND_ALPHA_75:
+        return BlendAlpha(e, old, 0.75f);
+    case BLEND_ADD:
+        return BlendAdd(e, old, 0.0f);
+    case BLEND_MUL:
+        return BlendMul(e, old);
+    default:
+        return e;
+    }
+}
+
+} // namespace
+
+unsigned Chip8::getMegaColor(int column, int rowOffset, int x, int y)
+{
+    const uint32_t e = palette[readMemB(I + column + rowOffset)];
+    const uint32_t old = getPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
+    return blendMegaColor(e, old, spriteBlendMode);
+}
+
+void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
+{
+    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
+    const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
+    const unsigned columns = groups * bits;
+    const uint32_t collisionColor = palette[collisionColorIndex];
+    const Chip8BlendModes mode = spriteBlendMode;
+    for (unsigned r = 0; r < spriteHeight; ++r) {
+        // The pattern bytes of a MegaChip sprite have no effect, but they are read.
+        for (unsigned j = 0; j < groups; ++j)
+            readMemB(I + groups * r + j);
+        const unsigned py = (y + r) & 0xFFu;
+        if (py >= height)
+            continue; // below the screen: neither drawn nor counted
+        uint8_t* row = gfxBuffer + py * width * 4u;
+        const uint32_t rowData = I + spriteWidth * r;
+        for (unsigned col = 0; col < columns; ++col) {
+            const unsigned px = (x + col) & 0xFFu;
+            if (px >= width)
+                continue;
+            uint8_t* pixel = row + px * 4u;
+            const uint32_t old = loadPixel(pixel);
+            const uint32_t e = palette[readMemB(rowData + col)];
+            const uint32_t color = blendMegaColor(e, old, mode);
+            if (!isBlack(color) && old == collisionColor)
+                V[0xF] = 1;
+            storePixel(pixel, color);
+        }
+    }
+    gfxDirty = true;
+}
+
+// --- Screen alpha ------------------------------------------------------------------------------------
+
+void Chip8::setScreenAlpha(float alpha)
+{
+    if (!(alpha > 0.0f && alpha < 1.0f) || !screen || !gfxBuffer)
+        return;
+    const uint32_t size = getScreenSizeOf();
+    for (uint32_t p = 0; p < size; p += 4) {
+        uint32_t cur = loadPixel(screen + p);
+        const uint32_t curAlpha = cur & 0xFFu;
+        if (curAlpha != 0xFFu)
+            cur = getColorAlpha(cur, curAlpha / 255.0f);
+        storePixel(screen + p, BlendAlpha(loadPixel(gfxBuffer + p), cur, alpha));
+    }
+    gfxDirty = true;
+}
+
+// --- Scrolling ---------------------------------------------------------------------------------------
+
+namespace {
+
+inline unsigned verticalScroll(Chip8Types type, unsigned n)
+{
+    return (type == SCHIP8 || type == MCHIP8) ? n : (n + 1) / 2;
+}
+
+inline int horizontalScroll(Chip8Types type) { return type == CHIP8 ? 2 : 4; }
+
+} // namespace
+
+void Chip8::scrollDown(unsigned char n)
+{
+    const int amount = static_cast<int>(verticalScroll(type, n));
+    if (type == MCHIP8)
+        scrollMega(0, amount);
+    else
+        scrollGfx(0, amount);
+}
+
+void Chip8::scrollUp(unsigned char n)
+{
+    const int amount = static_cast<int>(verticalScroll(type, n));
+    if (type == MCHIP8)
+        scrollMega(0, -amount);
+    else
+        scrollGfx(0, -amount);
+}
+
+void Chip8::scrollRight()
+{
+    if (type == MCHIP8)
+        scrollMega(horizontalScroll(type), 0);
+    else
+        scrollGfx(horizontalScroll(type), 0);
+}
+
+void Chip8::scrollLeft()
+{
+    if (type == MCHIP8)
+        scrollMega(-horizontalScroll(type), 0);
+    else
+        scrollGfx(-horizontalScroll(type), 0);
+}
+
+// Moves the drawing buffer by (dx, dy) pixels; what scrolls in is the theme's background.
+void Chip8::scrollGfx(int dx, int dy)
+{
+    if (!gfxBuffer)
+        return;
+    const int w = width;
+    const int h = height;
+    const uint32_t background = getColor(colorTheme).background;
+    // Rows and pixels are visited so that every source is read before it is overwritten.
+    for (int i = 0; i < h; ++i) {
+        const int yd = dy > 0 ? h - 1 - i : i;
+        const int ys = yd - dy;
+        for (int jx = 0; jx < w; ++jx) {
+            const int xd = dx > 0 ? w - 1 - jx : jx;
+            const int xs = xd - dx;
+            uint8_t* d = gfxBuffer + (yd * w + xd) * 4;
+            if (xs >= 0 && xs < w && ys >= 0 && ys < h)
+                std::memcpy(d, gfxBuffer + (ys * w + xs) * 4, 4);
+            else
+                storePixel(d, background);
+        }
+    }
+    gfxDirty = true;
+}
+
+// Moves the presented buffer by (dx, dy) pixels. Black pixels, pixels that an earlier scroll filled
+// and the area that scrolls in show the frame being drawn, marked with alpha 0xFE.
+void Chip8::scrollMega(int dx, int dy)
+{
+    if (!screen || !gfxBuffer)
+        return;
+    const int w = width;
+    const int h = height;
+    for (int i = 0; i < h; ++i) {
+        const int yd = dy > 0 ? h - 1 - i : i;
+        const int ys = yd - dy;
+        for (int jx = 0; jx < w; ++jx) {
+            const int xd = dx > 0 ? w - 1 - jx : jx;
+            const int xs = xd - dx;
+            uint8_t* d = screen + (yd * w + xd) * 4;
+            bool taken = false;
+            if (xs >= 0 && xs < w && ys >= 0 && ys < h) {
+                const uint8_t* s = screen + (ys * w + xs) * 4;
+                const uint32_t source = loadPixel(s);
+                if ((source & 0xFFu) != SCROLL_FILLED_ALPHA && !isBlack(source)) {
+                    std::memmove(d, s, 4);
+                    taken = true;
+                }
+            }
+            if (!taken) {
+                const uint8_t* g = gfxBuffer + (yd * w + xd) * 4;
+                d[0] = g[0];
+                d[1] = g[1];
+                d[2] = g[2];
+                d[3] = SCROLL_FILLED_ALPHA;
+            }
+        }
+    }
+    gfxDirty = true;
+}

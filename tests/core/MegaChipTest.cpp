@@ -1,0 +1,1 @@
+#include "tests/core/CoreTestSupport.h"
