@@ -1,0 +1,342 @@
+// Runs the built brixo-run on small ROMs written here and checks what it prints and writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BrixoRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/brixo-run-test-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        dir = buf.data();
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    std::string rom(const std::vector<unsigned char>& bytes, const std::string& name = "test.ch8")
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    RunResult run(const std::vector<std::string>& args)
+    {
+        const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{BRIXO_RUN_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        RunResult r;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, BRIXO_RUN_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << BRIXO_RUN_PATH;
+            return r;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        r.out = readFile(outPath);
+        r.err = readFile(errPath);
+        return r;
+    }
+
+    // The --state line of a run that must succeed and print nothing else.
+    std::string stateOf(const std::vector<std::string>& args)
+    {
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return r.out;
+    }
+
+    std::string dir;
+};
+
+struct Png {
+    unsigned width = 0, height = 0;
+    int colorType = -1, bitDepth = 0;
+    std::vector<unsigned char> rgba;
+};
+
+bool readPng(const std::string& path, Png& png)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    // No transformations: the header's own format and the stored bytes.
+    png_structp rd = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(rd);
+    if (setjmp(png_jmpbuf(rd))) {
+        png_destroy_read_struct(&rd, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(rd, f);
+    png_read_info(rd, info);
+    png.width = png_get_image_width(rd, info);
+    png.height = png_get_image_height(rd, info);
+    png.colorType = png_get_color_type(rd, info);
+    png.bitDepth = png_get_bit_depth(rd, info);
+    if (png.colorType != PNG_COLOR_TYPE_RGB_ALPHA || png.bitDepth != 8) {
+        png_destroy_read_struct(&rd, &info, nullptr);
+        std::fclose(f);
+        return true;
+    }
+    png.rgba.assign(size_t(png.width) * png.height * 4, 0);
+    std::vector<png_bytep> rows(png.height);
+    for (unsigned y = 0; y < png.height; ++y)
+        rows[y] = png.rgba.data() + size_t(y) * png.width * 4;
+    png_read_image(rd, rows.data());
+    png_read_end(rd, nullptr);
+    png_destroy_read_struct(&rd, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+int countLines(const std::string& s)
+{
+    int n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+TEST_F(BrixoRun, StateLineAfterAShortRun)
+{
+    const std::string path = rom({
+        0x6A, 0x12, // 200: VA = 12
+        0xA3, 0x45, // 202: I = 345
+        0x63, 0x07, // 204: V3 = 7
+        0xF3, 0x15, // 206: DT = V3, ticks to 6 at the end of the step
+        0xF3, 0x18, // 208: ST = V3, ticks to 6; DT 5
+        0x22, 0x0E, // 20A: call 20E; timers 5 and 4
+        0x00, 0x00, // 20C: not reached
+        0x12, 0x0E, // 20E: endless loop
+    });
+    EXPECT_EQ(stateOf({"--steps", "7", "--state", path}),
+        "type=Chip-8 size=64x32 PC=020E I=000345 DT=3 ST=4 V=00000007000000000000120000000000 stack=1\n");
+}
+
+TEST_F(BrixoRun, StateFollowsTheMachineTypeAndTheTwentyFourBitIndex)
+{
+    const std::string path = rom({
+        0x00, 0xFF,             // 200: SCHIP 128x64
+        0x12, 0x02,             // 202: loop
+    });
+    EXPECT_EQ(stateOf({"--steps", "2", "--state", path}),
+        "type=SChip-8 size=128x64 PC=0202 I=000000 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
+
+    const std::string mega = rom({
+        0x00, 0x11,             // 200: MegaChip 256x192
+        0x01, 0x12, 0x34, 0x56, // 202: I = 123456
+        0x12, 0x06,             // 206: loop
+    }, "mega.ch8");
+    EXPECT_EQ(stateOf({"--steps", "3", "--state", mega}),
+        "type=MChip-8 size=256x192 PC=0206 I=123456 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
+}
+
+TEST_F(BrixoRun, PngHoldsThePresentedScreenPixelForPixel)
+{
+    const std::string path = rom({
+        0x60, 0x02, // 200: V0 = 2 (x)
+        0x61, 0x01, // 202: V1 = 1 (y)
+        0x62, 0x0A, // 204: V2 = A
+        0xF2, 0x29, // 206: I = font A
+        0xD0, 0x15, // 208: draw it at (2, 1)
+        0x12, 0x0A, // 20A: loop
+    });
+    const std::string png = dir + "/shot.png";
+    RunResult r = run({"--steps", "10", "--png", png, path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    Png image;
+    ASSERT_TRUE(readPng(png, image));
+    ASSERT_EQ(image.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    ASSERT_EQ(image.bitDepth, 8);
+    ASSERT_EQ(image.width, 64u);
+    ASSERT_EQ(image.height, 32u);
+
+    const unsigned char glyph[5] = {0xF0, 0x90, 0xF0, 0x90, 0x90};
+    std::vector<unsigned char> expected(64 * 32 * 4);
+    for (unsigned y = 0; y < 32; ++y)
+        for (unsigned x = 0; x < 64; ++x) {
+            const bool lit = y >= 1 && y < 6 && x >= 2 && x < 10 && (glyph[y - 1] >> (7 - (x - 2)) & 1);
+            unsigned char* p = &expected[(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = lit ? 0xFF : 0x00;
+            p[3] = 0xFF;
+        }
+    EXPECT_EQ(image.rgba, expected);
+}
+
+TEST_F(BrixoRun, PngKeepsTheAlphaByteAndTheMegaChipSize)
+{
+    // A MegaChip scroll fills the presented screen from the drawing buffer with alpha FE.
+    const std::string path = rom({
+        0x00, 0x11, // 200: MegaChip
+        0x00, 0xE0, // 202: present and clear
+        0x00, 0xC1, // 204: scroll down 1
+        0x12, 0x06, // 206: loop
+    });
+    const std::string png = dir + "/mega.png";
+    RunResult r = run({"--steps", "4", "--png", png, path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png image;
+    ASSERT_TRUE(readPng(png, image));
+    ASSERT_EQ(image.width, 256u);
+    ASSERT_EQ(image.height, 192u);
+    ASSERT_EQ(image.rgba.size(), 256u * 192u * 4u);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        const unsigned px = unsigned(image.rgba[i]) << 24 | unsigned(image.rgba[i + 1]) << 16
+            | unsigned(image.rgba[i + 2]) << 8 | image.rgba[i + 3];
+        ASSERT_EQ(px, 0x000000FEu) << "pixel " << i / 4;
+    }
+}
+
+TEST_F(BrixoRun, PressScheduleStartsBeforeStepSAndEndsBeforeStepE)
+{
+    // Waits for a key (FX0A), then for its release: while held the loop alternates
+    // E0A1 (even steps from 4 on) and a jump back; released, E0A1 skips to 206.
+    const std::string path = rom({
+        0xF0, 0x0A, // 200: V0 = key (waits)
+        0xE0, 0xA1, // 202: skip if key V0 is up
+        0x12, 0x02, // 204: still down: again
+        0x12, 0x06, // 206: released: stay here
+    });
+    const struct {
+        const char* press;
+        const char* steps;
+        const char* pc;
+    } cases[] = {
+        {"0@3", "3", "PC=0200"},   // steps 0..2 still wait
+        {"0@3", "4", "PC=0202"},   // step 3 sees the key
+        {"0@3", "40", "PC=0202"},  // without an end it stays down
+        {"0@3-8", "9", "PC=0206"}, // step 8 sees it up
+        {"0@3-9", "9", "PC=0204"}, // step 8 still sees it down
+    };
+    for (const auto& c : cases) {
+        const std::string state = stateOf({"--press", c.press, "--steps", c.steps, "--state", path});
+        EXPECT_NE(state.find(std::string(" ") + c.pc + " "), std::string::npos)
+            << "--press " << c.press << " --steps " << c.steps << ": " << state;
+    }
+    // The lowest held key is taken, and the key digit is hex.
+    const std::string state = stateOf({"--press", "c@0", "--press", "B@0", "--steps", "1", "--state", path});
+    EXPECT_NE(state.find(" V=0B000000"), std::string::npos) << state;
+}
+
+TEST_F(BrixoRun, PokesLandInMemoryAfterLoading)
+{
+    const std::string path = rom({
+        0xA1, 0xFE, // 200: I = 1FE, made 1FF by the poke of 201
+        0xF1, 0x65, // 202: V0 = [1FF], V1 = [200]
+        0x12, 0x04, // 204: loop
+    });
+    EXPECT_NE(stateOf({"--poke", "1FF=3", "--poke", "0x201=0xff", "--steps", "3", "--state", path})
+                  .find(" V=03A1000000"),
+        std::string::npos);
+    // A poke outside memory is the machine's own diagnostic on standard output, not a failure.
+    RunResult r = run({"--poke", "FFFFFF=1", "--steps", "1", path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("adr out of bounds"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(BrixoRun, StepClockIsReproducibleAndWallClockFollowsTime)
+{
+    const std::string path = rom({
+        0x60, 0xFF, // 200: V0 = FF
+        0xF0, 0x15, // 202: DT = FF
+        0x12, 0x04, // 204: loop
+    });
+    const std::vector<std::string> args{"--steps", "100", "--state", path};
+    const std::string first = stateOf(args);
+    EXPECT_NE(first.find(" DT=156 "), std::string::npos) << first; // FF less 99 ticks
+    EXPECT_EQ(stateOf(args), first);
+
+    // A hundred instructions take far less than the seconds that 60 Hz ticks would need to
+    // bring the timer below 200.
+    std::vector<std::string> wall{"--clock", "wall"};
+    wall.insert(wall.end(), args.begin(), args.end());
+    const std::string state = stateOf(wall);
+    const auto at = state.find(" DT=");
+    ASSERT_NE(at, std::string::npos) << state;
+    EXPECT_GT(std::atoi(state.c_str() + at + 4), 200) << state;
+}
+
+TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)
+{
+    const std::string good = rom({0x12, 0x00});
+    const std::vector<std::vector<std::string>> failures{
+        {dir + "/missing.ch8"},
+        {"--state", dir},            // a folder is no ROM
+        {"--steps", "many", good},
+        {"--press", "Z@1", good},
+        {"--bios"},
+        {},
+    };
+    for (const auto& args : failures) {
+        RunResult r = run(args);
+        std::string shown;
+        for (const auto& a : args)
+            shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(countLines(r.err), 1) << shown << r.err;
+        EXPECT_EQ(r.err.back(), '\n') << shown;
+    }
+}
+
+TEST_F(BrixoRun, UnwritablePngFailsButStillPrintsTheState)
+{
+    const std::string path = rom({0x12, 0x00});
+    RunResult r = run({"--steps", "1", "--png", dir + "/no/such/dir/x.png", "--state", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(countLines(r.err), 1) << r.err;
+    EXPECT_NE(r.out.find("type=Chip-8 "), std::string::npos) << r.out;
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "tools/RunOptions.h"
+
+#include <cctype>
+#include <limits>
+
+namespace {
+
+bool parseDecimal(const std::string& text, uint64_t& value)
+{
+    if (text.empty())
+        return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        const unsigned digit = unsigned(c - '0');
+        if (v > (std::numeric_limits<uint64_t>::max() - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    value = v;
+    return true;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char l = char(std::tolower(static_cast<unsigned char>(c)));
+    if (l >= 'a' && l <= 'f')
+        return l - 'a' + 10;
+    return -1;
+}
+
+// Hex number with an optional 0x prefix, at most `max`.
+bool parseHex(std::string text, uint64_t max, uint64_t& value)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = text.substr(2);
+    if (text.empty())
+        return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return false;
+        v = v * 16 + unsigned(d);
+        if (v > max)
+            return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parsePress(const std::string& text, KeyPress& press)
+{
+    const auto at = text.find('@');
+    if (at != 1 || hexDigit(text[0]) < 0)
+        return false;
+    press.key = unsigned(hexDigit(text[0]));
+    const std::string range = text.substr(at + 1);
+    const auto dash = range.find('-');
+    if (dash == std::string::npos) {
+        press.hasEnd = false;
+        return parseDecimal(range, press.start);
+    }
+    press.hasEnd = true;
+    return parseDecimal(range.substr(0, dash), press.start)
+        && parseDecimal(range.substr(dash + 1), press.end)
+        && press.end > press.start;
+}
+
+bool parsePoke(const std::string& text, Poke& poke)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    uint64_t address = 0, value = 0;
+    if (!parseHex(text.substr(0, eq), 0xFFFFFFFFu, address) || !parseHex(text.substr(eq + 1), 0xFF, value))
+        return false;
+    poke.address = uint32_t(address);
+    poke.value = uint8_t(value);
+    return true;
+}
+
+} // namespace
+
+const char* runUsage()
+{
+    return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall] [--poke A=V]... "
+           "[--png FILE] [--state] ROM";
+}
+
+bool RunOptions::keyDownAt(unsigned key, uint64_t step) const
+{
+    for (const KeyPress& p : presses)
+        if (p.key == key && p.downAt(step))
+            return true;
+    return false;
+}
+
+bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error)
+{
+    options = RunOptions();
+    bool haveRom = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
+            || arg == "--png";
+        if (takesValue && i + 1 >= args.size()) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        if (arg == "--steps") {
+            const std::string& v = args[++i];
+            if (!parseDecimal(v, options.steps)) {
+                error = "bad step count '" + v + "' (expected a decimal number)";
+                return false;
+            }
+        } else if (arg == "--press") {
+            const std::string& v = args[++i];
+            KeyPress press;
+            if (!parsePress(v, press)) {
+                error = "bad key press '" + v + "' (expected K@S or K@S-E: one hex digit, decimal steps, E > S)";
+                return false;
+            }
+            options.presses.push_back(press);
+        } else if (arg == "--clock") {
+            const std::string& v = args[++i];
+            if (v == "step")
+                options.clock = RunClock::Step;
+            else if (v == "wall")
+                options.clock = RunClock::Wall;
+            else {
+                error = "bad clock '" + v + "' (expected step or wall)";
+                return false;
+            }
+        } else if (arg == "--poke") {
+            const std::string& v = args[++i];
+            Poke poke;
+            if (!parsePoke(v, poke)) {
+                error = "bad poke '" + v + "' (expected A=V, hex address and hex byte)";
+                return false;
+            }
+            options.pokes.push_back(poke);
+        } else if (arg == "--png") {
+            options.pngPath = args[++i];
+            if (options.pngPath.empty()) {
+                error = "option --png needs a file name";
+                return false;
+            }
+        } else if (arg == "--state") {
+            options.printState = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option '" + arg + "'";
+            return false;
+        } else {
+            if (haveRom) {
+                error = "more than one ROM given ('" + options.romPath + "', '" + arg + "')";
+                return false;
+            }
+            options.romPath = arg;
+            haveRom = true;
+        }
+    }
+    if (!haveRom || options.romPath.empty()) {
+        error = "no ROM given";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Command-line options of the headless runner brixo-run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One --press K@S[-E]: key is down from before step `start` until before step `end`.
+struct KeyPress {
+    unsigned key = 0;      // 0x0..0xF
+    uint64_t start = 0;    // first step that sees the key down
+    bool hasEnd = false;   // without an end the key stays down
+    uint64_t end = 0;      // first step that sees the key up again (> start)
+
+    bool downAt(uint64_t step) const { return step >= start && (!hasEnd || step < end); }
+};
+
+// One --poke A=V: byte stored after loading.
+struct Poke {
+    uint32_t address = 0;
+    uint8_t value = 0;
+};
+
+enum class RunClock { Step, Wall };
+
+struct RunOptions {
+    uint64_t steps = 1000000;
+    std::vector<KeyPress> presses;
+    RunClock clock = RunClock::Step;
+    std::vector<Poke> pokes;
+    std::string pngPath;   // empty: no picture
+    bool printState = false;
+    std::string romPath;
+
+    // True when any --press holds `key` down for `step`.
+    bool keyDownAt(unsigned key, uint64_t step) const;
+};
+
+// The usage text, one line.
+const char* runUsage();
+
+// Parses the arguments after the program name. On failure returns false and sets
+// `error` to a one-line message (without line break); `options` is then unspecified.
+bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
