@@ -1,0 +1,246 @@
+// The settings half of BrixoConfig: the store's lifecycle, loading, saving and defaults.
+#include "config/BrixoConfig.h"
+
+#include "config/ConfigStore.h"
+
+namespace {
+
+// The stored speed step each machine type starts with: the position of its own multiplier.
+constexpr int kDefaultFrequencyRatio[BrixoConfig::TYPE_COUNT] = {3, 3, 3, 4, 7};
+
+wxString frequencyRatioKey(int type)
+{
+    return "FrequencyRatio/" + BrixoConfig::getMachineTypeStr(static_cast<Chip8Types>(type));
+}
+
+} // namespace
+
+BrixoConfig BrixoConfig::_Instance;
+
+BrixoConfig::BrixoConfig()
+    : keys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false), displayHUD(false),
+      filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
+      inverseColor(false), config(nullptr), completingProfile(false)
+{
+    for (auto& ratio : frequencyRatio) ratio.store(0);
+}
+
+BrixoConfig::~BrixoConfig()
+{
+    closeStore();
+}
+
+void BrixoConfig::openStore(bool* damaged)
+{
+    config = openConfigStore(damaged);
+}
+
+void BrixoConfig::closeStore()
+{
+    closeConfigStore(config);
+    config = nullptr;
+}
+
+wxString BrixoConfig::getMachineTypeStr(Chip8Types type)
+{
+    switch (type) {
+    case CHIP8: return "Chip-8";
+    case HIRES_CHIP8:
+    case CHIP8_64X48: return "HiRes Chip-8";
+    case SCHIP8: return "SChip-8";
+    case MCHIP8: return "MChip-8";
+    }
+    return "Unknown";
+}
+
+int BrixoConfig::getFrequencyRatio(Chip8Types type) const
+{
+    if (type < 0 || type >= TYPE_COUNT) return 0;
+    return frequencyRatio[type].load();
+}
+
+void BrixoConfig::setFrequencyRatio(Chip8Types type, int ratio)
+{
+    if (type < 0 || type >= TYPE_COUNT) return;
+    frequencyRatio[type].store(ratio);
+}
+
+// ---------------------------------------------------------------------------------------
+// Raw store access
+
+wxString BrixoConfig::readString(const wxString& key)
+{
+    return config ? config->Read(key, wxEmptyString) : wxString();
+}
+
+bool BrixoConfig::readBool(const wxString& key)
+{
+    return config ? config->ReadBool(key, false) : false;
+}
+
+long BrixoConfig::readLong(const wxString& key)
+{
+    return config ? config->ReadLong(key, 0) : 0;
+}
+
+void BrixoConfig::writeString(const wxString& key, const wxString& value)
+{
+    if (config) config->Write(key, value);
+}
+
+void BrixoConfig::writeBool(const wxString& key, bool value)
+{
+    if (config) config->Write(key, value);
+}
+
+void BrixoConfig::writeLong(const wxString& key, long value)
+{
+    if (config) config->Write(key, value);
+}
+
+bool BrixoConfig::readSetting(const wxString& key, bool fallback)
+{
+    if (!config || !config->HasEntry(key)) return false;
+    bool value;
+    return config->Read(key, &value) ? value : fallback;
+}
+
+long BrixoConfig::readSetting(const wxString& key, long fallback)
+{
+    if (!config || !config->HasEntry(key)) return 0;
+    long value;
+    return config->Read(key, &value) ? value : fallback;
+}
+
+int BrixoConfig::readFrequencyRatio(Chip8Types type)
+{
+    const long fallback = kDefaultFrequencyRatio[type];
+    long ratio = readSetting(frequencyRatioKey(type), fallback);
+    if (ratio == 10) ratio = 9;
+    if (ratio < 0 || ratio > 9) ratio = fallback;
+    return static_cast<int>(ratio);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading and saving
+
+void BrixoConfig::loadConfig(const wxString& profile)
+{
+    if (!config) {
+        bool damaged = false;
+        openStore(&damaged);
+        const bool firstInitStored = config->HasEntry("FirstInit");
+        if (!readBool("FirstInit") || damaged) {
+            resetConfig();
+            // A store that lost lines or holds lines that do not parse keeps whatever still
+            // reads back; only a store that says it wants a fresh start is reset entirely.
+            if (damaged || !firstInitStored) takeOverReadableValues(profile);
+            writeBool("FirstInit", true);
+            saveConfig(profile);
+        }
+    }
+
+    profileName = profile.empty() ? wxString("General") : profile;
+    const bool completed = loadKeyboard(profileName);
+
+    lastFolder = readString("LastFolder");
+    fullScreen = readSetting("FullScreen", false);
+    speedAuto = readSetting("SpeedAuto", true);
+    displayHUD = readSetting("DisplayHUD", false);
+    filtered = readSetting("Filtered", false);
+    sound = readSetting("Sound", true);
+    useSleep = readSetting("UseSleep", true);
+    syncClock = readSetting("SyncClock", true);
+    colorTheme = static_cast<Chip8ColorTheme>(readSetting("ColorTheme", long(CT_DEFAULT)));
+    inverseColor = readSetting("InverseColor", false);
+
+    for (int t = 0; t < TYPE_COUNT; ++t)
+        frequencyRatio[t] = readFrequencyRatio(static_cast<Chip8Types>(t));
+
+    // Store the bindings taken from "General" under the profile's own name. The reload at
+    // the end of that save must not save again: a store that refuses writes would never
+    // hold the completed profile, and the two would call each other without end.
+    if (completed && !completingProfile) {
+        completingProfile = true;
+        saveConfig(profile);
+        completingProfile = false;
+    }
+}
+
+void BrixoConfig::saveConfig(const wxString& profile)
+{
+    profileName = profile.empty() ? wxString("General") : profile;
+    saveKeyboard(profileName);
+
+    writeString("LastFolder", lastFolder);
+    writeBool("FullScreen", fullScreen);
+    writeBool("SpeedAuto", speedAuto);
+    writeBool("DisplayHUD", displayHUD);
+    writeBool("Filtered", filtered);
+    writeBool("SyncClock", syncClock);
+    writeLong("ColorTheme", colorTheme);
+    writeBool("InverseColor", inverseColor);
+    writeBool("Sound", sound);
+    writeBool("UseSleep", useSleep);
+
+    // Types 1 and 2 share a key; type 2 is written last, so its step is the one stored.
+    for (int t = 0; t < TYPE_COUNT; ++t) writeLong(frequencyRatioKey(t), frequencyRatio[t]);
+
+    if (config) reloadConfig(profile);
+}
+
+void BrixoConfig::reloadConfig(const wxString& profile)
+{
+    closeStore();
+    openStore(nullptr);
+    loadConfig(profile);
+}
+
+void BrixoConfig::resetConfig()
+{
+    profileName = "General";
+    resetKeyboard();
+    lastFolder.clear();
+    colorTheme = CT_DEFAULT;
+    sound = true;
+    useSleep = true;
+    fullScreen = false;
+    speedAuto = true;
+    displayHUD = false;
+    filtered = false;
+    syncClock = true;
+    for (int t = 0; t < TYPE_COUNT; ++t) frequencyRatio[t] = kDefaultFrequencyRatio[t];
+}
+
+void BrixoConfig::takeOverReadableValues(const wxString& profile)
+{
+    auto take = [this](const char* key, auto& field) {
+        bool value;
+        if (config->Read(key, &value)) field = value;
+    };
+    wxString folder;
+    if (config->Read("LastFolder", &folder)) lastFolder = folder;
+    take("FullScreen", fullScreen);
+    take("SpeedAuto", speedAuto);
+    take("DisplayHUD", displayHUD);
+    take("Filtered", filtered);
+    take("Sound", sound);
+    take("UseSleep", useSleep);
+    take("SyncClock", syncClock);
+    take("InverseColor", inverseColor);
+    long theme;
+    if (config->Read("ColorTheme", &theme)) colorTheme = static_cast<Chip8ColorTheme>(theme);
+    for (int t = 0; t < TYPE_COUNT; ++t) {
+        if (config->HasEntry(frequencyRatioKey(t)))
+            frequencyRatio[t] = readFrequencyRatio(static_cast<Chip8Types>(t));
+    }
+
+    // Bindings: the profile's own, else those of "General", else the default.
+    const wxString name = profile.empty() ? wxString("General") : profile;
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        int code;
+        if (bindingFromText(readString(wxString::Format("Keys/%s/%d", name, n)), code) ||
+            bindingFromText(readString(wxString::Format("Keys/General/%d", n)), code))
+            keys[n] = code;
+    }
+}

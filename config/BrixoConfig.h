@@ -1,0 +1,123 @@
+#pragma once
+// The user's settings and the current key profile, and their persistent store.
+//
+// Everything else reads and changes settings only through this object. Setters change the
+// object in memory; the store is written by saveConfig, and every save ends with a re-read.
+#include "core/Chip8Types.h"
+
+#include <wx/config.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
+
+class BrixoConfig {
+public:
+    static constexpr int KEY_COUNT = 16;
+    static constexpr int TYPE_COUNT = 5; // Chip8Types values 0..4
+
+    BrixoConfig();
+    virtual ~BrixoConfig();
+
+    BrixoConfig(const BrixoConfig&) = delete;
+    BrixoConfig& operator=(const BrixoConfig&) = delete;
+
+    static BrixoConfig* getInstance() { return &_Instance; }
+
+    // Opens the store if needed and reads every setting and the key profile.
+    void loadConfig(const wxString& profile);
+    // Writes every setting and the key profile, then reopens the store and reads it back.
+    void saveConfig(const wxString& profile);
+    // Closes the store, opens it again and loads.
+    void reloadConfig(const wxString& profile);
+    // Every field to its default.
+    void resetConfig();
+
+    // The 16 bindings to the host's numeric keypad.
+    void resetKeyboard();
+    // Reads the 16 bindings; true when at least one had to be taken from "General".
+    bool loadKeyboard(const wxString& profile);
+    void saveKeyboard(const wxString& profile);
+
+    static wxString getMachineTypeStr(Chip8Types type);
+
+    wxString readString(const wxString& key);
+    bool readBool(const wxString& key);
+    long readLong(const wxString& key);
+    void writeString(const wxString& key, const wxString& value);
+    void writeBool(const wxString& key, bool value);
+    void writeLong(const wxString& key, long value);
+
+    wxConfigBase* getConfig() const { return config; }
+
+    bool getSound() const { return sound; }
+    void setSound(bool v) { sound = v; }
+    bool getUseSleep() const { return useSleep.load(); }
+    void setUseSleep(bool v) { useSleep.store(v); }
+    bool getFullScreen() const { return fullScreen; }
+    void setFullScreen(bool v) { fullScreen = v; }
+    bool getSpeedAuto() const { return speedAuto.load(); }
+    void setSpeedAuto(bool v) { speedAuto.store(v); }
+    bool getDisplayHUD() const { return displayHUD; }
+    void setDisplayHUD(bool v) { displayHUD = v; }
+    bool getFiltered() const { return filtered; }
+    void setFiltered(bool v) { filtered = v; }
+    bool getSyncClock() const { return syncClock; }
+    void setSyncClock(bool v) { syncClock = v; }
+    Chip8ColorTheme getColorTheme() const { return colorTheme; }
+    void setColorTheme(Chip8ColorTheme v) { colorTheme = v; }
+    void setInverseColor(bool v) { inverseColor = v; }
+    wxString getLastFolder() const { return lastFolder; }
+    void setLastFolder(const wxString& v) { lastFolder = v; }
+
+    // A type outside 0..4 reads 0 and is not stored.
+    int getFrequencyRatio(Chip8Types type) const;
+    void setFrequencyRatio(Chip8Types type, int ratio);
+
+    // Machine keys above 15 read 0 and are not stored.
+    int getKey(unsigned char n) const { return n < KEY_COUNT ? keys[n] : 0; }
+    void setKey(unsigned char n, int code)
+    {
+        if (n < KEY_COUNT) keys[n] = code;
+    }
+    int* getKeys() { return keys; }
+    bool getKeyIsJoy(unsigned char n) const { return n < KEY_COUNT && keys[n] < 0; }
+    bool hasJoystick() const { return joystickMapped; }
+
+    wxString getProfileName() const { return profileName; }
+
+private:
+    // A stored speed step, with 10 read as 9 and anything else outside 0..9 as the type's
+    // default; an absent key reads 0.
+    int readFrequencyRatio(Chip8Types type);
+    // A stored boolean; absent reads false, present but unreadable reads `fallback`.
+    bool readSetting(const wxString& key, bool fallback);
+    long readSetting(const wxString& key, long fallback);
+    // The binding a stored text names; false when the text names none.
+    static bool bindingFromText(const wxString& text, int& code);
+    // After resetConfig: take over every value of a damaged or incomplete store that still
+    // reads back, so that only the unreadable ones take their defaults.
+    void takeOverReadableValues(const wxString& profile);
+    void openStore(bool* damaged);
+    void closeStore();
+
+    static BrixoConfig _Instance;
+
+    wxString lastFolder;
+    wxString profileName;
+    int32_t keys[KEY_COUNT];
+    bool sound;
+    std::atomic<bool> useSleep; // read by the worker thread
+    bool fullScreen;
+    std::atomic<bool> speedAuto; // read by the worker thread
+    bool displayHUD;
+    bool filtered;
+    bool syncClock;
+    bool joystickMapped;
+    std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread
+    Chip8ColorTheme colorTheme;
+    bool inverseColor;
+    wxConfigBase* config;
+
+    bool completingProfile; // a save that completes a profile is under way
+};

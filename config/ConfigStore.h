@@ -1,0 +1,25 @@
+#pragma once
+// Where and how the configuration store is opened.
+//
+// The store is a wxFileConfig with application name "Brixo" and vendor name "Quellmarsh":
+// the user's file $XDG_CONFIG_HOME/Brixo/Brixo.conf (~/.config/Brixo/Brixo.conf when
+// XDG_CONFIG_HOME is not set), with the system-wide file as read fallback.
+#include <wx/config.h>
+#include <wx/string.h>
+
+#include <functional>
+
+// The full path of the user's configuration file.
+wxString userConfigFileName();
+
+// Opens a new store object (owned by the caller). Problems the store reports while reading
+// its file (lines that do not parse, a file that cannot be read) are not shown to the
+// user; `damaged` (when given) tells whether there were any.
+wxConfigBase* openConfigStore(bool* damaged = nullptr);
+
+// Replaces the way stores are made (an empty function restores the file store); for
+// stores of another kind, such as one that refuses writes.
+void setConfigStoreFactory(std::function<wxConfigBase*()> factory);
+
+// Releases a store object, writing its changes. Write failures are not reported.
+void closeConfigStore(wxConfigBase* store);

@@ -1,0 +1,281 @@
+#include "input/Joysticks.h"
+
+#include <wx/crt.h>
+#include <wx/tokenzr.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct DirectionText {
+    Joystick::EJoystickDirections dir;
+    const char* text;
+};
+
+const DirectionText kDirectionTexts[] = {
+    {Joystick::DIR_LEFT, "LEFT"},       {Joystick::DIR_RIGHT, "RIGHT"},
+    {Joystick::DIR_UP, "UP"},           {Joystick::DIR_DOWN, "DOWN"},
+    {Joystick::DIR_R_LEFT, "R-LEFT"},   {Joystick::DIR_R_RIGHT, "R-RIGHT"},
+    {Joystick::DIR_R_UP, "R-UP"},       {Joystick::DIR_R_DOWN, "R-DOWN"},
+    {Joystick::DIR_H_LEFT, "H-LEFT"},   {Joystick::DIR_H_RIGHT, "H-RIGHT"},
+    {Joystick::DIR_H_UP, "H-UP"},       {Joystick::DIR_H_DOWN, "H-DOWN"},
+};
+
+// Negative and positive direction of the axes 0..3.
+const Joystick::EJoystickDirections kAxisDirections[4][2] = {
+    {Joystick::DIR_LEFT, Joystick::DIR_RIGHT},
+    {Joystick::DIR_UP, Joystick::DIR_DOWN},
+    {Joystick::DIR_R_LEFT, Joystick::DIR_R_RIGHT},
+    {Joystick::DIR_R_UP, Joystick::DIR_R_DOWN},
+};
+
+constexpr int kButtonBase = -30;
+
+// Splits a code into controller number and local code (local = code + 100 * n).
+void splitCode(int code, int& n, int& local)
+{
+    n = std::abs(code / 100);
+    local = code + 100 * n;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Joystick
+
+Joystick::Joystick(int num)
+    : myNum(num), opened(false), direction(DIR_NONE), persistantDirection(DIR_NONE), button(-1),
+      persistantButton(-1), deadZone(8000), handle(SDL_JoystickOpen(num)), instanceId(-1)
+{
+    opened = handle != nullptr;
+    if (handle) instanceId = SDL_JoystickInstanceID(handle);
+}
+
+Joystick::~Joystick() = default;
+
+void Joystick::close()
+{
+    if (opened && handle) SDL_JoystickClose(handle);
+    handle = nullptr;
+    opened = false;
+    instanceId = -1;
+}
+
+bool Joystick::isEventOf(SDL_JoystickID which) const
+{
+    // SDL names the source of an event by the device's instance id, which is no longer the
+    // device index once a controller has been unplugged and plugged back in.
+    if (handle) return which == instanceId;
+    return which == myNum;
+}
+
+void Joystick::setDirection(int32_t dir)
+{
+    direction = dir;
+    if (dir != DIR_NONE) persistantDirection = dir;
+}
+
+void Joystick::updateDirections(SDL_Event& event)
+{
+    if (event.type == SDL_JOYAXISMOTION) {
+        if (!isEventOf(event.jaxis.which)) return;
+        const int axis = event.jaxis.axis;
+        if (axis < 0 || axis > 3) return;
+        const int value = event.jaxis.value;
+        if (value > -deadZone && value < deadZone) return; // inside the dead zone
+        setDirection(kAxisDirections[axis][value < 0 ? 0 : 1]);
+    } else if (event.type == SDL_JOYHATMOTION) {
+        if (!isEventOf(event.jhat.which)) return;
+        switch (event.jhat.value) {
+        case SDL_HAT_CENTERED: direction = DIR_NONE; break;
+        case SDL_HAT_UP: setDirection(DIR_H_UP); break;
+        case SDL_HAT_RIGHT: setDirection(DIR_H_RIGHT); break;
+        case SDL_HAT_DOWN: setDirection(DIR_H_DOWN); break;
+        case SDL_HAT_LEFT: setDirection(DIR_H_LEFT); break;
+        default: break; // diagonals change nothing
+        }
+    }
+}
+
+void Joystick::updateButton(SDL_Event& event)
+{
+    // Only one button is current at a time: any button event clears it first, also one
+    // of another controller.
+    button = -1;
+    if (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP) return;
+    if (!isEventOf(event.jbutton.which)) return;
+    if (event.type == SDL_JOYBUTTONDOWN) {
+        button = event.jbutton.button;
+        persistantButton = button;
+    }
+}
+
+wxString Joystick::getDirectionStr() const
+{
+    return getDirectionStrFromCode(static_cast<EJoystickDirections>(direction));
+}
+
+wxString Joystick::getPersistantDirectionStr() const
+{
+    return getDirectionStrFromCode(static_cast<EJoystickDirections>(persistantDirection));
+}
+
+wxString Joystick::getButtonStr() const
+{
+    return button == -1 ? wxString() : wxString::Format("BTN_%d", button);
+}
+
+wxString Joystick::getPersistantButtonStr() const
+{
+    return persistantButton == -1 ? wxString() : wxString::Format("BTN_%d", persistantButton);
+}
+
+wxString Joystick::getDirectionStrFromCode(EJoystickDirections dir)
+{
+    for (const DirectionText& d : kDirectionTexts)
+        if (d.dir == dir) return d.text;
+    return wxString();
+}
+
+Joystick::EJoystickDirections Joystick::getDirectionFromStr(const wxString& text)
+{
+    const wxString upper = text.Upper();
+    for (const DirectionText& d : kDirectionTexts)
+        if (upper == d.text) return d.dir;
+    return DIR_NONE;
+}
+
+wxString Joystick::toString() const
+{
+    if (!opened) return wxString::Format("Joystick %d not detected", myNum);
+    return wxString::Format("Joystick %d: %s (%d buttons / %d axes / %d balls / %d hats)", myNum,
+                            wxString::FromUTF8(SDL_JoystickName(handle)),
+                            SDL_JoystickNumButtons(handle), SDL_JoystickNumAxes(handle),
+                            SDL_JoystickNumBalls(handle), SDL_JoystickNumHats(handle));
+}
+
+// ---------------------------------------------------------------------------------------
+// Joysticks
+
+Joysticks Joysticks::_Instance;
+
+Joysticks::Joysticks() : moveEvent(false), buttonEvent(false), joy1(nullptr), joy2(nullptr) {}
+
+Joysticks::~Joysticks()
+{
+    // After SDL_Quit the handles are gone already; only release our objects then.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        close();
+    } else {
+        delete joy1;
+        delete joy2;
+        joy1 = joy2 = nullptr;
+    }
+}
+
+bool Joysticks::HasJoysticks() { return SDL_NumJoysticks() > 0; }
+bool Joysticks::HasJoy1() { return SDL_NumJoysticks() > 0; }
+bool Joysticks::HasJoy2() { return SDL_NumJoysticks() > 1; }
+
+void Joysticks::initJoysticks()
+{
+    if (HasJoy1() && !joy1) joy1 = new Joystick(0);
+    if (HasJoy2() && !joy2) joy2 = new Joystick(1);
+}
+
+void Joysticks::close()
+{
+    for (Joystick** j : {&joy1, &joy2}) {
+        if (*j) {
+            (*j)->close();
+            delete *j;
+            *j = nullptr;
+        }
+    }
+}
+
+Joystick* Joysticks::ownerOf(SDL_JoystickID which) const
+{
+    if (joy1 && joy1->isEventOf(which)) return joy1;
+    if (joy2 && joy2->isEventOf(which)) return joy2;
+    return nullptr;
+}
+
+Joystick* Joysticks::updateJoyState()
+{
+    SDL_Event event;
+    if (!SDL_PollEvent(&event)) return nullptr;
+    moveEvent = false;
+    buttonEvent = false;
+    switch (event.type) {
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+        if (HasJoy1() && joy1) joy1->updateDirections(event);
+        if (HasJoy2() && joy2) joy2->updateDirections(event);
+        moveEvent = true;
+        return ownerOf(event.type == SDL_JOYAXISMOTION ? event.jaxis.which : event.jhat.which);
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (HasJoy1() && joy1) joy1->updateButton(event);
+        if (HasJoy2() && joy2) joy2->updateButton(event);
+        buttonEvent = true;
+        return ownerOf(event.jbutton.which);
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+        close();
+        initJoysticks();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+int Joysticks::getCodeFromJoystick(Joystick* j, bool persistent) const
+{
+    if (!j) return -1;
+    int local;
+    if (moveEvent)
+        local = persistent ? j->getPersistantDirection() : j->getDirection();
+    else if (buttonEvent)
+        local = kButtonBase - (persistent ? j->getPersistantButton() : j->getButton());
+    else
+        return -1;
+    return local - 100 * j->getMyNum();
+}
+
+bool Joysticks::checkCodeFromJoystick(Joystick* j, int code) const
+{
+    if (!j) return false;
+    int n, local;
+    splitCode(code, n, local);
+    if (j->getMyNum() != n) return false;
+    if (local <= kButtonBase) return j->getButton() == std::abs(local - kButtonBase);
+    if (local < 0) return j->getDirection() == local;
+    return false;
+}
+
+wxString Joysticks::getStringFromCode(int code)
+{
+    int n, local;
+    splitCode(code, n, local);
+    if (local >= kButtonBase + 1)
+        return wxString::Format("JOY_%d_%s", n,
+                                Joystick::getDirectionStrFromCode(
+                                    static_cast<Joystick::EJoystickDirections>(local)));
+    return wxString::Format("JOY_%d_BTN_%d", n, std::abs(local - kButtonBase));
+}
+
+int Joysticks::getCodeFromString(const wxString& text)
+{
+    if (text.empty() || text.Left(3).Upper() != "JOY") return -1;
+    wxStringTokenizer tokens(text, "_"); // default mode keeps empty tokens between delimiters
+    tokens.GetNextToken();
+    const int n = wxAtoi(tokens.GetNextToken());
+    const wxString kind = tokens.GetNextToken();
+    int local;
+    if (kind.Upper() == "BTN")
+        local = -wxAtoi(tokens.GetNextToken()) + kButtonBase;
+    else
+        local = Joystick::getDirectionFromStr(kind);
+    return local - 100 * n;
+}

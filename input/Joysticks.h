@@ -1,0 +1,121 @@
+#pragma once
+// Game controllers: up to two SDL joysticks standing in for keys of the machine's keypad.
+//
+// Every controller input has an integer code, local - 100 * n, where n is the controller
+// number (0 or 1) and local is a direction value (-1..-12) or -30 - b for button b, and a
+// text form ("JOY_%d_%s" with a direction text, "JOY_%d_BTN_%d" with a button number) that
+// key profiles store.
+#include <SDL.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class Joystick {
+public:
+    enum EJoystickDirections : int32_t {
+        DIR_NONE = 0,
+        DIR_LEFT = -1,
+        DIR_RIGHT = -2,
+        DIR_UP = -3,
+        DIR_DOWN = -4,
+        DIR_R_LEFT = -5,
+        DIR_R_RIGHT = -6,
+        DIR_R_UP = -7,
+        DIR_R_DOWN = -8,
+        DIR_H_LEFT = -9,
+        DIR_H_RIGHT = -10,
+        DIR_H_UP = -11,
+        DIR_H_DOWN = -12
+    };
+
+    // Opens SDL device index `num` as controller number `num`.
+    explicit Joystick(int num);
+    virtual ~Joystick();
+
+    Joystick(const Joystick&) = delete;
+    Joystick& operator=(const Joystick&) = delete;
+
+    void close();
+
+    // Apply one SDL event; events of another controller are ignored (a button event of
+    // another controller still clears this controller's current button).
+    void updateDirections(SDL_Event& event);
+    void updateButton(SDL_Event& event);
+
+    // Whether an event's joystick identifier names this controller: the SDL instance id of
+    // the open device, or the controller number for a controller that could not be opened.
+    bool isEventOf(SDL_JoystickID which) const;
+
+    int getDirection() const { return direction; }
+    int getPersistantDirection() const { return persistantDirection; }
+    int getButton() const { return button; }
+    int getPersistantButton() const { return persistantButton; }
+    int getMyNum() const { return myNum; }
+    bool isOpened() const { return opened; }
+
+    wxString getDirectionStr() const;
+    wxString getPersistantDirectionStr() const;
+    wxString getButtonStr() const;
+    wxString getPersistantButtonStr() const;
+
+    static wxString getDirectionStrFromCode(EJoystickDirections dir);
+    static EJoystickDirections getDirectionFromStr(const wxString& text);
+
+    wxString toString() const;
+
+private:
+    void setDirection(int32_t dir);
+
+    int32_t myNum;
+    bool opened;
+    int32_t direction;
+    int32_t persistantDirection;
+    int32_t button;
+    int32_t persistantButton;
+    int32_t deadZone;
+    SDL_Joystick* handle;
+    SDL_JoystickID instanceId; // SDL's id of the open device, -1 when not open
+};
+
+class Joysticks {
+public:
+    Joysticks();
+    virtual ~Joysticks();
+
+    Joysticks(const Joysticks&) = delete;
+    Joysticks& operator=(const Joysticks&) = delete;
+
+    static Joysticks* getInstance() { return &_Instance; }
+
+    static bool HasJoysticks();
+    static bool HasJoy1();
+    static bool HasJoy2();
+
+    bool IsMoveEvent() const { return moveEvent; }
+    bool IsButtonEvent() const { return buttonEvent; }
+    Joystick* getJoy1() const { return joy1; }
+    Joystick* getJoy2() const { return joy2; }
+
+    // Opens the controllers that are present and not yet open.
+    void initJoysticks();
+    // Closes and deletes both controllers.
+    void close();
+    // Takes at most one SDL event and applies it; returns the controller it concerned.
+    Joystick* updateJoyState();
+
+    int getCodeFromJoystick(Joystick* j, bool persistent) const;
+    bool checkCodeFromJoystick(Joystick* j, int code) const;
+
+    static int getCodeFromString(const wxString& text);
+    static wxString getStringFromCode(int code);
+
+private:
+    Joystick* ownerOf(SDL_JoystickID which) const;
+
+    static Joysticks _Instance;
+
+    bool moveEvent;
+    bool buttonEvent;
+    Joystick* joy1;
+    Joystick* joy2;
+};
