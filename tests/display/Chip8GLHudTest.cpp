@@ -1,0 +1,95 @@
+// The on-screen text: line storage by number and drawing at the lower right corner.
+#include "CanvasFixture.h"
+
+#include <string>
+
+using namespace displaytest;
+
+namespace {
+
+// Bounding box of the pixels of one colour; empty (count 0) if there are none.
+struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+};
+
+template <typename Pred>
+Ink findInk(const wxImage& image, Pred match)
+{
+    Ink ink;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (match(pixelAt(image, x, y))) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+    return ink;
+}
+
+bool isRed(Rgb p) { return p.r > 128 && p.g < 64 && p.b < 64; }
+bool isGreen(Rgb p) { return p.g > 128 && p.r < 64 && p.b < 64; }
+
+std::string lineTexts(const Chip8GL& canvas)
+{
+    std::string s;
+    for (const T_TEXT& t : canvas.getHUDLines()) s += std::to_string(t.line) + ":" + t.text + ";";
+    return s;
+}
+
+} // namespace
+
+TEST_F(CanvasTest, HudLinesAreReplacedByNumberAndAtMostSixKept)
+{
+    canvas->PrintGLInfos(3, 0x00FF0000, "Filter on");
+    canvas->PrintGLInfos(1, 0xFF000000, "60 FPS");
+    canvas->PrintGLInfos(3, 0xFF000000, "Filter off");
+    EXPECT_EQ(lineTexts(*canvas), "3:Filter off;1:60 FPS;");
+    EXPECT_EQ(canvas->getHUDLines()[0].color, static_cast<int>(0xFF000000));
+
+    for (int line = 4; line <= 8; ++line) canvas->PrintGLInfos(line, 0, ("L" + std::to_string(line)).c_str());
+    EXPECT_EQ(lineTexts(*canvas), "1:60 FPS;4:L4;5:L5;6:L6;7:L7;8:L8;");
+
+    // replacing inside a full list keeps six and drops nothing
+    canvas->PrintGLInfos(6, 0, "again");
+    EXPECT_EQ(lineTexts(*canvas), "1:60 FPS;4:L4;5:L5;6:again;7:L7;8:L8;");
+}
+
+TEST_F(CanvasTest, HudTextIsCutTo127Characters)
+{
+    const std::string longText(200, 'x');
+    canvas->PrintGLInfos(1, 0, longText.c_str());
+    EXPECT_EQ(std::string(canvas->getHUDLines().at(0).text), longText.substr(0, 127));
+}
+
+TEST_F(CanvasTest, HudDrawsColouredLinesAtTheLowerRightOnlyWhenOn)
+{
+    canvas->PrintGLInfos(1, static_cast<int>(0xFF000000), "60 FPS");
+    canvas->PrintGLInfos(2, 0x00FF0000, "Paused");
+    ScreenBuffer black(64, 32);
+
+    wxImage off = draw(black);
+    EXPECT_EQ(findInk(off, isRed).count, 0);
+    EXPECT_EQ(findInk(off, isGreen).count, 0);
+
+    canvas->setDisplayHUD(true);
+    wxImage on = draw(black);
+    Ink red = findInk(on, isRed), green = findInk(on, isGreen);
+    ASSERT_GT(red.count, 0);
+    ASSERT_GT(green.count, 0);
+    // both end about 5 pixels from the right edge, line 1 below line 2, in the lower part
+    for (const Ink& ink : {red, green}) {
+        EXPECT_LE(ink.maxX, 640 - 5);
+        EXPECT_GE(ink.maxX, 640 - 5 - 12);
+        EXPECT_GT(ink.minY, 320 / 2);
+    }
+    EXPECT_LT(green.maxY, red.minY);
+    EXPECT_LT(red.maxY, 320);
+
+    // the text colour does not tint the picture drawn in the next frame
+    ScreenBuffer white(64, 32, 0xFFFFFFFF);
+    canvas->setDisplayHUD(false);
+    Rgb p = pixelAt(draw(white), 20, 20);
+    EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255) << p.r << "," << p.g << "," << p.b;
+}
