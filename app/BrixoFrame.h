@@ -44,6 +44,7 @@ wxString wxbuildinfo(wxbuildinfoformat format);
 
 class BrixoFrame : public wxFrame {
     friend class CPUThreadHandler;
+    friend struct BrixoFrameTestAccess; // tests: the sound slots and the machine pointer
 
 public:
     BrixoFrame(wxWindow* parent, wxWindowID id);
