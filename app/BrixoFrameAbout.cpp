@@ -1,5 +1,65 @@
-// Provisional bodies; the About box is being written.
+// BrixoFrame: the About box and the build information it shows.
 #include "app/BrixoFrame.h"
 
-wxString wxbuildinfo(wxbuildinfoformat) { return wxString(); }
-void BrixoFrame::OnAbout(wxCommandEvent&) {}
+#include "config/UserMessage.h"
+
+#include <wx/version.h>
+
+#include <chrono>
+
+namespace {
+
+const char* const ProgramVersion = "1.3";
+const char* const ProductName = "Brixo";
+
+// The build platform in three pieces: operating system, word size, wide characters.
+wxString platformLine()
+{
+#if defined(__linux__)
+    wxString line = "\t* Linux";
+#elif defined(_WIN32)
+    wxString line = "\t* Windows";
+#elif defined(__APPLE__)
+    wxString line = "\t* macOS";
+#else
+    wxString line = "\t* Unix";
+#endif
+    line += sizeof(void*) == 8 ? "-64bits" : "-32bits";
+    line += "-Unicode build *";
+    return line;
+}
+
+// The period of one tick of the clock the worker paces with, in seconds.
+double clockPrecision()
+{
+    using Period = std::chrono::steady_clock::period;
+    return static_cast<double>(Period::num) / static_cast<double>(Period::den);
+}
+
+} // namespace
+
+wxString wxbuildinfo(wxbuildinfoformat format)
+{
+    wxString text = "Mega/Super/HiRes/Chip-8 Emulator";
+    text << " - Version " << ProgramVersion;
+    text << "\n\t\t\t** " << ProductName << " **\n\n\tUsing OpenGL & " << wxVERSION_STRING << "\n";
+    if (format == BUILD_INFO_LONG) text << platformLine();
+    text << "\n\nClock Precision: " << wxString::Format("%g", clockPrecision());
+    text << "\n\nBrixo is written by the Brixo developers."
+            "\nHUD font: DejaVu Sans Mono (Bitstream Vera licence)."
+            "\nThanks to the CHIP-8 community for its documentation and test programs.";
+    text << "\n\nShortcuts:\n\n";
+    text << "ESC: Quit\t\t\t\tCTRL+O: Open\nCTRL+F: Fullscreen\t\tCTRL+H: Display HUD\n"
+            "CTRL+L: Filter\t\t\tCTRL+R: Reset\nCTRL+C: Close Rom\t\tCTRL+Space: Pause / Resume\n"
+            "CTRL+Y: Sync Clock @60 Hz";
+    text << "\nCTRL +/-: Increase / Decrease frequency\n"
+            "Chip-8 Keypad (0-F): Default Numpad (0-9.+-/*ENTER)\n"
+            "CTRL+K: Check Keypad Test\nCTRL+M: Mute sound\t\tCTRL+S: Take Screenshot";
+    return text;
+}
+
+void BrixoFrame::OnAbout(wxCommandEvent&)
+{
+    // Emulation goes on while the box is open.
+    showUserMessage(wxbuildinfo(BUILD_INFO_LONG), _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
+}

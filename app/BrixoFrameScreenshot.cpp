@@ -1,5 +1,62 @@
-// Provisional bodies; the screenshot command is being written.
+// BrixoFrame: the screenshot command — the canvas's picture saved as PNG, JPEG or BMP.
 #include "app/BrixoFrame.h"
 
-void BrixoFrame::DoScreenshot() {}
-void BrixoFrame::OnMenuScreenshotSelected(wxCommandEvent&) {}
+#include "config/UserMessage.h"
+#include "display/Chip8GL.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+struct ScreenshotKind {
+    wxBitmapType type;
+    const char* extension;
+};
+
+// By the position of the filter chosen in the save dialog.
+const ScreenshotKind screenshotKinds[] = {
+    {wxBITMAP_TYPE_PNG, ".png"},
+    {wxBITMAP_TYPE_JPEG, ".jpg"},
+    {wxBITMAP_TYPE_BMP, ".bmp"},
+};
+
+} // namespace
+
+void BrixoFrame::OnMenuScreenshotSelected(wxCommandEvent&)
+{
+    DoScreenshot();
+}
+
+void BrixoFrame::DoScreenshot()
+{
+    SetPause(true);
+    {
+        const wxString folder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+        wxFileDialog dialog(this, _("Save screenshot to..."), folder, wxEmptyString,
+                            _("PNG File (*.png)|*.png|JPEG File (*.jpg)|*.jpg|Bitmap File (*.bmp)|*.bmp"),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() == wxID_OK && !dialog.GetFilename().empty())
+            saveScreenshot(dialog.GetPath(), dialog.GetFilterIndex());
+    }
+    SetPause(false);
+}
+
+bool BrixoFrame::saveScreenshot(const wxString& path, int filterIndex)
+{
+    if (!glCanvas) return false;
+    wxBitmap picture = glCanvas->getScreenshot();
+
+    const int kindCount = static_cast<int>(sizeof(screenshotKinds) / sizeof(screenshotKinds[0]));
+    const ScreenshotKind& kind = screenshotKinds[filterIndex >= 0 && filterIndex < kindCount ? filterIndex : 0];
+
+    // The image type follows the filter; the extension is added only to a file name without a dot.
+    wxString target = path;
+    if (!wxFileName(path).GetFullName().Contains("."))
+        target += kind.extension;
+
+    if (!picture.IsOk() || !picture.SaveFile(target, kind.type)) return false;
+    showUserMessage(_("Screenshot saved."), "Brixo", wxOK);
+    return true;
+}

@@ -1,15 +1,148 @@
-// Provisional bodies; the display and settings switches are being written.
+// BrixoFrame: display and settings switches — colour theme, inverse colours, window sizes, full
+// screen, on-screen text, texture filtering and sleeping in the worker. Each setter changes the
+// effect, sets the menu check mark and records the choice in the configuration.
 #include "app/BrixoFrame.h"
 
-void BrixoFrame::SetUseSleep(bool) {}
-void BrixoFrame::SetDisplayHUD(bool) {}
-void BrixoFrame::SetFiltered(bool) {}
-void BrixoFrame::SetFullScreenMode(bool) {}
-void BrixoFrame::SetColorTheme(Chip8ColorTheme, bool) {}
-void BrixoFrame::SetInverseColor(bool, bool) {}
-void BrixoFrame::OnChooseColorTheme(wxCommandEvent&) {}
-void BrixoFrame::OnMenuColorInverse(wxCommandEvent&) {}
-void BrixoFrame::OnMenuDisplayHUDSelected(wxCommandEvent&) {}
-void BrixoFrame::OnFilter(wxCommandEvent&) {}
-void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&) {}
-void BrixoFrame::OnMenuSizeSelected(wxCommandEvent&) {}
+#include "config/BrixoConfig.h"
+#include "display/Chip8GL.h"
+
+namespace {
+
+// The theme chosen by an item of the "Color Theme" menu (no item selects CT_INVERSE).
+bool themeOfMenuId(long id, Chip8ColorTheme& theme)
+{
+    const struct {
+        long id;
+        Chip8ColorTheme theme;
+    } items[] = {
+        {BrixoFrame::idMenuCTDefault, CT_DEFAULT}, {BrixoFrame::idMenuCTC64, CT_C64},
+        {BrixoFrame::idMenuCTGameBoy, CT_GAMEBOY}, {BrixoFrame::idMenuCTRed, CT_RED},
+        {BrixoFrame::idMenuCTGreen, CT_GREEN},     {BrixoFrame::idMenuCTBlue, CT_BLUE},
+    };
+    for (const auto& item : items) {
+        if (item.id == id) {
+            theme = item.theme;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void BrixoFrame::SetUseSleep(bool on)
+{
+    if (menuUseSleep) menuUseSleep->Check(on);
+    BrixoConfig::getInstance()->setUseSleep(on);
+}
+
+void BrixoFrame::SetDisplayHUD(bool on)
+{
+    if (menuDisplayHUD) menuDisplayHUD->Check(on);
+    if (glCanvas) glCanvas->setDisplayHUD(on);
+    BrixoConfig::getInstance()->setDisplayHUD(on);
+}
+
+void BrixoFrame::SetFiltered(bool on)
+{
+    if (!chip8) return;
+    if (glCanvas) glCanvas->setFiltered(on);
+    if (menuFiltered) menuFiltered->Check(on);
+    BrixoConfig::getInstance()->setFiltered(on);
+}
+
+void BrixoFrame::SetFullScreenMode(bool on)
+{
+    if (!chip8) return;
+    if (menuFullScreen) menuFullScreen->Check(on);
+    ShowFullScreen(on, wxFULLSCREEN_ALL);
+    BrixoConfig::getInstance()->setFullScreen(on);
+}
+
+void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
+{
+    if (!chip8) return;
+    {
+        auto lock = lockMachine();
+        if (theme == chip8->getColorTheme()) return;
+        chip8->setColorTheme(theme); // recolours both screen buffers
+    }
+
+    wxMenuItem* item = menuCTDefault;
+    switch (theme) {
+    case CT_C64: item = menuCTC64; break;
+    case CT_GAMEBOY: item = menuCTGameBoy; break;
+    case CT_RED: item = menuCTRed; break;
+    case CT_GREEN: item = menuCTGreen; break;
+    case CT_BLUE: item = menuCTBlue; break;
+    default: break; // CT_DEFAULT, CT_INVERSE and unknown values show "Default"
+    }
+    if (item) item->Check(true);
+
+    if (save) BrixoConfig::getInstance()->setColorTheme(theme);
+}
+
+void BrixoFrame::SetInverseColor(bool inverse, bool save)
+{
+    if (!chip8) return;
+    {
+        auto lock = lockMachine();
+        if (inverse == chip8->getInverseColor()) return;
+        chip8->setInverseColor(inverse);
+    }
+    if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
+}
+
+void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
+{
+    Chip8ColorTheme theme = CT_DEFAULT;
+    if (chip8 && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
+}
+
+void BrixoFrame::OnMenuColorInverse(wxCommandEvent& event)
+{
+    SetInverseColor(event.IsChecked(), true);
+}
+
+void BrixoFrame::OnMenuDisplayHUDSelected(wxCommandEvent&)
+{
+    SetDisplayHUD(menuDisplayHUD && menuDisplayHUD->IsChecked());
+}
+
+void BrixoFrame::OnFilter(wxCommandEvent&)
+{
+    SetFiltered(!BrixoConfig::getInstance()->getFiltered());
+}
+
+void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
+{
+    SetUseSleep(!BrixoConfig::getInstance()->getUseSleep());
+}
+
+void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
+{
+    if (!chip8) return;
+    const long id = event.GetId();
+    if (id == idMenuFullScreen) {
+        SetFullScreenMode(menuFullScreen && menuFullScreen->IsChecked());
+        return;
+    }
+
+    int scale = 0;
+    if (id == idMenuSize1x1) scale = 1;
+    else if (id == idMenuSize2x2) scale = 2;
+    else if (id == idMenuSize3x3) scale = 3;
+    else if (id == idMenuSize4x4) scale = 4;
+    else if (id == idMenuSize5x5) scale = 5;
+    else if (id == idMenuSize10x10) scale = 10;
+    if (scale == 0) return;
+
+    int width = 0;
+    int height = 0;
+    {
+        auto lock = lockMachine();
+        width = chip8->getWidth();
+        height = chip8->getHeight();
+    }
+    SetClientSize(scale * width, scale * height);
+}
