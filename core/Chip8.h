@@ -70,9 +70,9 @@ protected:
 
 class Chip8 : public BaseCHIP8 {
 public:
-    static const unsigned MAX_STACK_DEPTH = 1024;
-    static const unsigned TRACE_LINES = 30;
-    static const uint32_t MAX_IMAGE_SIZE = 16u * 1024u * 1024u; // largest file loadGame accepts
+    static constexpr unsigned MAX_STACK_DEPTH = 1024;
+    static constexpr unsigned TRACE_LINES = 30;
+    static constexpr uint32_t MAX_IMAGE_SIZE = 16u * 1024u * 1024u; // largest file loadGame accepts
     static constexpr double BASE_CLOCK_MS = 16.666667938232422;  // one 60 Hz timer period
 
     Chip8();
