@@ -64,7 +64,7 @@ void BM_Chip8Draw(benchmark::State& state)
 }
 BENCHMARK(BM_Chip8Draw);
 
-// SCHIP high resolution: 16x16 sprites and the four scrolls on 128x64.
+// SCHIP high resolution: 16x16 sprites and the scrolls on 128x64.
 void BM_SChipHiresDraw(benchmark::State& state)
 {
     std::vector<unsigned char> image = {
@@ -78,7 +78,7 @@ void BM_SChipHiresDraw(benchmark::State& state)
         0x00, 0xFB, // 20E: scroll right
         0xD0, 0x10, // 210: draw
         0x00, 0xFC, // 212: scroll left
-        0x00, 0xB1, // 214: scroll up 1
+        0x00, 0xC1, // 214: scroll down 1 (00BN is left out: it prints a line every time)
         0x12, 0x04, // 216: again
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     };
