@@ -185,6 +185,8 @@ public:
     const wxString& getRomFileName() const { return romFileName; }
     const wxString& getRomFolder() const { return romFolder; }
     InputDialog* getInputDialog() const { return inputDialog; }
+    // Instructions executed by the workers of this window so far (for measuring the pacing).
+    uint64_t getStepCount() const { return stepCount.load(std::memory_order_relaxed); }
 
     // The lock that serialises every access to the machine between the worker (one execute per
     // hold) and the GUI thread (frame copies, sound hand-over, type and colour changes, loads).
@@ -206,6 +208,10 @@ private:
 
     // controller step of the idle handler (BrixoFrameKeys.cpp)
     void pollControllers();
+    // CTRL shortcuts of OnKeyDown (BrixoFrameKeys.cpp)
+    void runShortcut(int keyCode);
+    void runKeypadTest();
+    void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
 
     // presentation helper: copies the presented buffer out under the machine lock
     bool copyFrame();
@@ -232,6 +238,7 @@ private:
 
     std::mutex machineMutex;
     std::atomic<bool> updatePending{false};   // an update event waits in the queue
+    std::atomic<uint64_t> stepCount{0};       // instructions executed, counted by the worker
     std::vector<unsigned char> frameCopy;     // the presented buffer, copied under the machine lock
     int frameWidth = 0;
     int frameHeight = 0;

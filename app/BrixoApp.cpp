@@ -1,0 +1,42 @@
+// The application object: creates the main window and routes every key event to it.
+#include "app/BrixoApp.h"
+
+#include "app/BrixoFrame.h"
+
+#include <wx/image.h>
+
+BrixoApp::~BrixoApp() = default;
+
+bool BrixoApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    mainFrame = new BrixoFrame(nullptr, wxID_ANY);
+    // Forget the window once the toolkit destroys it, so that the filter never compares
+    // against a window that is gone.
+    mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == mainFrame)
+            mainFrame = nullptr;
+        event.Skip();
+    });
+    mainFrame->Show();
+    SetTopWindow(mainFrame);
+    return true;
+}
+
+// While the main window is the top window, every key press and release of the application
+// goes to the emulator's key handling and no other handler sees it.
+int BrixoApp::FilterEvent(wxEvent& event)
+{
+    if (mainFrame == nullptr || GetTopWindow() != mainFrame)
+        return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN) {
+        mainFrame->OnKeyDown(static_cast<wxKeyEvent&>(event));
+        return Event_Processed;
+    }
+    if (type == wxEVT_KEY_UP) {
+        mainFrame->OnKeyUp(static_cast<wxKeyEvent&>(event));
+        return Event_Processed;
+    }
+    return Event_Skip;
+}
