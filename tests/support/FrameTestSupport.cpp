@@ -1,0 +1,54 @@
+#include "FrameTestSupport.h"
+
+#include "WxTestSupport.h"
+
+#include <wx/app.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+BrixoFrame* createFrame()
+{
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY);
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    waitUntil([frame] { return frame->IsShownOnScreen(); }, 5000);
+    pumpEvents(50);
+    return frame;
+}
+
+void destroyFrame(BrixoFrame*& frame)
+{
+    if (frame == nullptr)
+        return;
+    if (!frame->isClosing())
+        frame->exitApplication();
+    BrixoFrame* gone = frame;
+    waitUntil([gone] { return !wxTheApp->IsScheduledForDestruction(gone); }, 5000);
+    pumpEvents(10);
+    frame = nullptr;
+}
+
+std::string writeRomFile(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    const std::string path = makeTempDir("brixo-rom") + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::string statusText(BrixoFrame* frame, int field)
+{
+    return frame->getStatusBar()->GetStatusText(field).ToStdString();
+}
+
+uint32_t machinePC(BrixoFrame* frame)
+{
+    return readMachine(frame, [](Chip8* machine) { return machine ? machine->getPC() : 0u; });
+}
+
+} // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+// Helpers for tests that run the real main window in-process (under an X server, with the
+// toolkit started by brixo_wx_test_main).
+#include "app/BrixoFrame.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// Creates the main window, shows it, makes it the top window and dispatches events until it
+// is on screen.
+BrixoFrame* createFrame();
+
+// Runs the shutdown sequence (unless it already ran) and dispatches events until the toolkit
+// has deleted the window. Sets `frame` to null.
+void destroyFrame(BrixoFrame*& frame);
+
+// Writes `bytes` to a new file `name` in a fresh temporary folder; returns its full path.
+std::string writeRomFile(const std::vector<uint8_t>& bytes, const std::string& name = "test.ch8");
+
+// The text of a status bar field.
+std::string statusText(BrixoFrame* frame, int field);
+
+// Calls `read(machine)` under the machine lock; the machine may be null.
+template <typename Read>
+auto readMachine(BrixoFrame* frame, Read read)
+{
+    auto lock = frame->lockMachine();
+    return read(frame->getMachine());
+}
+
+// The program counter of the machine, or 0 without one.
+uint32_t machinePC(BrixoFrame* frame);
+
+} // namespace testsupport
