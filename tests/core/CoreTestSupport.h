@@ -2,6 +2,9 @@
 // Small helpers shared by the core tests: assembling programs and running them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 #include <cstdint>
 #include <string>
 #include <vector>
