@@ -1,0 +1,163 @@
+// libFuzzer target: runs a ROM image on the machine with a schedule of key presses and
+// colour changes, reading every buffer the rest of the program reads from the machine.
+//
+// Input layout:
+//   byte 0      step budget: 1000 + 80 * b steps, at most 20000
+//   byte 1      options: bits 0-2 colour theme applied at the schedule's colour step,
+//               bit 3 inverse colours, bit 4 reset and reload half-way, bit 5 start as the
+//               keypad test program instead of the image, bits 6-7 extended mode at load
+//   byte 2      number of schedule events E (0..31, low 5 bits)
+//   E x 2 bytes events: step 320 * (b0 & 0x3F); b1: key (bits 0-3), pressed (bit 4),
+//               colour change instead of a key (bit 5)
+//   rest        the ROM image, loaded at 0x200
+//
+// The step budget is also charged for expensive instructions (MegaChip sprites and full
+// screen operations), so that no input runs for more than a few milliseconds.
+#include "core/Chip8.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Event {
+    unsigned step;
+    unsigned char key;
+    bool pressed;
+    bool colourChange;
+};
+
+Event decodeEvent(const uint8_t* p)
+{
+    Event e;
+    e.step = (p[0] & 0x3Fu) * 320u;   // spread over the whole budget
+    e.key = p[1] & 0x0F;
+    e.pressed = (p[1] & 0x10) != 0;
+    e.colourChange = (p[1] & 0x20) != 0;
+    return e;
+}
+
+// What the GUI thread reads from the machine after a step: the presented screen, the type
+// and geometry, and the sound hand-over. Touching every byte lets the sanitizers see any
+// buffer that does not match its announced size.
+unsigned readLikeTheWindow(Chip8& m)
+{
+    unsigned sum = 0;
+    const unsigned char* screen = m.getScreen();
+    const unsigned size = m.getScreenSizeOf();
+    if (screen && size != unsigned(m.getWidth()) * m.getHeight() * 4u)
+        std::abort();
+    if (screen)
+        for (unsigned i = 0; i < size; i += 61)
+            sum += screen[i];
+    if (screen && size)
+        sum += screen[size - 1];
+    sum += m.getTypeStr()[0];
+    sum += m.timerSound();
+    if (m.getSoundRefresh() && m.getSoundState() == SOUND_PLAY) {
+        const unsigned char* samples = m.getSoundBuffer();
+        const unsigned count = m.getSoundBufferSize();
+        if (count && !samples)
+            std::abort(); // a play request must never hand over a missing buffer
+        for (unsigned i = 0; i < count; ++i)
+            sum += samples[i];
+        sum += m.getSoundBufferFrequency() + m.getSoundRepeat();
+    }
+    return sum;
+}
+
+// Rough cost of the instruction at PC, in pixel operations; a read outside memory costs much
+// more, since each prints the 30 trace lines.
+unsigned long costOfNext(Chip8& m)
+{
+    const unsigned long faultCost = 40;
+    const uint32_t pc = m.getPC();
+    const uint32_t memory = m.getMemorySize();
+    if (pc + 1 >= memory)
+        return faultCost;
+    const unsigned op = m.readMemS(pc);
+    const bool mega = m.getType() == MCHIP8;
+    const unsigned long screenPixels = unsigned(m.getWidth()) * m.getHeight();
+    auto outside = [memory](unsigned long first, unsigned long count) {
+        const unsigned long end = first + count;
+        return end <= memory ? 0ul : end - std::max<unsigned long>(first, memory);
+    };
+    if ((op & 0xF000) == 0xD000) {
+        if (!mega)
+            return 32 + faultCost * outside(m.getI(), 32);
+        const unsigned long w = m.getSpriteWidth() ? m.getSpriteWidth() : 256;
+        const unsigned long h = m.getSpriteHeight() ? m.getSpriteHeight() : 256;
+        return w * h + faultCost * outside(m.getI(), w * h);
+    }
+    if ((op & 0xFF00) == 0x0600) { // digitised sound: the samples are copied out of memory
+        const uint32_t i = m.getI();
+        const unsigned long count = (unsigned long)m.readMemS(i + 2) * 256 + m.readMemB(i + 4);
+        return count / 16 + faultCost * (30 + outside(i + 10ul, count));
+    }
+    if ((op & 0xF000) == 0x0000)
+        return screenPixels + faultCost; // clears, scrolls, type changes, screen alpha
+    if ((op & 0xF0FF) == 0xF055 || (op & 0xF0FF) == 0xF065 || (op & 0xF0FF) == 0xF033)
+        return 1 + faultCost * outside(m.getI(), 16);
+    return 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const unsigned steps = std::min(20000u, 1000u + 80u * data[0]);
+    const uint8_t options = data[1];
+    const unsigned eventCount = data[2] & 0x1F;
+    size_t offset = 3;
+    std::vector<Event> events;
+    for (unsigned i = 0; i < eventCount && offset + 2 <= size; ++i, offset += 2)
+        events.push_back(decodeEvent(data + offset));
+    const char* rom = reinterpret_cast<const char*>(data + offset);
+    const unsigned romLength = static_cast<unsigned>(size - offset);
+
+    Chip8 machine;
+    machine.setExtendedMode((options & 0xC0) == 0xC0);
+    if (options & 0x20)
+        machine.loadKeypad();
+    else
+        machine.load(rom, romLength);
+    machine.SetSyncClockToOriginal(false);
+
+    // Budget in pixel operations: plenty for 20000 plain steps, a few dozen full-size sprites.
+    unsigned long budget = 2000000;
+    unsigned sink = 0;
+    for (unsigned step = 0; step < steps && budget > 0; ++step) {
+        for (const Event& e : events) {
+            if (e.step != step)
+                continue;
+            if (e.colourChange) {
+                machine.setColorTheme(static_cast<Chip8ColorTheme>(options & 0x07));
+                machine.setInverseColor((options & 0x08) != 0);
+            } else {
+                machine.setKey(e.key, e.pressed);
+            }
+        }
+        if ((options & 0x10) && step == steps / 2) {
+            machine.reset();
+            sink += readLikeTheWindow(machine);
+            machine.load(rom, romLength);
+        }
+        const unsigned long cost = costOfNext(machine);
+        if (cost > budget)
+            break;
+        budget -= cost;
+        machine.execute(1000.0 / 1760.0);
+        if ((step & 7) == 0 || cost > 1)
+            sink += readLikeTheWindow(machine);
+    }
+    sink += readLikeTheWindow(machine);
+    if (sink == 0xFFFFFFFFu)
+        std::puts("");
+    return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the configuration fuzz target (brixo-fuzz-config) into this
+folder: a complete store as a first start writes it, one with controller bindings and odd
+values, and a damaged one. Run it again after changing them: python3 make_seeds.py
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+DEFAULT_KEYS = ["KP_0", "KP_7", "KP_8", "KP_9", "KP_4", "KP_5", "KP_6", "KP_1", "KP_2", "KP_3",
+                "Num *", "Num Enter", "Num .", "Num +", "Num -", "Num /"]
+
+
+def store(settings, profiles, ratios):
+    lines = ["%s=%s" % kv for kv in settings]
+    lines.append("[Keys]")
+    for name, keys in profiles:
+        lines.append("[Keys/%s]" % name)
+        lines += ["%d=%s" % (n, k) for n, k in enumerate(keys)]
+    lines.append("[FrequencyRatio]")
+    lines += ["%s=%s" % kv for kv in ratios]
+    return ("\n".join(lines) + "\n").encode()
+
+
+BASE = [("FirstInit", "1"), ("LastFolder", "/tmp/roms"), ("FullScreen", "0"), ("SpeedAuto", "1"),
+        ("DisplayHUD", "0"), ("Filtered", "0"), ("SyncClock", "1"), ("ColorTheme", "0"),
+        ("InverseColor", "0"), ("Sound", "1"), ("UseSleep", "1")]
+RATIOS = [("Chip-8", "3"), ("HiRes\\ Chip-8", "3"), ("SChip-8", "4"), ("MChip-8", "7")]
+
+SEEDS = {
+    "default.conf": store(BASE, [("General", DEFAULT_KEYS)], RATIOS),
+    "controllers.conf": store(
+        BASE[:3] + [("SpeedAuto", "0"), ("ColorTheme", "6"), ("InverseColor", "1")],
+        [("General", DEFAULT_KEYS),
+         ("game.ch8", ["JOY_0_LEFT", "JOY_0_RIGHT", "JOY_1_H-DOWN", "JOY_0_BTN_3", "joy_1_btn_4", "A", "F5",
+                       "Space", "Ctrl+X", "KP_5", "JOY_2_", "KEY", "-134", "", "Num -", "Num /"])],
+        [("Chip-8", "10"), ("HiRes\\ Chip-8", "-1"), ("SChip-8", "99"), ("MChip-8", "9")]),
+    "damaged.conf": b"FirstInit=1\nSound=yes\n[Keys/General]\n0=xyz\n1=\n[FrequencyRatio\nChip-8=3\x00\xff\n[[\n=\nSpeed",
+}
+
+if __name__ == "__main__":
+    for name, data in SEEDS.items():
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(data)
+    print("wrote %d seeds to %s" % (len(SEEDS), HERE))
