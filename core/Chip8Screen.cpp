@@ -53,7 +53,7 @@ unsigned Chip8::getPixelAdr(unsigned char x, unsigned char y)
     const unsigned adr = (py * width + px) * bytesPerPixel;
     if (adr < getScreenSizeOf())
         return adr;
-    printf("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", px, py);
+    printf("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", static_cast<int>(px), static_cast<int>(py));
     return 0;
 }
 
@@ -268,29 +268,31 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
 {
     const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
-    const unsigned columns = groups * bits;
     const uint32_t collisionColor = palette[collisionColorIndex];
     const Chip8BlendModes mode = spriteBlendMode;
     for (unsigned r = 0; r < spriteHeight; ++r) {
-        // The pattern bytes of a MegaChip sprite have no effect, but they are read.
-        for (unsigned j = 0; j < groups; ++j)
-            readMemB(I + groups * r + j);
         const unsigned py = (y + r) & 0xFFu;
-        if (py >= height)
-            continue; // below the screen: neither drawn nor counted
+        const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
         uint8_t* row = gfxBuffer + py * width * 4u;
         const uint32_t rowData = I + spriteWidth * r;
-        for (unsigned col = 0; col < columns; ++col) {
-            const unsigned px = (x + col) & 0xFFu;
-            if (px >= width)
+        for (unsigned j = 0; j < groups; ++j) {
+            // The pattern bytes of a MegaChip sprite have no effect, but they are read.
+            readMemB(I + groups * r + j);
+            if (!onScreen)
                 continue;
-            uint8_t* pixel = row + px * 4u;
-            const uint32_t old = loadPixel(pixel);
-            const uint32_t e = palette[readMemB(rowData + col)];
-            const uint32_t color = blendMegaColor(e, old, mode);
-            if (!isBlack(color) && old == collisionColor)
-                V[0xF] = 1;
-            storePixel(pixel, color);
+            for (unsigned k = 0; k < bits; ++k) {
+                const unsigned col = j * bits + k;
+                const unsigned px = (x + col) & 0xFFu;
+                if (px >= width)
+                    continue;
+                uint8_t* pixel = row + px * 4u;
+                const uint32_t old = loadPixel(pixel);
+                const uint32_t e = palette[readMemB(rowData + col)];
+                const uint32_t color = blendMegaColor(e, old, mode);
+                if (!isBlack(color) && old == collisionColor)
+                    V[0xF] = 1;
+                storePixel(pixel, color);
+            }
         }
     }
     gfxDirty = true;

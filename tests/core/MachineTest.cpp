@@ -1,4 +1,5 @@
 // Machine model: types and geometry, construction, resets, loading, memory bounds, trace ring.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -274,10 +275,9 @@ class LoadGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::path(testing::TempDir()) /
-              ("brixo_core_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        std::string pattern = testing::TempDir() + "brixo_core_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        dir = pattern;
         chip.loadWords({0x6A42, 0xA2F0});
         chip.step(2);
     }
