@@ -273,7 +273,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
     for (unsigned r = 0; r < spriteHeight; ++r) {
         const unsigned py = (y + r) & 0xFFu;
         const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
-        uint8_t* row = gfxBuffer + py * width * 4u;
+        uint8_t* row = onScreen ? gfxBuffer + py * width * 4u : nullptr;
         const uint32_t rowData = I + spriteWidth * r;
         for (unsigned j = 0; j < groups; ++j) {
             // The pattern bytes of a MegaChip sprite have no effect, but they are read.

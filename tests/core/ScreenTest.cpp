@@ -72,6 +72,19 @@ TEST(Drawing, SecondDrawErasesAndReportsCollision)
     EXPECT_EQ(BLACK, chip.screenPixel(3, 4));
 }
 
+TEST(Drawing, ClearInstructionsBlankBothBuffers)
+{
+    for (uint16_t clear : {uint16_t(0x00E0), uint16_t(0x0230)}) {
+        TestMachine chip;
+        chip.loadWords({0xA000, 0xD005, clear});
+        chip.setColorTheme(CT_BLUE);
+        chip.step(3);
+        EXPECT_TRUE(litPixels(chip, 0x0000FFFFu).empty()) << std::hex << clear;
+        EXPECT_EQ(BLACK, chip.gfxPixel(0, 0));
+        EXPECT_TRUE(presentedEqualsDrawing(chip));
+    }
+}
+
 TEST(Drawing, SpritesWrapAroundTheEdges)
 {
     TestMachine chip;
