@@ -41,6 +41,29 @@ std::string writeRomFile(const std::vector<uint8_t>& bytes, const std::string& n
     return path;
 }
 
+void sendMenuCommand(BrixoFrame* frame, long id)
+{
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+bool isMenuChecked(BrixoFrame* frame, long id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(static_cast<int>(id));
+    if (item == nullptr)
+        throw std::runtime_error("no menu item " + std::to_string(id));
+    return item->IsChecked();
+}
+
+std::string menuLabel(BrixoFrame* frame, long id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(static_cast<int>(id));
+    if (item == nullptr)
+        throw std::runtime_error("no menu item " + std::to_string(id));
+    return item->GetItemLabelText().ToStdString();
+}
+
 std::string statusText(BrixoFrame* frame, int field)
 {
     return frame->getStatusBar()->GetStatusText(field).ToStdString();

@@ -21,6 +21,13 @@ void destroyFrame(BrixoFrame*& frame);
 // Writes `bytes` to a new file `name` in a fresh temporary folder; returns its full path.
 std::string writeRomFile(const std::vector<uint8_t>& bytes, const std::string& name = "test.ch8");
 
+// Sends the menu command `id` to the window, as a selection of that item would.
+void sendMenuCommand(BrixoFrame* frame, long id);
+
+// Whether the menu item `id` carries its check or radio mark; its label.
+bool isMenuChecked(BrixoFrame* frame, long id);
+std::string menuLabel(BrixoFrame* frame, long id);
+
 // The text of a status bar field.
 std::string statusText(BrixoFrame* frame, int field);
 

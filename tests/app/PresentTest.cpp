@@ -1,0 +1,75 @@
+// Presentation: the machine-type and resolution fields, the speed following the type, the
+// frames-per-second field and the HUD lines.
+#include "FrameFixture.h"
+#include "TestPrograms.h"
+
+#include "config/BrixoConfig.h"
+#include "display/Chip8GL.h"
+
+using namespace testsupport;
+
+TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::schipHires(), "hires.sc8")));
+
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "SChip-8"; }));
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "128x64");
+    EXPECT_TRUE(waitUntil(
+        [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "3.52 Khz"; }));
+    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(SCHIP8), 4);
+    EXPECT_EQ(frame->getFrequency(), -1);
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed2));
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+}
+
+TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
+{
+    frame = createFrame();
+    frame->SetColorTheme(CT_GAMEBOY, true);
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::megaOn(), "mega.mc8")));
+
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8"; }));
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
+    EXPECT_EQ(readMachine(frame, [](Chip8* m) { return m->getColorTheme(); }), CT_DEFAULT);
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCTDefault));
+    EXPECT_EQ(BrixoConfig::getInstance()->getColorTheme(), CT_GAMEBOY);
+
+    EXPECT_TRUE(waitUntil(
+        [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz"; }));
+    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(MCHIP8), 7);
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed16));
+}
+
+TEST_F(FrameTest, FramesPerSecondAndHudLinesAreRefreshed)
+{
+    frame = createFrame();
+    frame->SetDisplayHUD(true);
+    Chip8GL* canvas = frame->getCanvas();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return canvas->getFPS() > 0 &&
+                   statusText(frame, BrixoFrame::StatusBarFieldsFramePerSec) != "" && canvas->getHUDLines().size() == 5;
+        },
+        8000));
+
+    const std::string fps = statusText(frame, BrixoFrame::StatusBarFieldsFramePerSec);
+    EXPECT_EQ(fps.substr(fps.size() - 4), " FPS");
+    bool sawFpsLine = false;
+    for (const T_TEXT& line : canvas->getHUDLines()) {
+        if (line.line == 1) {
+            sawFpsLine = true;
+            EXPECT_EQ(static_cast<unsigned>(line.color), 0xFF000000u);
+            EXPECT_EQ(std::string(line.text).substr(std::string(line.text).size() - 4), " FPS");
+        } else {
+            EXPECT_EQ(line.color, 0x00FF0000);
+        }
+        if (line.line == 5) {
+            EXPECT_EQ(std::string(line.text), "@ Chip-8");
+        }
+        if (line.line == 2) {
+            EXPECT_EQ(std::string(line.text), "Running");
+        }
+    }
+    EXPECT_TRUE(sawFpsLine);
+}
