@@ -1,4 +1,30 @@
-// Provisional bodies; the keypad configuration command is being written.
+// The "Input" command: the keypad configuration dialog, run modally while emulation is paused.
 #include "app/BrixoFrame.h"
 
-void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&) {}
+#include "config/BrixoConfig.h"
+#include "input/InputDialog.h"
+
+#include <wx/app.h>
+
+void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
+{
+    SetPause(true);
+
+    const wxString profile = romFileName.empty() ? wxString("General") : romFileName;
+    inputDialog = new InputDialog(profile, this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+
+    // While the dialog is the top window the application's key filter leaves key events to it.
+    wxWindow* previousTop = wxTheApp->GetTopWindow();
+    wxTheApp->SetTopWindow(inputDialog);
+    inputDialog->ShowModal();
+
+    // The dialog may have loaded other profiles or captured keys it did not save; whatever the
+    // answer, the bindings in use are those of this window's profile as stored now.
+    BrixoConfig::getInstance()->reloadConfig(romFileName);
+
+    inputDialog->Destroy();
+    inputDialog = nullptr;
+    wxTheApp->SetTopWindow(previousTop ? previousTop : this);
+
+    SetPause(false);
+}

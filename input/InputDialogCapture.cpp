@@ -1,0 +1,123 @@
+// The keypad configuration dialog: capture of a key or a controller input into the box that
+// has the focus, and the status lines of the two controllers.
+#include "input/InputDialog.h"
+
+#include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
+#include "input/Joysticks.h"
+
+#include <wx/accel.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+int numpadKeyAsDigit(int keyCode)
+{
+    switch (keyCode) {
+    case WXK_NUMPAD_INSERT: return WXK_NUMPAD0;
+    case WXK_NUMPAD_END: return WXK_NUMPAD1;
+    case WXK_NUMPAD_DOWN: return WXK_NUMPAD2;
+    case WXK_NUMPAD_PAGEDOWN: return WXK_NUMPAD3;
+    case WXK_NUMPAD_LEFT: return WXK_NUMPAD4;
+    case WXK_NUMPAD_BEGIN: return WXK_NUMPAD5;
+    case WXK_NUMPAD_RIGHT: return WXK_NUMPAD6;
+    case WXK_NUMPAD_HOME: return WXK_NUMPAD7;
+    case WXK_NUMPAD_UP: return WXK_NUMPAD8;
+    case WXK_NUMPAD_PAGEUP: return WXK_NUMPAD9;
+    case WXK_NUMPAD_DELETE: return WXK_NUMPAD_DECIMAL;
+    default: return keyCode;
+    }
+}
+
+// A key pressed in a box becomes the binding of that box's machine key. The event is never
+// passed on, so the box shows only what is set here.
+void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
+{
+    const int code = numpadKeyAsDigit(event.GetKeyCode());
+    BrixoConfig* config = BrixoConfig::getInstance();
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        if (config->getKey(static_cast<unsigned char>(n)) == code) {
+            showUserMessage(_("This key is already binded to another key.\nPlease choose another one."),
+                            _("Key in use"), wxOK | wxCENTRE);
+            return;
+        }
+    }
+
+    const int p = boxPosition(event.GetEventObject());
+    if (p < 0)
+        return;
+
+    wxAcceleratorEntry entry;
+    entry.Set(wxACCEL_NORMAL, code, 0);
+    if (!entry.IsOk()) {
+        showUserMessage(_("This key is not supported.\nPlease choose another one."), _("Key not supported"),
+                        wxOK | wxCENTRE);
+        return;
+    }
+    wxString text;
+    try {
+        text = entry.ToString();
+    } catch (...) {
+        showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nPlease choose another one."),
+                        _("Key not supported"), wxOK | wxCENTRE);
+        return;
+    }
+    if (text.empty())
+        return;
+    dirty = true;
+    config->setKey(KeypadCorrespondingIndex[p], code);
+    TxtKeypad[p]->ChangeValue(text);
+}
+
+void InputDialog::showJoystickStatus(wxStaticText* line, Joystick* joystick, bool attached,
+                                     const wxString& absentText)
+{
+    if (!line)
+        return;
+    if (attached && joystick) {
+        const wxString text = joystick->toString();
+        if (line->GetLabel() != text) {
+            line->SetForegroundColour(PresentColour);
+            line->SetLabel(text);
+        }
+    } else if (!attached && line->GetForegroundColour() != AbsentColour) {
+        line->SetForegroundColour(AbsentColour);
+        line->SetLabel(absentText);
+    }
+}
+
+// Keeps the controller status lines current and, while a key box has the focus, takes the
+// next controller input as that box's binding.
+void InputDialog::OnIdle(wxIdleEvent&)
+{
+    Joysticks* joysticks = Joysticks::getInstance();
+    if (!Joysticks::HasJoysticks()) {
+        if (StaticText4->GetForegroundColour() != AbsentColour) {
+            StaticText2->SetForegroundColour(AbsentColour);
+            StaticText2->SetLabel(_("Joystick 1 not detected !"));
+            StaticText4->SetForegroundColour(AbsentColour);
+            StaticText4->SetLabel(_("Joystick 2 not detected !"));
+        }
+        return;
+    }
+    joysticks->initJoysticks();
+    showJoystickStatus(StaticText2, joysticks->getJoy1(), Joysticks::HasJoy1(), _("Joystick 1 not detected !"));
+    showJoystickStatus(StaticText4, joysticks->getJoy2(), Joysticks::HasJoy2(), _("Joystick 2 not detected !"));
+
+    const wxWindow* focus = FindFocus();
+    const int p = focus ? boxPosition(focus) : -1;
+    if (p < 0)
+        return;
+
+    Joystick* joystick = joysticks->updateJoyState();
+    if (!joystick)
+        return;
+    wxString text;
+    if (joysticks->IsMoveEvent() && !joystick->getPersistantDirectionStr().empty())
+        text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantDirectionStr());
+    else if (joysticks->IsButtonEvent() && !joystick->getPersistantButtonStr().empty())
+        text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantButtonStr());
+    if (text.empty())
+        return;
+    TxtKeypad[p]->ChangeValue(text);
+    BrixoConfig::getInstance()->setKey(KeypadCorrespondingIndex[p], joysticks->getCodeFromJoystick(joystick, true));
+}

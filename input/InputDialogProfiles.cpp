@@ -1,0 +1,121 @@
+// The keypad configuration dialog: the profile list, loading and saving a profile, and the
+// OK, Cancel and Reset buttons.
+#include "input/InputDialog.h"
+
+#include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
+#include "input/Joysticks.h"
+
+#include <wx/accel.h>
+#include <wx/arrstr.h>
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+// Lists the stored profiles, selects the one being edited and shows its bindings.
+void InputDialog::LoadConfig()
+{
+    wxArrayString names;
+    int selected = wxNOT_FOUND;
+    if (wxConfigBase* store = BrixoConfig::getInstance()->getConfig()) {
+        const wxString oldPath = store->GetPath();
+        store->SetPath("/Keys");
+        wxString group;
+        long cookie = 0;
+        for (bool more = store->GetFirstGroup(group, cookie); more; more = store->GetNextGroup(group, cookie)) {
+            if (group.empty())
+                continue;
+            if (group == profile)
+                selected = static_cast<int>(names.size());
+            names.Add(group);
+        }
+        store->SetPath(oldPath);
+    }
+
+    if (ChxProfile)
+        ChxProfile->Destroy();
+    ChxProfile = new wxChoice(this, wxNewId(), wxPoint(184, 40), wxSize(480, 32), names, 0,
+                              wxDefaultValidator, "ID_ChxProfile");
+    ChxProfile->Bind(wxEVT_CHOICE, &InputDialog::OnChxProfileSelect, this);
+    if (!names.empty())
+        ChxProfile->SetSelection(selected == wxNOT_FOUND ? 0 : selected);
+
+    LoadKeypad(profile);
+}
+
+void InputDialog::SaveConfig()
+{
+    BrixoConfig::getInstance()->saveConfig(profile);
+}
+
+// True when the dialog may go on: nothing unsaved, or the user answered Yes (saved) or No.
+bool InputDialog::CheckDirty()
+{
+    if (!dirty)
+        return true;
+    const int answer = showUserMessage(
+        wxString::Format(_("The profile '%s' has been modified.\nShould we save it ?"), profile),
+        _("Profile modified"), wxYES_NO | wxCANCEL | wxCENTRE);
+    if (answer == wxYES) {
+        SaveConfig();
+        dirty = false;
+        return true;
+    }
+    if (answer == wxNO) {
+        dirty = false;
+        return true;
+    }
+    return false;
+}
+
+// Makes `name` the profile being edited: loads it (with every other setting) and shows it.
+void InputDialog::LoadKeypad(const wxString& name)
+{
+    if (name.empty() || !CheckDirty())
+        return;
+    profile = name;
+    BrixoConfig* config = BrixoConfig::getInstance();
+    config->loadConfig(name);
+    for (int p = 0; p < KEY_COUNT; ++p) {
+        if (!TxtKeypad[p])
+            continue;
+        const int code = config->getKey(KeypadCorrespondingIndex[p]);
+        if (code <= 0)
+            TxtKeypad[p]->ChangeValue(Joysticks::getStringFromCode(code));
+        else
+            TxtKeypad[p]->ChangeValue(wxAcceleratorEntry(wxACCEL_NORMAL, code).ToString());
+    }
+}
+
+void InputDialog::OnChxProfileSelect(wxCommandEvent&)
+{
+    if (ChxProfile)
+        LoadKeypad(ChxProfile->GetString(ChxProfile->GetSelection()));
+}
+
+void InputDialog::OnBtnOkClick(wxCommandEvent&)
+{
+    if (!CheckDirty())
+        return;
+    SaveConfig();
+    finish(wxID_OK);
+}
+
+void InputDialog::OnBtnCancelClick(wxCommandEvent&)
+{
+    if (CheckDirty())
+        finish(wxID_CANCEL);
+}
+
+void InputDialog::OnBtnResetClick(wxCommandEvent&)
+{
+    const int answer = showUserMessage(_("Are you sure you want to reset to default key configuration ?"),
+                                       _("Reset key configuration"), wxYES_NO);
+    if (answer != wxYES)
+        return;
+    BrixoConfig* config = BrixoConfig::getInstance();
+    config->resetKeyboard();
+    config->saveConfig(profile);
+    dirty = false;
+    LoadConfig();
+}

@@ -1,0 +1,54 @@
+// Machine keys bound to controller inputs follow the controller, through the idle handler.
+#include "InputTestSupport.h"
+
+#include "config/BrixoConfig.h"
+#include "input/Joysticks.h"
+
+#include <gtest/gtest.h>
+
+using namespace inputtest;
+
+namespace {
+
+TEST(ControllerStep, BoundKeysFollowTheStick)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    config->writeString("Keys/General/4", "JOY_0_LEFT");
+    config->writeString("Keys/General/6", "JOY_0_RIGHT");
+    config->writeString("Keys/General/8", "JOY_0_BTN_2");
+    config->reloadConfig("General");
+    ASSERT_TRUE(config->hasJoystick());
+
+    VirtualJoystick stick;
+    ASSERT_TRUE(stick.ok());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Joysticks::getInstance()->getJoy1() != nullptr; }));
+    testsupport::pumpEvents(100);
+
+    stick.setAxis(0, -32768);
+    EXPECT_TRUE(waitMachineKey(4, true));
+    EXPECT_FALSE(machineKey(6));
+
+    // Back in the dead zone the last direction stays.
+    stick.setAxis(0, 0);
+    testsupport::pumpEvents(150);
+    EXPECT_TRUE(machineKey(4));
+
+    stick.setAxis(0, 32767);
+    EXPECT_TRUE(waitMachineKey(6, true));
+    EXPECT_FALSE(machineKey(4));
+
+    stick.setButton(2, true);
+    EXPECT_TRUE(waitMachineKey(8, true));
+    stick.setButton(2, false);
+    EXPECT_TRUE(waitMachineKey(8, false));
+
+    // While paused the controllers are not polled.
+    mainFrame()->SetPause(true);
+    stick.setAxis(0, -32768);
+    testsupport::pumpEvents(150);
+    EXPECT_FALSE(machineKey(4));
+    mainFrame()->SetPause(false);
+    EXPECT_TRUE(waitMachineKey(4, true));
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The keypad configuration dialog: capture, profile questions, reset, OK, and the "Input"
+// command of the main window around it.
+#include "InputTestSupport.h"
+
+#include "config/BrixoConfig.h"
+#include "input/InputDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/settings.h>
+
+using namespace inputtest;
+
+namespace {
+
+BrixoConfig* config() { return BrixoConfig::getInstance(); }
+
+// Box positions of some machine keys (row by row: 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F).
+constexpr int BOX_KEY_1 = 0;
+constexpr int BOX_KEY_C = 3;
+constexpr int BOX_KEY_5 = 5;
+
+void pressInBox(InputDialog* dialog, int position, int keyCode)
+{
+    wxTextCtrl* box = dialog->getKeyBox(position);
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = keyCode;
+    event.SetEventObject(box);
+    event.SetId(box->GetId());
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+void mouseOnBox(InputDialog* dialog, int position, bool enter)
+{
+    wxTextCtrl* box = dialog->getKeyBox(position);
+    wxMouseEvent event(enter ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
+    event.SetEventObject(box);
+    event.SetId(box->GetId());
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+void click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// A dialog on the "General" profile, shown modelessly as the application's top window.
+class InputDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override
+    {
+        wxTheApp->SetTopWindow(mainFrame());
+        if (dialog)
+            dialog->Destroy();
+        testsupport::pumpEvents(50);
+    }
+    void open()
+    {
+        dialog = new InputDialog("General", mainFrame());
+        wxTheApp->SetTopWindow(dialog);
+        dialog->Show();
+        testsupport::pumpEvents(50);
+    }
+
+    UserMessages messages;
+    InputDialog* dialog = nullptr;
+};
+
+TEST_F(InputDialogTest, ShowsTheProfileAndItsBindings)
+{
+    ASSERT_NE(dialog->getProfileList(), nullptr);
+    EXPECT_EQ(dialog->getProfileList()->GetStringSelection(), "General");
+    const char* expected[16] = {"KP_7", "KP_8", "KP_9", "KP_DECIMAL", "KP_4", "KP_5", "KP_6", "KP_ADD",
+                                "KP_1", "KP_2", "KP_3", "KP_SUBTRACT", "KP_MULTIPLY", "KP_0", "KP_ENTER", "KP_DIVIDE"};
+    for (int p = 0; p < 16; ++p)
+        EXPECT_EQ(dialog->getKeyBox(p)->GetValue(), expected[p]) << "box " << p;
+    EXPECT_EQ(dialog->getJoystickStatus(0)->GetLabel(), "Joystick 1 not detected !");
+    EXPECT_EQ(dialog->getJoystickStatus(0)->GetForegroundColour(), InputDialog::AbsentColour);
+}
+
+// Keypad 7 is bound to machine key 1 already, with NumLock on or off.
+TEST_F(InputDialogTest, KeyAlreadyBoundIsRefused)
+{
+    for (int code : {WXK_NUMPAD7, WXK_NUMPAD_HOME}) {
+        messages.clear();
+        pressInBox(dialog, BOX_KEY_1, code);
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].caption, "Key in use");
+        EXPECT_EQ(messages.all()[0].text, "This key is already binded to another key.\nPlease choose another one.");
+    }
+    EXPECT_FALSE(dialog->isDirty());
+    EXPECT_EQ(config()->getKey(1), WXK_NUMPAD7);
+    EXPECT_EQ(dialog->getKeyBox(BOX_KEY_1)->GetValue(), "KP_7");
+}
+
+// F5 in the box of key C binds it and marks the profile modified; Cancel then asks, a Cancel
+// answer keeps the dialog open, a No answer closes it without saving.
+TEST_F(InputDialogTest, CapturedKeyMarksTheProfileModified)
+{
+    pressInBox(dialog, BOX_KEY_C, WXK_F5);
+    EXPECT_TRUE(messages.all().empty());
+    EXPECT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "F5");
+    EXPECT_EQ(config()->getKey(0xC), WXK_F5);
+    EXPECT_TRUE(dialog->isDirty());
+
+    messages.answer("Profile modified", wxCANCEL);
+    click(dialog->getCancelButton());
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].caption, "Profile modified");
+    EXPECT_EQ(messages.all()[0].text, "The profile 'General' has been modified.\nShould we save it ?");
+    EXPECT_EQ(messages.all()[0].style, wxYES_NO | wxCANCEL | wxCENTRE);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->isDirty());
+
+    messages.answer("Profile modified", wxNO);
+    click(dialog->getCancelButton());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
+    EXPECT_EQ(config()->readString("Keys/General/12"), "KP_DECIMAL");
+}
+
+// Hovering selects a box; a controller input then becomes its binding, without marking the
+// profile modified.
+TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
+{
+    VirtualJoystick stick;
+    ASSERT_TRUE(stick.ok());
+    wxTextCtrl* box = dialog->getKeyBox(BOX_KEY_5);
+    focusWindow(dialog, nullptr);
+    mouseOnBox(dialog, BOX_KEY_5, true);
+    EXPECT_EQ(box->GetBackgroundColour(), InputDialog::HighlightBackground);
+    mouseOnBox(dialog, BOX_KEY_5, false);
+    EXPECT_EQ(box->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == box; }, 2000));
+
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return dialog->getJoystickStatus(0)->GetForegroundColour() == InputDialog::PresentColour; }));
+    EXPECT_TRUE(dialog->getJoystickStatus(0)->GetLabel().StartsWith("Joystick 0: "));
+
+    stick.setAxis(0, -32768);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return box->GetValue() == "JOY_0_LEFT"; }));
+    EXPECT_EQ(config()->getKey(5), -1);
+    EXPECT_FALSE(dialog->isDirty());
+
+    click(dialog->getCancelButton());
+    EXPECT_TRUE(messages.all().empty());
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+TEST_F(InputDialogTest, ResetAnsweredYesStoresAndShowsTheDefaults)
+{
+    dialog->Destroy();
+    config()->writeString("Keys/General/12", "F5");
+    config()->reloadConfig("General");
+    open();
+    ASSERT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "F5");
+    pressInBox(dialog, BOX_KEY_1, WXK_F6);
+    ASSERT_TRUE(dialog->isDirty());
+
+    messages.answer("Reset key configuration", wxYES);
+    click(dialog->getResetButton());
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].text, "Are you sure you want to reset to default key configuration ?");
+    EXPECT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "KP_DECIMAL");
+    EXPECT_EQ(dialog->getKeyBox(BOX_KEY_1)->GetValue(), "KP_7");
+    EXPECT_EQ(config()->readString("Keys/General/12"), "KP_DECIMAL");
+    EXPECT_EQ(config()->readString("Keys/General/1"), "KP_7");
+    EXPECT_FALSE(dialog->isDirty());
+    EXPECT_EQ(dialog->getProfileList()->GetStringSelection(), "General");
+}
+
+TEST_F(InputDialogTest, OkWritesTheProfileEvenUnchanged)
+{
+    config()->getConfig()->DeleteEntry("/Keys/General/7");
+    ASSERT_EQ(config()->readString("Keys/General/7"), "");
+    click(dialog->getOkButton());
+    EXPECT_TRUE(messages.all().empty());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(config()->readString("Keys/General/7"), "KP_1");
+}
+
+// The "Input" command: modal dialog as the top window while emulation is paused; afterwards
+// the window's own profile is in use again and emulation runs, also after a pause before.
+struct MenuCase {
+    const char* name;
+    bool ok;             // close with OK (Yes to saving) or with Cancel (No)
+    int bindingOfKeyC;   // what machine key C is bound to afterwards
+};
+
+class InputCommandTest : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
+{
+    BrixoFrame* frame = mainFrame();
+    UserMessages messages;
+    messages.answer("Profile modified", GetParam().ok ? wxYES : wxNO);
+    frame->SetPause(true);
+    bool pausedInside = false;
+    bool dialogWasTop = false;
+    frame->CallAfter([&] {
+        InputDialog* dialog = frame->getInputDialog();
+        ASSERT_NE(dialog, nullptr);
+        pausedInside = frame->isPaused();
+        dialogWasTop = wxTheApp->GetTopWindow() == dialog && dialog->IsModal();
+        pressInBox(dialog, BOX_KEY_C, WXK_F5);
+        click(GetParam().ok ? dialog->getOkButton() : dialog->getCancelButton());
+    });
+    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    frame->OnMenuCheckKeypadSelected(event);
+
+    EXPECT_TRUE(pausedInside);
+    EXPECT_TRUE(dialogWasTop);
+    EXPECT_TRUE(messages.shown("Profile modified"));
+    EXPECT_EQ(frame->getInputDialog(), nullptr);
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    EXPECT_EQ(config()->getKey(0xC), GetParam().bindingOfKeyC);
+    EXPECT_FALSE(frame->isPaused());
+
+    auto pc = [frame] {
+        auto lock = frame->lockMachine();
+        return frame->getMachine()->getPC();
+    };
+    const uint32_t before = pc();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return pc() != before; }, 2000)) << "emulation is not running";
+}
+
+const MenuCase kMenuCases[] = {{"Ok", true, WXK_F5}, {"Cancel", false, WXK_NUMPAD_DECIMAL}};
+
+INSTANTIATE_TEST_SUITE_P(Closed, InputCommandTest, ::testing::ValuesIn(kMenuCases),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,197 @@
+// The CTRL shortcuts of the main window, the speed stepping and ESC.
+#include "InputTestSupport.h"
+
+#include "config/BrixoConfig.h"
+#include "display/Chip8GL.h"
+#include "resources/programs/builtin_programs.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace inputtest;
+
+namespace {
+
+BrixoConfig* config() { return BrixoConfig::getInstance(); }
+
+Chip8Types machineType()
+{
+    auto lock = mainFrame()->lockMachine();
+    return mainFrame()->getMachine()->getType();
+}
+
+std::vector<unsigned char> memoryAt0x200(size_t count)
+{
+    auto lock = mainFrame()->lockMachine();
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes.push_back(mainFrame()->getMachine()->readMemB(static_cast<unsigned>(0x200 + i)));
+    return bytes;
+}
+
+// A small program (a jump to itself after a few loads) written to a temporary file.
+const std::vector<unsigned char> kRom = {0x60, 0x12, 0x61, 0x34, 0x62, 0x56, 0x12, 0x06};
+
+std::string writeRom()
+{
+    const std::string path = testsupport::makeTempDir("brixo-rom") + "/loop.ch8";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kRom.data()), kRom.size());
+    return path;
+}
+
+// Ends every modal dialog that opens (with Cancel) and remembers the file dialogs' messages.
+class ModalCloser : public wxTimer {
+public:
+    ModalCloser() { Start(30); }
+    ~ModalCloser() override { Stop(); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            wxDialog* dialog = wxDynamicCast(window, wxDialog);
+            if (!dialog || !dialog->IsModal())
+                continue;
+            if (wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog))
+                messages.push_back(files->GetMessage());
+            else
+                messages.push_back(dialog->GetTitle());
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    std::vector<wxString> messages;
+};
+
+bool sawDialog(const ModalCloser& closer, const wxString& message)
+{
+    for (const wxString& m : closer.messages) {
+        if (m == message)
+            return true;
+    }
+    return false;
+}
+
+// One shortcut: `prepare` runs first and may remember the state before the key; `reached`
+// tells whether the command of the shortcut ran.
+struct Shortcut {
+    const char* name;
+    int key;
+    std::function<void()> prepare;
+    std::function<bool()> reached;
+};
+
+struct ShortcutState {
+    bool before = false;
+    std::unique_ptr<ModalCloser> closer;
+};
+ShortcutState state;
+
+std::function<void()> remember(std::function<bool()> read)
+{
+    return [read] { state.before = read(); };
+}
+std::function<bool()> toggled(std::function<bool()> read)
+{
+    return [read] { return read() != state.before; };
+}
+
+bool paused() { return mainFrame()->isPaused(); }
+bool speedAuto() { return config()->getSpeedAuto(); }
+bool fullScreen() { return config()->getFullScreen(); }
+bool hud() { return mainFrame()->getCanvas()->getDisplayHUD(); }
+bool filtered() { return config()->getFiltered(); }
+bool sound() { return config()->getSound(); }
+bool syncClock() { return config()->getSyncClock(); }
+
+void openRom() { ASSERT_TRUE(mainFrame()->OpenRom(writeRom())); }
+void openCloser() { state.closer = std::make_unique<ModalCloser>(); }
+
+const Shortcut kShortcuts[] = {
+    {"Space", WXK_SPACE, remember(paused), toggled(paused)},
+    {"A", 'A', remember(speedAuto), toggled(speedAuto)},
+    {"C", 'C', openRom,
+     [] { return memoryAt0x200(bios_ch8_len) == std::vector<unsigned char>(bios_ch8, bios_ch8 + bios_ch8_len); }},
+    {"F", 'F', remember(fullScreen), toggled(fullScreen)},
+    {"H", 'H', remember(hud), toggled(hud)},
+    {"K", 'K', [] { state.before = paused(); },
+     [] {
+         return memoryAt0x200(keypad_ch8_len) == std::vector<unsigned char>(keypad_ch8, keypad_ch8 + keypad_ch8_len)
+             && paused() == state.before;
+     }},
+    {"L", 'L', remember(filtered), toggled(filtered)},
+    {"M", 'M', remember(sound), toggled(sound)},
+    {"O", 'O', openCloser, [] { return sawDialog(*state.closer, "Open a M/S/Hi-Res/Chip-8 Rom"); }},
+    {"R", 'R', openRom,
+     [] {
+         return mainFrame()->GetTitle() == "Mega/Super/HiRes/Chip-8 Emulator" && memoryAt0x200(kRom.size()) == kRom;
+     }},
+    {"S", 'S', openCloser, [] { return sawDialog(*state.closer, "Save screenshot to..."); }},
+    {"Y", 'Y', remember(syncClock), toggled(syncClock)},
+};
+
+class ShortcutTest : public ::testing::TestWithParam<Shortcut> {};
+
+TEST_P(ShortcutTest, ReachesItsCommand)
+{
+    const Shortcut& shortcut = GetParam();
+    shortcut.prepare();
+    ASSERT_FALSE(shortcut.reached()) << "the effect is there before the key";
+    focusCanvas();
+    ctrlTap(shortcut.key);
+    EXPECT_TRUE(testsupport::waitUntil(shortcut.reached, 3000));
+    for (int n = 0; n < 16; ++n)
+        EXPECT_FALSE(machineKey(n)) << "machine key " << n;
+    state.closer.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ctrl, ShortcutTest, ::testing::ValuesIn(kShortcuts),
+                         [](const ::testing::TestParamInfo<Shortcut>& info) { return std::string(info.param.name); });
+
+// CTRL with keypad + or - steps through the ten speeds of the machine type, wrapping at both
+// ends, in fixed mode, instead of pressing machine key D or E; emulation runs afterwards.
+TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
+{
+    const struct {
+        int from;
+        int key;
+        int to;
+    } cases[] = {{3, WXK_NUMPAD_ADD, 4}, {9, WXK_NUMPAD_ADD, 0}, {0, WXK_NUMPAD_SUBTRACT, 9}, {5, WXK_NUMPAD_SUBTRACT, 4}};
+    BrixoFrame* frame = mainFrame();
+    focusCanvas();
+    frame->SetPause(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const Chip8Types type = machineType();
+        config()->setFrequencyRatio(type, c.from);
+        ctrlTap(c.key);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return config()->getFrequencyRatio(type) == c.to; }, 2000));
+        EXPECT_EQ(frame->getFrequency(), static_cast<int>(FREQ_MENU_INDEX[c.to] * BASE_FREQ));
+        EXPECT_FALSE(frame->GetMenuBar()->FindItem(BrixoFrame::idMenuSpeedAuto)->IsChecked());
+        EXPECT_FALSE(config()->getSpeedAuto());
+        EXPECT_FALSE(frame->isPaused());
+        EXPECT_FALSE(machineKey(0xD));
+        EXPECT_FALSE(machineKey(0xE));
+    }
+}
+
+// ESC quits; with CTRL held it does nothing.
+TEST(Escape, QuitsUnlessControlIsHeld)
+{
+    focusCanvas();
+    ctrlTap(WXK_ESCAPE);
+    testsupport::pumpEvents(200);
+    ASSERT_NE(mainFrame(), nullptr);
+    EXPECT_FALSE(mainFrame()->isClosing());
+
+    tapKey(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000));
+}
+
+} // namespace
