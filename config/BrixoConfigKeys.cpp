@@ -1,6 +1,7 @@
 // The key profile half of BrixoConfig: default bindings, reading and writing a profile.
 #include "config/BrixoConfig.h"
 
+#include "config/KeyNames.h"
 #include "config/UserMessage.h"
 #include "input/Joysticks.h"
 
@@ -92,8 +93,9 @@ void BrixoConfig::saveKeyboard(const wxString& profile)
 {
     for (int n = 0; n < KEY_COUNT; ++n) {
         const int code = keys[n];
-        const wxString text = code < 0 ? Joysticks::getStringFromCode(code)
-                                       : wxAcceleratorEntry(wxACCEL_NORMAL, code).ToString();
+        // Code 0 names no host key; it is kept in its controller form (JOY_0_), which reads
+        // back as 0.
+        const wxString text = code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code);
         writeString(keyPath(profile, n), text);
     }
 }
