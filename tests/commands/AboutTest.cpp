@@ -1,0 +1,69 @@
+// The About box text and its message box.
+#include "CommandFixture.h"
+
+#include "config/UserMessage.h"
+
+#include <wx/tokenzr.h>
+#include <wx/version.h>
+
+using cmdtest::CommandTest;
+
+namespace {
+
+std::vector<wxString> linesOf(const wxString& text)
+{
+    std::vector<wxString> lines;
+    wxStringTokenizer tokens(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (tokens.HasMoreTokens()) lines.push_back(tokens.GetNextToken());
+    return lines;
+}
+
+} // namespace
+
+TEST(AboutText, LongFormReadsAsTheBoxShowsIt)
+{
+    const wxString text = wxbuildinfo(BUILD_INFO_LONG);
+    const std::vector<wxString> lines = linesOf(text);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "Mega/Super/HiRes/Chip-8 Emulator - Version 1.3");
+    EXPECT_EQ(lines[1], "\t\t\t** Brixo **");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], wxString("\tUsing OpenGL & ") + wxVERSION_STRING);
+    EXPECT_EQ(lines[4], sizeof(void*) == 8 ? "\t* Linux-64bits-Unicode build *" : "\t* Linux-32bits-Unicode build *");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "Clock Precision: 1e-09");
+    EXPECT_EQ(lines[7], "");
+    EXPECT_TRUE(text.EndsWith("\nCTRL+K: Check Keypad Test\nCTRL+M: Mute sound\t\tCTRL+S: Take Screenshot"));
+    EXPECT_TRUE(text.Contains("\n\nShortcuts:\n\nESC: Quit\t\t\t\tCTRL+O: Open\n"));
+    EXPECT_FALSE(text.Contains("CTRL+A"));
+}
+
+TEST(AboutText, ShortFormLeavesThePlatformLineOut)
+{
+    const wxString shortText = wxbuildinfo(BUILD_INFO_SHORT);
+    EXPECT_FALSE(shortText.Contains("Unicode build"));
+    EXPECT_TRUE(shortText.Contains(wxString(wxVERSION_STRING) + "\n\n\nClock Precision: "));
+    wxString longText = wxbuildinfo(BUILD_INFO_LONG);
+    longText.Replace(linesOf(longText)[4], "");
+    EXPECT_EQ(shortText, longText);
+}
+
+using AboutBoxTest = CommandTest;
+
+TEST_F(AboutBoxTest, ShowsTheLongTextUnderTheWindowTitle)
+{
+    std::vector<std::pair<wxString, wxString>> shown;
+    long shownStyle = 0;
+    setUserMessageHandler([&](const wxString& text, const wxString& caption, long style) {
+        shown.emplace_back(caption, text);
+        shownStyle = style;
+        return wxOK;
+    });
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuAbout));
+    frame->OnAbout(event);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Mega/Super/HiRes/Chip-8 Emulator");
+    EXPECT_EQ(shown[0].second, wxbuildinfo(BUILD_INFO_LONG));
+    EXPECT_EQ(shownStyle, wxOK | wxCENTRE);
+    EXPECT_FALSE(frame->isPaused());
+}

@@ -1,0 +1,226 @@
+// Display and settings switches: themes, inverse colours, window sizes, full screen, HUD,
+// filtering and sleeping.
+#include "CommandFixture.h"
+
+#include "config/BrixoConfig.h"
+#include "display/Chip8GL.h"
+
+#include "WxTestSupport.h"
+
+#include <set>
+
+using cmdtest::CommandTest;
+using cmdtest::Program;
+
+namespace {
+
+BrixoConfig* config() { return BrixoConfig::getInstance(); }
+
+wxCommandEvent menuEvent(long id, bool checked = false)
+{
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetInt(checked ? 1 : 0);
+    return event;
+}
+
+// The distinct colours (0xRRGGBBAA) of the machine's presented screen.
+std::set<uint32_t> screenColours(BrixoFrame& frame)
+{
+    auto lock = frame.lockMachine();
+    Chip8* machine = frame.getMachine();
+    std::set<uint32_t> colours;
+    const unsigned char* p = machine->getScreen();
+    const size_t pixels = size_t(machine->getWidth()) * machine->getHeight();
+    for (size_t i = 0; i < pixels; ++i, p += 4)
+        colours.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    return colours;
+}
+
+// A CHIP-8 screen with lit and unlit pixels: the font sprite "0" at the top left, then a halt.
+Program litScreen()
+{
+    return Program().words({0x6000, 0xF029, 0xD005, 0x1206});
+}
+
+class SettingsTest : public CommandTest {
+protected:
+    void showLitScreen()
+    {
+        stopWorker();
+        load(litScreen());
+        step(4);
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
+{
+    showLitScreen();
+    wxCommandEvent gameBoy = menuEvent(BrixoFrame::idMenuCTGameBoy);
+    frame->OnChooseColorTheme(gameBoy);
+
+    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x103F10FF, 0x9CB916FF}));
+    EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
+    EXPECT_FALSE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
+    EXPECT_EQ(config()->getColorTheme(), CT_GAMEBOY);
+
+    // Every theme item selects its own theme and its own check mark.
+    const struct {
+        long id;
+        Chip8ColorTheme theme;
+    } items[] = {{BrixoFrame::idMenuCTC64, CT_C64},     {BrixoFrame::idMenuCTRed, CT_RED},
+                 {BrixoFrame::idMenuCTGreen, CT_GREEN}, {BrixoFrame::idMenuCTBlue, CT_BLUE},
+                 {BrixoFrame::idMenuCTDefault, CT_DEFAULT}};
+    for (const auto& c : items) {
+        wxCommandEvent event = menuEvent(c.id);
+        frame->OnChooseColorTheme(event);
+        EXPECT_EQ(frame->getMachine()->getColorTheme(), c.theme);
+        EXPECT_TRUE(item(c.id)->IsChecked()) << c.theme;
+        EXPECT_EQ(config()->getColorTheme(), c.theme);
+    }
+}
+
+TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
+{
+    showLitScreen();
+    frame->SetColorTheme(CT_RED, false); // as the switch to MegaChip does: not recorded
+    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_RED);
+    EXPECT_TRUE(item(BrixoFrame::idMenuCTRed)->IsChecked());
+    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+
+    frame->SetColorTheme(CT_RED, true); // already active: nothing happens, nothing is recorded
+    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+
+    // A value without a menu item (CT_INVERSE) checks "Default".
+    frame->SetColorTheme(CT_INVERSE, true);
+    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_INVERSE);
+    EXPECT_TRUE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
+    EXPECT_EQ(config()->getColorTheme(), CT_INVERSE);
+}
+
+TEST_F(SettingsTest, InverseSwapsColoursAndRecordsWithoutTouchingTheCheckMark)
+{
+    showLitScreen();
+    item(BrixoFrame::idMenuCTInverse)->Check(true); // as the toolkit does on selection
+    wxCommandEvent event = menuEvent(BrixoFrame::idMenuCTInverse, true);
+    frame->OnMenuColorInverse(event);
+
+    EXPECT_TRUE(frame->getMachine()->getInverseColor());
+    // Default theme swapped: lit pixels black, unlit ones white.
+    EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x000000FF, 0xFFFFFFFF}));
+    config()->saveConfig("General");
+    EXPECT_TRUE(config()->readBool("InverseColor"));
+
+    frame->SetInverseColor(false, false);
+    EXPECT_FALSE(frame->getMachine()->getInverseColor());
+    EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+    config()->saveConfig("General");
+    EXPECT_TRUE(config()->readBool("InverseColor")); // not recorded
+}
+
+TEST_F(SettingsTest, SizesFollowTheMachineResolution)
+{
+    const struct {
+        const char* name;
+        Program program; // switches the machine type with its first instruction
+        long sizeId;
+        wxSize expected;
+    } cases[] = {
+        {"MegaChip 4x4", Program().words({0x0011, 0x1202}), BrixoFrame::idMenuSize4x4, {1024, 768}},
+        {"SCHIP extended 5x5", Program().words({0x00FF, 0x1202}), BrixoFrame::idMenuSize5x5, {640, 320}},
+        {"MegaChip 3x3", Program().words({0x0011, 0x1202}), BrixoFrame::idMenuSize3x3, {768, 576}},
+        {"CHIP-8 10x10", Program().words({0x1200}), BrixoFrame::idMenuSize10x10, {640, 320}},
+        {"HiRes CHIP-8 10x10", Program().words({0x1260}).at(0x2C0).words({0x12C0}),
+         BrixoFrame::idMenuSize10x10, {640, 640}},
+    };
+    stopWorker();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.program);
+        step();
+        wxCommandEvent event = menuEvent(c.sizeId);
+        frame->OnMenuSizeSelected(event);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return frame->GetClientSize() == c.expected; }, 2000))
+            << frame->GetClientSize().x << "x" << frame->GetClientSize().y;
+    }
+}
+
+TEST_F(SettingsTest, FullScreenFromTheMenuIsRecordedAndLeftAgain)
+{
+    item(BrixoFrame::idMenuFullScreen)->Check(true);
+    wxCommandEvent on = menuEvent(BrixoFrame::idMenuFullScreen, true);
+    frame->OnMenuSizeSelected(on);
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(config()->getFullScreen());
+
+    // A size command does not leave full screen.
+    wxCommandEvent size = menuEvent(BrixoFrame::idMenuSize2x2);
+    frame->OnMenuSizeSelected(size);
+    EXPECT_TRUE(frame->IsFullScreen());
+
+    frame->SetFullScreenMode(false);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_FALSE(item(BrixoFrame::idMenuFullScreen)->IsChecked());
+    EXPECT_FALSE(config()->getFullScreen());
+}
+
+TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
+{
+    stopWorker();
+    Chip8*& machine = BrixoFrameTestAccess::machine(*frame);
+    Chip8* kept = machine;
+    machine = nullptr;
+
+    frame->SetDisplayHUD(true);
+    EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
+    EXPECT_TRUE(item(BrixoFrame::idMenuDisplayHUD)->IsChecked());
+    EXPECT_TRUE(config()->getDisplayHUD());
+
+    frame->SetUseSleep(false);
+    EXPECT_FALSE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_FALSE(config()->getUseSleep());
+
+    frame->SetFiltered(true);
+    frame->SetFullScreenMode(true);
+    frame->SetColorTheme(CT_RED, true);
+    frame->SetInverseColor(true, true);
+    wxCommandEvent size = menuEvent(BrixoFrame::idMenuSize4x4);
+    frame->OnMenuSizeSelected(size);
+    EXPECT_FALSE(frame->getCanvas()->getFiltered());
+    EXPECT_FALSE(item(BrixoFrame::idMenuFiltered)->IsChecked());
+    EXPECT_FALSE(config()->getFiltered());
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_FALSE(config()->getFullScreen());
+    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));
+
+    machine = kept;
+}
+
+TEST_F(SettingsTest, MenuHandlersToggleFilterHudAndSleep)
+{
+    wxCommandEvent filter = menuEvent(BrixoFrame::idMenuFiltered);
+    frame->OnFilter(filter);
+    EXPECT_TRUE(frame->getCanvas()->getFiltered());
+    EXPECT_TRUE(item(BrixoFrame::idMenuFiltered)->IsChecked());
+    EXPECT_TRUE(config()->getFiltered());
+    frame->OnFilter(filter);
+    EXPECT_FALSE(frame->getCanvas()->getFiltered());
+    EXPECT_FALSE(config()->getFiltered());
+
+    item(BrixoFrame::idMenuDisplayHUD)->Check(true);
+    wxCommandEvent hud = menuEvent(BrixoFrame::idMenuDisplayHUD, true);
+    frame->OnMenuDisplayHUDSelected(hud);
+    EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
+    EXPECT_TRUE(config()->getDisplayHUD());
+
+    wxCommandEvent sleep = menuEvent(BrixoFrame::idMenuUseSleep);
+    frame->OnMenuUseSleepSelected(sleep);
+    EXPECT_FALSE(config()->getUseSleep());
+    EXPECT_FALSE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
+    frame->OnMenuUseSleepSelected(sleep);
+    EXPECT_TRUE(config()->getUseSleep());
+    EXPECT_TRUE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
+}
