@@ -5,6 +5,7 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+#include "FrameTestSupport.h"
 #include "WxTestSupport.h"
 
 #include <set>
@@ -44,6 +45,13 @@ Program litScreen()
 
 class SettingsTest : public CommandTest {
 protected:
+    // Quits (which stores the settings) and starts a new window.
+    void restart()
+    {
+        testsupport::destroyFrame(frame);
+        frame = testsupport::createFrame();
+    }
+
     void showLitScreen()
     {
         stopWorker();
@@ -80,6 +88,11 @@ TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
         EXPECT_TRUE(item(c.id)->IsChecked()) << c.theme;
         EXPECT_EQ(config()->getColorTheme(), c.theme);
     }
+
+    frame->SetColorTheme(CT_GAMEBOY, true);
+    restart();
+    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
 }
 
 TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
@@ -118,6 +131,11 @@ TEST_F(SettingsTest, InverseSwapsColoursAndRecordsWithoutTouchingTheCheckMark)
     EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
     config()->saveConfig("General");
     EXPECT_TRUE(config()->readBool("InverseColor")); // not recorded
+
+    // The recorded switch is not applied at start-up.
+    restart();
+    EXPECT_FALSE(frame->getMachine()->getInverseColor());
+    EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
 }
 
 TEST_F(SettingsTest, SizesFollowTheMachineResolution)
