@@ -215,6 +215,8 @@ private:
 
     // presentation helper: copies the presented buffer out under the machine lock
     bool copyFrame();
+    // chip8 is set and has a program; GUI thread only (the worker never changes either)
+    bool machineLoaded() const;
 
     // worker side (CPUThreadHandler)
     void postUpdateFromWorker();

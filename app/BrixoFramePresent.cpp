@@ -15,6 +15,11 @@ const long PresentIntervalUs = 3333;
 const long StatusIntervalMs = 1000;
 } // namespace
 
+bool BrixoFrame::machineLoaded() const
+{
+    return chip8 != nullptr && chip8->loaded();
+}
+
 bool BrixoFrame::copyFrame()
 {
     auto lock = lockMachine();
@@ -37,12 +42,11 @@ void BrixoFrame::onIdle(wxIdleEvent& event)
     if (closing)
         return;
 
-    bool loaded;
-    {
-        auto lock = lockMachine();
-        loaded = chip8 != nullptr && chip8->loaded();
-    }
-    if (loaded) {
+    // Whether a program is loaded changes only on this thread (loads and resets happen here
+    // while the worker is paused or gone), so it is read without the machine lock; the lock
+    // is taken only to copy a frame out. Taking it on every idle event would keep the worker
+    // waiting for it.
+    if (machineLoaded()) {
         t_end = chrono.TimeInMicro();
         const wxLongLong elapsed = t_end - t_start;
         // The buffer is copied out under the lock and drawn without it.
@@ -64,12 +68,7 @@ void BrixoFrame::updateStatusFPS()
     static wxStopWatch sw;
     static long start = sw.Time();
 
-    bool loaded;
-    {
-        auto lock = lockMachine();
-        loaded = chip8 != nullptr && chip8->loaded();
-    }
-    if (!loaded || sw.Time() - start < StatusIntervalMs)
+    if (!machineLoaded() || sw.Time() - start < StatusIntervalMs)
         return;
 
     const wxString fps = wxString::Format(wxT("%d FPS"), glCanvas->getFPS());

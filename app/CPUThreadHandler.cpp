@@ -8,6 +8,9 @@
 #include <wx/utils.h>
 
 #include <cstdint>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 CPUThreadHandler::CPUThreadHandler(BrixoFrame* frame)
     : wxThread(wxTHREAD_DETACHED), frame(frame)
@@ -23,6 +26,11 @@ CPUThreadHandler::~CPUThreadHandler()
 wxThread::ExitCode CPUThreadHandler::Entry()
 {
     BrixoConfig* config = BrixoConfig::getInstance();
+#ifdef __linux__
+    // The half-period sleeps are tens to hundreds of microseconds: without this the kernel
+    // may let each of them run 50 us late.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
     // Only this thread changes the machine type while it runs, so the type is read once here
     // and again after each step.

@@ -1,0 +1,237 @@
+// Runs the real main window with a CHIP-8 and a MegaChip program of its own at several speeds,
+// with "Use Sleep" on and off, and reports for each run the achieved steps per second beside
+// the nominal rate, the presented frames per second, the CPU time, the peak memory and how
+// long a queued call waits for the GUI thread. A last run at 256x samples the resident memory
+// over 60 seconds.
+//
+// It reads no command line and no environment: it sets up its own temporary home and the
+// dummy audio driver, and needs only an X server (run-speed.sh provides one).
+#include "app/BrixoFrame.h"
+#include "display/Chip8GL.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// Runs the toolkit's event loop for `seconds`, calling `everySecond` once a second.
+void runLoop(double seconds, const std::function<void()>& everySecond = {})
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(static_cast<int>(seconds * 1000));
+    wxTimer tick;
+    if (everySecond) {
+        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { everySecond(); });
+        tick.Start(1000);
+    }
+    loop.Run();
+}
+
+long statusKb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atol(line.c_str() + key.size());
+    }
+    return -1;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::string writeProgram(const std::string& folder, const char* name, const std::vector<unsigned char>& bytes)
+{
+    const std::string path = folder + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void sendMenu(BrixoFrame* frame, long id)
+{
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// How long calls queued to the GUI thread wait before they run.
+struct LatencyProbe {
+    BrixoFrame* frame;
+    double worstMs = 0;
+    double totalMs = 0;
+    int count = 0;
+    void send()
+    {
+        const Clock::time_point sent = Clock::now();
+        frame->CallAfter([this, sent]() {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+            worstMs = std::max(worstMs, ms);
+            totalMs += ms;
+            ++count;
+        });
+    }
+};
+
+struct Run {
+    const char* program;
+    const char* speed; // "auto" or a menu label
+    long speedId;      // 0: automatic
+    bool useSleep;
+};
+
+void measure(BrixoFrame* frame, const std::string& path, const Run& run, double seconds)
+{
+    frame->OpenRom(path);
+    runLoop(0.3); // the program switches its machine type first
+    sendMenu(frame, run.speedId != 0 ? run.speedId : BrixoFrame::idMenuSpeedAuto);
+    frame->SetUseSleep(run.useSleep);
+    runLoop(0.5);
+
+    int nominal = frame->getFrequency();
+    if (nominal == -1) {
+        auto lock = frame->lockMachine();
+        nominal = static_cast<int>(frame->getMachine()->getFrequencyMultiplicator() * BASE_FREQ);
+    }
+
+    LatencyProbe probe{frame};
+    std::vector<int> fpsSamples;
+    const uint64_t steps0 = frame->getStepCount();
+    const double cpu0 = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    runLoop(seconds, [&] {
+        fpsSamples.push_back(frame->getCanvas()->getFPS());
+        probe.send();
+    });
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpu0;
+    const double steps = static_cast<double>(frame->getStepCount() - steps0) / wall;
+
+    // The first sample may still hold the interval before the run.
+    double fps = 0;
+    int used = 0;
+    for (size_t i = 1; i < fpsSamples.size(); ++i, ++used)
+        fps += fpsSamples[i];
+    fps = used ? fps / used : 0;
+
+    std::printf("%-8s %-5s %-5s %9d %11.0f %6.3f %7.1f %7.2f %8.1f %8.1f %8ld %8ld\n", run.program, run.speed,
+                run.useSleep ? "on" : "off", nominal, steps, steps / nominal, fps, cpu / wall,
+                probe.count ? probe.totalMs / probe.count : 0.0, probe.worstMs, statusKb("VmHWM"),
+                statusKb("VmRSS"));
+    std::fflush(stdout);
+}
+
+void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
+{
+    frame->OpenRom(path);
+    runLoop(0.3);
+    sendMenu(frame, BrixoFrame::idMenuSpeed256);
+    frame->SetUseSleep(true);
+    runLoop(5); // settle before the first sample
+    std::vector<long> rss;
+    int elapsed = 0;
+    runLoop(seconds, [&] {
+        rss.push_back(statusKb("VmRSS"));
+        if (++elapsed % 10 == 0)
+            std::printf("  t=%3ds RSS %ld kB, %d FPS, %llu steps\n", elapsed, rss.back(), frame->getCanvas()->getFPS(),
+                        static_cast<unsigned long long>(frame->getStepCount()));
+        std::fflush(stdout);
+    });
+    if (rss.size() < 2)
+        return;
+    const long first = rss.front();
+    const long last = rss.back();
+    const long peak = *std::max_element(rss.begin(), rss.end());
+    std::printf("memory at 256x (MegaChip, Use Sleep on) over %.0f s: first %ld kB, last %ld kB, peak %ld kB, "
+                "growth %.2f %%\n",
+                seconds, first, last, peak, 100.0 * (last - first) / first);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char home[] = "/tmp/brixo-speed-XXXXXX";
+    if (!mkdtemp(home))
+        return 2;
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+
+    // CHIP-8: draws a sprite one pixel further right on every pass.
+    const std::string chip8 = writeProgram(home, "draw.ch8",
+                                           {0x00, 0xE0, 0xA2, 0x0A, 0xD0, 0x15, 0x70, 0x01, 0x12, 0x04,
+                                            0xF0, 0x90, 0xF0, 0x90, 0xF0});
+    // MegaChip: presents its 256x192 screen every third instruction.
+    const std::string mega = writeProgram(home, "present.mc8", {0x00, 0x11, 0x00, 0xE0, 0x70, 0x01, 0x12, 0x02});
+
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY);
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    runLoop(0.5);
+
+    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %8s %8s %8s %8s\n", "program", "speed", "sleep", "nominal",
+                "steps/s", "ratio", "FPS", "CPU", "lat.avg", "lat.max", "VmHWM", "VmRSS");
+    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %8s %8s %8s %8s\n", "", "", "", "Hz", "", "", "", "cores",
+                "ms", "ms", "kB", "kB");
+    const double seconds = 5.0;
+    const struct {
+        const char* program;
+        const std::string* path;
+    } programs[] = {{"CHIP-8", &chip8}, {"MegaChip", &mega}};
+    const struct {
+        const char* label;
+        long id;
+    } speeds[] = {{"auto", 0},
+                  {"1x", BrixoFrame::idMenuSpeed1},
+                  {"16x", BrixoFrame::idMenuSpeed16},
+                  {"256x", BrixoFrame::idMenuSpeed256}};
+    for (const auto& p : programs)
+        for (const auto& s : speeds)
+            for (bool sleep : {true, false})
+                measure(frame, *p.path, Run{p.program, s.label, s.id, sleep}, seconds);
+
+    memoryRun(frame, mega, 60.0);
+
+    frame->exitApplication();
+    runLoop(0.2);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
