@@ -8,7 +8,7 @@ import chip8asm
 from brixo_e2e import check, main, session
 
 # numeric keypad key -> machine key (default bindings)
-KEYS = [("KP_7", 0x1), ("KP_Enter", 0xB), ("KP_0", 0x0), ("KP_Divide", 0xF), ("KP_5", 0x5)]
+KEYS = [("KP_7", 0x1), ("KP_Enter", 0xB), ("KP_0", 0x0), ("KP_Divide", 0xF), ("KP_Decimal", 0xC)]
 
 
 def digit_at(img, x0=28, y0=13):

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""ESC ends the program with status 0 and leaves the store holding the settings and the
+opened ROM's key profile; the theme chosen in the menu ("Game Boy") is stored and a second
+start shows the logo in its colours."""
+import os
+import sys
+import time
+
+import chip8asm
+from brixo_e2e import check, main, run, session
+
+GAMEBOY_LIT = (0x10, 0x3F, 0x10)
+GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
+
+
+def choose_game_boy(b):
+    """Emulation > Color Theme > Game Boy, with the mouse (the window passes every key press to
+    the machine, so the menu bar takes no keys). Positions are those of the GTK theme here."""
+    x, y, _, _ = b.geometry(b.window)
+    run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
+    time.sleep(0.7)
+    run("xdotool", "mousemove", str(x + 110), str(y + 140))  # "Color Theme"
+    time.sleep(0.8)
+    run("xdotool", "mousemove", str(x + 250), str(y + 140))  # into the submenu
+    time.sleep(0.3)
+    run("xdotool", "mousemove", str(x + 265), str(y + 190), "click", "1")  # "Game Boy"
+    time.sleep(0.5)
+
+
+def colours(img):
+    return {p for row in img.machine_pixels(64, 32) for p in row}
+
+
+def scenario(binary):
+    with session(binary, "store-restart") as b:
+        rom = b.write_file("fill.ch8", chip8asm.filled_rom())
+        b.open_rom(rom)
+        b.wait_title("Brixo - fill.ch8")
+        half = [["#"] * 32 + ["."] * 32 for _ in range(32)]
+        b.wait_picture(lambda i: i.lit_map(64, 32) == half, what="the left half lit")
+
+        choose_game_boy(b)
+        img = b.wait_picture(lambda i: colours(i) == {GAMEBOY_LIT, GAMEBOY_BACK}, what="the Game Boy colours")
+        check(img.machine_pixels(64, 32)[0][0] == GAMEBOY_LIT, "lit pixels are not the Game Boy foreground")
+
+        check(b.quit_with_escape() == 0, "ESC did not end the program with status 0")
+        cfg = b.read_config()
+        root = cfg[""]
+        for key, value in (("FirstInit", "1"), ("ColorTheme", "2"), ("Sound", "1"), ("SpeedAuto", "1"),
+                           ("LastFolder", b.dir)):
+            check(root.get(key) == value, "stored %s is %r, not %r" % (key, root.get(key), value))
+        profile = cfg.get("Keys/fill.ch8", {})
+        check(sorted(profile, key=int) == [str(n) for n in range(16)], "the ROM's profile holds %s" % sorted(profile))
+        check(profile == cfg["Keys/General"], "the ROM's profile differs from General: %s" % profile)
+        check(cfg.get("FrequencyRatio", {}).get("Chip-8") == "3", "the CHIP-8 speed step is not stored")
+
+        # Second start in the same home: the stored theme is applied to the logo.
+        b.stop()
+        b.start()
+        logo = b.wait_picture(lambda i: i.non_black() > 2000 and GAMEBOY_LIT in colours(i), what="the logo")
+        check(colours(logo) == {GAMEBOY_LIT, GAMEBOY_BACK}, "the logo shows %s" % sorted(colours(logo)))
+        check(b.quit_with_escape() == 0, "the second run did not end with status 0")
+        check(os.path.getsize(b.config_file) > 0, "the store is empty after the second run")
+
+
+if __name__ == "__main__":
+    sys.exit(main(scenario))
