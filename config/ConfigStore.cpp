@@ -6,6 +6,9 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -16,23 +19,51 @@ std::function<wxConfigBase*()>& storeFactory()
     return factory;
 }
 
-// Counts the warnings and errors logged while it is the active log target, and shows none.
-class ProblemCounter : public wxLog {
-public:
-    ProblemCounter() : previous(wxLog::SetActiveTarget(this)) {}
-    ~ProblemCounter() override { wxLog::SetActiveTarget(previous); }
-    int count() const { return problems; }
+// Whether wxFileConfig can take a line as it stands: blank, a comment, a group header or an
+// entry with a name. Anything else it reports, and an entry without a name even stops it.
+bool lineParses(const std::string& raw)
+{
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return true;
+    line.erase(0, first);
+    if (line[0] == ';' || line[0] == '#') return true;
+    if (line[0] == '[') return line.find(']') != std::string::npos;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    return line.find_first_not_of(" \t") < equals;
+}
 
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Warning) ++problems;
+// Drops the lines of the user's file that do not parse, keeping the damaged file beside it
+// as Brixo.conf.damaged; returns whether there were any.
+bool dropDamagedLines(const wxString& fileName)
+{
+    const std::string path(fileName.fn_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    in.close();
+    const std::string text = all.str();
+
+    std::string kept;
+    bool damaged = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (lineParses(line))
+            kept += line + "\n";
+        else
+            damaged = true;
+        pos = end == std::string::npos ? text.size() : end + 1;
     }
-
-private:
-    wxLog* previous;
-    int problems = 0;
-};
+    if (!damaged) return false;
+    std::ofstream(path + ".damaged", std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
+    return true;
+}
 
 wxString configHome()
 {
@@ -52,19 +83,16 @@ wxString userConfigFileName()
 
 wxConfigBase* openConfigStore(bool* damaged)
 {
-    ProblemCounter problems;
-    wxConfigBase* store;
-    if (storeFactory()) {
-        store = storeFactory()();
-    } else {
-        const wxFileName file(userConfigFileName());
-        if (!wxFileName::DirExists(file.GetPath()))
-            wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        store = new wxFileConfig("Brixo", "Quellmarsh", file.GetFullPath(), wxEmptyString,
-                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    }
-    if (damaged) *damaged = problems.count() > 0;
-    return store;
+    if (damaged) *damaged = false;
+    wxLogNull quiet; // what the store cannot read is dealt with by its user, not shown
+    if (storeFactory()) return storeFactory()();
+
+    const wxFileName file(userConfigFileName());
+    if (!wxFileName::DirExists(file.GetPath()))
+        wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (dropDamagedLines(file.GetFullPath()) && damaged) *damaged = true;
+    return new wxFileConfig("Brixo", "Quellmarsh", file.GetFullPath(), wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
 }
 
 void setConfigStoreFactory(std::function<wxConfigBase*()> factory)
@@ -75,7 +103,7 @@ void setConfigStoreFactory(std::function<wxConfigBase*()> factory)
 void closeConfigStore(wxConfigBase* store)
 {
     if (!store) return;
-    ProblemCounter quiet; // a store that cannot be written is not reported
+    wxLogNull quiet; // a store that cannot be written is not reported
     store->Flush();
     delete store;
 }

@@ -12,9 +12,9 @@
 // The full path of the user's configuration file.
 wxString userConfigFileName();
 
-// Opens a new store object (owned by the caller). Problems the store reports while reading
-// its file (lines that do not parse, a file that cannot be read) are not shown to the
-// user; `damaged` (when given) tells whether there were any.
+// Opens a new store object (owned by the caller). Lines of the user's file that do not
+// parse are dropped first (the damaged file is kept as Brixo.conf.damaged) and `damaged`
+// (when given) tells so; nothing is shown to the user.
 wxConfigBase* openConfigStore(bool* damaged = nullptr);
 
 // Replaces the way stores are made (an empty function restores the file store); for

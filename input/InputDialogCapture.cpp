@@ -3,6 +3,7 @@
 #include "input/InputDialog.h"
 
 #include "config/BrixoConfig.h"
+#include "config/KeyNames.h"
 #include "config/UserMessage.h"
 #include "input/Joysticks.h"
 
@@ -55,7 +56,7 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     }
     wxString text;
     try {
-        text = entry.ToString();
+        text = hostKeyText(code); // the text the profile stores for this key
     } catch (...) {
         showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nPlease choose another one."),
                         _("Key not supported"), wxOK | wxCENTRE);

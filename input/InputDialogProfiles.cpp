@@ -3,10 +3,10 @@
 #include "input/InputDialog.h"
 
 #include "config/BrixoConfig.h"
+#include "config/KeyNames.h"
 #include "config/UserMessage.h"
 #include "input/Joysticks.h"
 
-#include <wx/accel.h>
 #include <wx/arrstr.h>
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -83,7 +83,7 @@ void InputDialog::LoadKeypad(const wxString& name)
         if (code <= 0)
             TxtKeypad[p]->ChangeValue(Joysticks::getStringFromCode(code));
         else
-            TxtKeypad[p]->ChangeValue(wxAcceleratorEntry(wxACCEL_NORMAL, code).ToString());
+            TxtKeypad[p]->ChangeValue(hostKeyText(code));
     }
 }
 

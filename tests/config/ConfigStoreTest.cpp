@@ -1,0 +1,238 @@
+// Settings: first start, reading, saving and the store's damaged and unwritable states.
+#include "ConfigTestSupport.h"
+
+#include "config/ConfigStore.h"
+
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const kTypeKeys[] = {"FrequencyRatio/Chip-8", "FrequencyRatio/HiRes Chip-8",
+                                 "FrequencyRatio/SChip-8", "FrequencyRatio/MChip-8"};
+
+// A store that says it was initialised, with a complete "General" profile and `extra`.
+std::string initialisedStore(const std::string& extra)
+{
+    std::string text = "FirstInit=1\n" + extra + "\n[Keys/General]\n";
+    for (int n = 0; n < 16; ++n) text += std::to_string(n) + "=" + kDefaultKeyTexts[n] + "\n";
+    return text;
+}
+
+void expectDefaults(const BrixoConfig& c)
+{
+    EXPECT_TRUE(c.getSound());
+    EXPECT_TRUE(c.getUseSleep());
+    EXPECT_TRUE(c.getSpeedAuto());
+    EXPECT_TRUE(c.getSyncClock());
+    EXPECT_FALSE(c.getFullScreen());
+    EXPECT_FALSE(c.getDisplayHUD());
+    EXPECT_FALSE(c.getFiltered());
+    EXPECT_EQ(c.getColorTheme(), CT_DEFAULT);
+    EXPECT_EQ(c.getLastFolder(), "");
+    const int steps[] = {3, 3, 3, 4, 7};
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(c.getFrequencyRatio(static_cast<Chip8Types>(t)), steps[t]);
+}
+
+using ConfigStoreTest = ConfigStoreFixture;
+
+TEST_F(ConfigStoreTest, FirstStartWritesEveryKeyAndReadsThemBack)
+{
+    auto config = start();
+    expectDefaults(*config);
+    EXPECT_EQ(config->getKey(1), WXK_NUMPAD7);
+    EXPECT_EQ(config->getKey(11), WXK_NUMPAD_ENTER);
+    EXPECT_FALSE(config->hasJoystick());
+    EXPECT_TRUE(messages.empty());
+
+    struct Stored {
+        const char* key;
+        const char* text;
+    };
+    const Stored stored[] = {
+        {"FirstInit", "1"},      {"LastFolder", ""},    {"FullScreen", "0"},
+        {"SpeedAuto", "1"},      {"DisplayHUD", "0"},   {"Filtered", "0"},
+        {"Sound", "1"},          {"UseSleep", "1"},     {"SyncClock", "1"},
+        {"ColorTheme", "0"},     {"InverseColor", "0"}, {kTypeKeys[0], "3"},
+        {kTypeKeys[1], "3"},     {kTypeKeys[2], "4"},   {kTypeKeys[3], "7"},
+    };
+    for (const Stored& s : stored) EXPECT_EQ(storedValue(s.key), s.text) << s.key;
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(storedValue(wxString::Format("Keys/General/%d", n)), kDefaultKeyTexts[n]) << n;
+}
+
+TEST_F(ConfigStoreTest, AbsentKeysReadAsFalseOrZero)
+{
+    writeStoreFile(initialisedStore("ColorTheme=2\n[FrequencyRatio]\nChip-8=5\n"));
+    auto config = start();
+    EXPECT_FALSE(config->getSound());
+    EXPECT_FALSE(config->getSpeedAuto());
+    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 0);
+    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 5);
+    EXPECT_EQ(config->getColorTheme(), CT_GAMEBOY); // the store was not reset
+}
+
+TEST_F(ConfigStoreTest, StoredSpeedStepsAreKeptInRange)
+{
+    const int defaults[] = {3, 3, 3, 4, 7};
+    struct Case {
+        const char* stored;
+        int expected; // -1: the type's default
+    };
+    const Case cases[] = {{"10", 9}, {"9", 9}, {"0", 0}, {"-1", -1}, {"11", -1}, {"99", -1}, {"fast", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string steps = "[FrequencyRatio]\n";
+        for (const char* name : {"Chip-8", "HiRes\\ Chip-8", "SChip-8", "MChip-8"})
+            steps += std::string(name) + "=" + c.stored + "\n";
+        writeStoreFile(initialisedStore(steps));
+        auto config = start();
+        for (int t = 0; t < 5; ++t)
+            EXPECT_EQ(config->getFrequencyRatio(static_cast<Chip8Types>(t)), c.expected < 0 ? defaults[t] : c.expected)
+                << "type " << t;
+    }
+}
+
+TEST_F(ConfigStoreTest, SettingsSurviveSaveAndNewStart)
+{
+    {
+        auto config = start();
+        config->setSound(false);
+        config->setUseSleep(false);
+        config->setFullScreen(true);
+        config->setSpeedAuto(false);
+        config->setDisplayHUD(true);
+        config->setFiltered(true);
+        config->setSyncClock(false);
+        config->setColorTheme(CT_C64);
+        config->setLastFolder("/roms/schip");
+        config->setFrequencyRatio(CHIP8, 0);
+        config->setFrequencyRatio(SCHIP8, 9);
+        config->setFrequencyRatio(MCHIP8, 1);
+        config->saveConfig("");
+    }
+    auto config = start();
+    EXPECT_FALSE(config->getSound());
+    EXPECT_FALSE(config->getUseSleep());
+    EXPECT_TRUE(config->getFullScreen());
+    EXPECT_FALSE(config->getSpeedAuto());
+    EXPECT_TRUE(config->getDisplayHUD());
+    EXPECT_TRUE(config->getFiltered());
+    EXPECT_FALSE(config->getSyncClock());
+    EXPECT_EQ(config->getColorTheme(), CT_C64);
+    EXPECT_EQ(config->getLastFolder(), "/roms/schip");
+    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 0);
+    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 9);
+    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 1);
+}
+
+TEST_F(ConfigStoreTest, TypesOneAndTwoHoldOneStepAfterSave)
+{
+    auto config = start();
+    config->setFrequencyRatio(HIRES_CHIP8, 5);
+    config->setFrequencyRatio(CHIP8_64X48, 8);
+    config->saveConfig("");
+    EXPECT_EQ(config->getFrequencyRatio(HIRES_CHIP8), 8);
+    EXPECT_EQ(config->getFrequencyRatio(CHIP8_64X48), 8);
+    EXPECT_EQ(storedValue(kTypeKeys[1]), "8");
+}
+
+TEST_F(ConfigStoreTest, AccessorsIgnoreOutOfRangeArguments)
+{
+    auto config = start();
+    for (int type : {-1, 5, 1000}) {
+        config->setFrequencyRatio(static_cast<Chip8Types>(type), 6);
+        EXPECT_EQ(config->getFrequencyRatio(static_cast<Chip8Types>(type)), 0);
+    }
+    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
+
+    EXPECT_EQ(config->getKey(16), 0);
+    config->setKey(16, 'X');
+    config->setKey(255, 'X');
+    for (int n = 0; n < 16; ++n) EXPECT_NE(config->getKey(static_cast<unsigned char>(n)), 'X');
+    EXPECT_EQ(config->getKey(15), WXK_NUMPAD_DIVIDE);
+}
+
+// A file cut short and one with lines that do not parse keep what still reads back; the
+// rest takes its defaults, and the other profiles in the file stay.
+TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
+{
+    {
+        auto config = start();
+        config->setSound(false);
+        config->setColorTheme(CT_RED);
+        config->setFrequencyRatio(CHIP8, 6);
+        config->setKey(5, 'A');
+        config->saveConfig("game.ch8");
+    }
+    std::string text = readStoreFile();
+    const size_t cut = text.find("SChip-8=");
+    ASSERT_NE(cut, std::string::npos) << text;
+    ASSERT_LT(text.find("[Keys/game.ch8]"), cut) << text;
+    writeStoreFile(text.substr(0, cut + 3)); // ends in the middle of "SChip-8=4"
+
+    auto config = start("game.ch8");
+    EXPECT_FALSE(config->getSound());
+    EXPECT_EQ(config->getColorTheme(), CT_RED);
+    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 6);
+    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 4);
+    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
+    EXPECT_EQ(config->getKey(5), 'A');
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(storedValue(kTypeKeys[3]), "7");
+    EXPECT_EQ(storedValue("Keys/game.ch8/5"), "A");
+}
+
+TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
+{
+    std::string text = "FirstInit=1\nthis line is no setting\nSound=0\n=7\nColorTheme=5\n"
+                       "[Keys/General]\n";
+    for (int n = 0; n < 16; ++n) text += std::to_string(n) + "=" + (n == 2 ? "Q" : kDefaultKeyTexts[n]) + "\n";
+    text += "%%%%\n[Keys/other.ch8]\n0=JOY_0_UP\n[FrequencyRatio\nMChip-8=2\n";
+    writeStoreFile(text);
+
+    auto config = start();
+    EXPECT_FALSE(config->getSound());
+    EXPECT_EQ(config->getColorTheme(), CT_GREEN);
+    EXPECT_TRUE(config->getSpeedAuto()); // absent from a damaged file: the default
+    EXPECT_TRUE(config->getUseSleep());
+    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 3);
+    EXPECT_EQ(config->getKey(2), 'Q');
+    EXPECT_EQ(config->getKey(3), WXK_NUMPAD9);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(storedValue("Keys/other.ch8/0"), "JOY_0_UP");
+    EXPECT_EQ(storedValue("SpeedAuto"), "1");
+    EXPECT_EQ(readStoreFile().find("this line is no setting"), std::string::npos);
+    std::ifstream damaged(storeFile() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text); // the damaged file is kept
+}
+
+// A store that takes writes but never keeps them: a profile completed from "General" is
+// saved once per load, and the reload after that save does not save again.
+TEST_F(ConfigStoreTest, StoreThatRefusesWritesEndsTheCompletingSaves)
+{
+    const wxString content = initialisedStore("Sound=1\n");
+    int opened = 0;
+    setConfigStoreFactory([&]() -> wxConfigBase* {
+        ++opened;
+        wxStringInputStream in(content);
+        return new wxFileConfig(in);
+    });
+    BrixoConfig config;
+    config.loadConfig("game.ch8");
+    EXPECT_EQ(opened, 2); // the first open and the reload of the one completing save
+    EXPECT_EQ(config.getKey(1), WXK_NUMPAD7);
+    EXPECT_EQ(config.getProfileName(), "game.ch8");
+    EXPECT_TRUE(config.getSound());
+
+    opened = 0;
+    config.reloadConfig("game.ch8");
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// Game controllers driven through SDL's virtual joysticks.
+#include "input/Joysticks.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+constexpr int kAxes = 5;
+constexpr int kButtons = 8;
+
+// One virtual controller, with a handle of our own to move its sticks and buttons.
+struct VirtualPad {
+    int index = -1;
+    SDL_Joystick* handle = nullptr;
+};
+
+class JoysticksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_JoystickEventState(SDL_ENABLE);
+        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real controllers attached";
+    }
+
+    void TearDown() override
+    {
+        js.close();
+        for (VirtualPad& pad : pads) unplug(pad);
+        SDL_Quit();
+    }
+
+    VirtualPad& plugIn()
+    {
+        VirtualPad pad;
+        pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
+        EXPECT_GE(pad.index, 0) << SDL_GetError();
+        pad.handle = SDL_JoystickOpen(pad.index);
+        EXPECT_NE(pad.handle, nullptr) << SDL_GetError();
+        pads.push_back(pad);
+        return pads.back();
+    }
+
+    void unplug(VirtualPad& pad)
+    {
+        if (!pad.handle) return;
+        const int index = deviceIndexOf(pad.handle);
+        SDL_JoystickClose(pad.handle);
+        pad.handle = nullptr;
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+    }
+
+    static int deviceIndexOf(SDL_Joystick* handle)
+    {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
+        return -1;
+    }
+
+    // Takes every pending SDL event through updateJoyState, one per call as the idle
+    // handler does; returns the controller named by the last event that named one.
+    Joystick* poll()
+    {
+        Joystick* last = nullptr;
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (Joystick* j = js.updateJoyState()) last = j;
+            SDL_PumpEvents();
+        }
+        return last;
+    }
+
+    Joysticks js;
+    std::deque<VirtualPad> pads; // a deque keeps references to its pads valid
+};
+
+TEST_F(JoysticksTest, SticksAndHatsReportDirections)
+{
+    VirtualPad& pad = plugIn();
+    poll();
+    ASSERT_NE(js.getJoy1(), nullptr);
+    Joystick* j = js.getJoy1();
+
+    enum Kind { AXIS, HAT };
+    struct Step {
+        Kind kind;
+        int which; // axis or hat number
+        int value;
+        int direction;
+        int persistent;
+    };
+    const Step steps[] = {
+        {AXIS, 0, -8000, Joystick::DIR_LEFT, Joystick::DIR_LEFT},
+        {AXIS, 0, -7999, Joystick::DIR_LEFT, Joystick::DIR_LEFT}, // inside the dead zone
+        {AXIS, 0, 0, Joystick::DIR_LEFT, Joystick::DIR_LEFT},     // back in the centre
+        {AXIS, 0, 8000, Joystick::DIR_RIGHT, Joystick::DIR_RIGHT},
+        {AXIS, 1, 32767, Joystick::DIR_DOWN, Joystick::DIR_DOWN},
+        {AXIS, 2, -32768, Joystick::DIR_R_LEFT, Joystick::DIR_R_LEFT},
+        {AXIS, 3, 9000, Joystick::DIR_R_DOWN, Joystick::DIR_R_DOWN},
+        {AXIS, 4, -32768, Joystick::DIR_R_DOWN, Joystick::DIR_R_DOWN}, // axis 4 is not used
+        {HAT, 0, SDL_HAT_UP, Joystick::DIR_H_UP, Joystick::DIR_H_UP},
+        {HAT, 0, SDL_HAT_CENTERED, Joystick::DIR_NONE, Joystick::DIR_H_UP},
+        {HAT, 0, SDL_HAT_RIGHTUP, Joystick::DIR_NONE, Joystick::DIR_H_UP}, // diagonals: nothing
+        {HAT, 0, SDL_HAT_LEFT, Joystick::DIR_H_LEFT, Joystick::DIR_H_LEFT},
+        {HAT, 0, SDL_HAT_LEFTDOWN, Joystick::DIR_H_LEFT, Joystick::DIR_H_LEFT},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.kind == AXIS ? "axis " : "hat ") << s.which << " = " << s.value);
+        if (s.kind == AXIS)
+            SDL_JoystickSetVirtualAxis(pad.handle, s.which, static_cast<Sint16>(s.value));
+        else
+            SDL_JoystickSetVirtualHat(pad.handle, s.which, static_cast<Uint8>(s.value));
+        poll();
+        EXPECT_EQ(j->getDirection(), s.direction);
+        EXPECT_EQ(j->getPersistantDirection(), s.persistent);
+        if (s.direction != Joystick::DIR_NONE) {
+            EXPECT_TRUE(js.checkCodeFromJoystick(j, s.direction));
+        }
+    }
+    EXPECT_TRUE(js.IsMoveEvent());
+    EXPECT_EQ(js.getCodeFromJoystick(j, true), Joystick::DIR_H_LEFT);
+}
+
+TEST_F(JoysticksTest, OneButtonIsCurrentAtATime)
+{
+    VirtualPad& pad = plugIn();
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+
+    SDL_JoystickSetVirtualButton(pad.handle, 3, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_TRUE(js.IsButtonEvent());
+    EXPECT_TRUE(js.checkCodeFromJoystick(j, -33));
+    EXPECT_EQ(js.getCodeFromJoystick(j, false), -33);
+
+    SDL_JoystickSetVirtualButton(pad.handle, 3, SDL_RELEASED);
+    poll();
+    EXPECT_FALSE(js.checkCodeFromJoystick(j, -33));
+    EXPECT_EQ(j->getButton(), -1);
+    EXPECT_EQ(j->getPersistantButton(), 3);
+    EXPECT_EQ(js.getCodeFromJoystick(j, true), -33);
+    EXPECT_EQ(j->getPersistantButtonStr(), "BTN_3");
+    EXPECT_EQ(j->getButtonStr(), "");
+
+    SDL_JoystickSetVirtualButton(pad.handle, 1, SDL_PRESSED);
+    poll();
+    SDL_JoystickSetVirtualButton(pad.handle, 2, SDL_PRESSED);
+    poll();
+    EXPECT_FALSE(js.checkCodeFromJoystick(j, -31));
+    EXPECT_TRUE(js.checkCodeFromJoystick(j, -32));
+    EXPECT_EQ(j->getPersistantButton(), 2);
+}
+
+TEST_F(JoysticksTest, TwoControllersAnswerForTheirOwnEvents)
+{
+    VirtualPad& first = plugIn();
+    VirtualPad& second = plugIn();
+    poll();
+    Joystick* j1 = js.getJoy1();
+    Joystick* j2 = js.getJoy2();
+    ASSERT_NE(j1, nullptr);
+    ASSERT_NE(j2, nullptr);
+    EXPECT_EQ(j1->getMyNum(), 0);
+    EXPECT_EQ(j2->getMyNum(), 1);
+
+    SDL_JoystickSetVirtualAxis(second.handle, 1, -20000);
+    EXPECT_EQ(poll(), j2);
+    EXPECT_EQ(j2->getDirection(), Joystick::DIR_UP);
+    EXPECT_EQ(j1->getDirection(), Joystick::DIR_NONE);
+    EXPECT_EQ(js.getCodeFromJoystick(j2, false), -103);
+    EXPECT_TRUE(js.checkCodeFromJoystick(j2, -103));
+    EXPECT_FALSE(js.checkCodeFromJoystick(j1, -103));
+    EXPECT_FALSE(js.checkCodeFromJoystick(j1, -3));
+
+    SDL_JoystickSetVirtualAxis(first.handle, 0, 20000);
+    EXPECT_EQ(poll(), j1);
+    EXPECT_EQ(j1->getDirection(), Joystick::DIR_RIGHT);
+    EXPECT_EQ(j2->getDirection(), Joystick::DIR_UP);
+
+    // A button event of controller 1 clears controller 0's current button.
+    SDL_JoystickSetVirtualButton(first.handle, 5, SDL_PRESSED);
+    poll();
+    EXPECT_TRUE(js.checkCodeFromJoystick(j1, -35));
+    SDL_JoystickSetVirtualButton(second.handle, 0, SDL_PRESSED);
+    EXPECT_EQ(poll(), j2);
+    EXPECT_TRUE(js.checkCodeFromJoystick(j2, -130));
+    EXPECT_EQ(j1->getButton(), -1);
+    EXPECT_EQ(j1->getPersistantButton(), 5);
+}
+
+TEST_F(JoysticksTest, ControllerPluggedInWhileRunningIsOpened)
+{
+    js.initJoysticks();
+    EXPECT_EQ(js.getJoy1(), nullptr);
+    EXPECT_FALSE(Joysticks::HasJoysticks());
+
+    plugIn();
+    poll();
+    ASSERT_NE(js.getJoy1(), nullptr);
+    EXPECT_EQ(js.getJoy2(), nullptr);
+    EXPECT_TRUE(Joysticks::HasJoy1());
+    EXPECT_FALSE(Joysticks::HasJoy2());
+    const wxString text = js.getJoy1()->toString();
+    EXPECT_TRUE(text.StartsWith("Joystick 0: ")) << text;
+    EXPECT_TRUE(text.EndsWith(" (8 buttons / 5 axes / 0 balls / 1 hats)")) << text;
+}
+
+TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
+{
+    plugIn();
+    poll();
+    ASSERT_NE(js.getJoy1(), nullptr);
+
+    unplug(pads.back());
+    poll();
+    EXPECT_EQ(js.getJoy1(), nullptr);
+
+    VirtualPad& again = plugIn();
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualHat(again.handle, 0, SDL_HAT_DOWN);
+    EXPECT_EQ(poll(), j);
+    EXPECT_EQ(j->getDirection(), Joystick::DIR_H_DOWN);
+    SDL_JoystickSetVirtualButton(again.handle, 6, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_TRUE(js.checkCodeFromJoystick(j, -36));
+}
+
+// A controller that could not be opened still takes the events addressed to its number.
+TEST(JoystickTest, ControllerNotOpenedTakesEventsOfItsNumber)
+{
+    Joystick j(1);
+    EXPECT_EQ(j.toString(), "Joystick 1 not detected");
+
+    SDL_Event event{};
+    event.type = SDL_JOYHATMOTION;
+    event.jhat.which = 0;
+    event.jhat.value = SDL_HAT_UP;
+    j.updateDirections(event);
+    EXPECT_EQ(j.getDirection(), Joystick::DIR_NONE);
+    event.jhat.which = 1;
+    j.updateDirections(event);
+    EXPECT_EQ(j.getDirectionStr(), "H-UP");
+
+    event = SDL_Event{};
+    event.type = SDL_JOYBUTTONDOWN;
+    event.jbutton.which = 1;
+    event.jbutton.button = 4;
+    j.updateButton(event);
+    EXPECT_EQ(j.getButton(), 4);
+    event.jbutton.which = 0;
+    event.jbutton.button = 7;
+    j.updateButton(event);
+    EXPECT_EQ(j.getButton(), -1);
+    EXPECT_EQ(j.getPersistantButton(), 4);
+}
+
+TEST(JoystickCodesTest, CodesAndTextsConvert)
+{
+    struct Case {
+        int code;
+        const char* text;
+        bool bothWays; // false: the text converts to the code only
+    };
+    const Case cases[] = {
+        {-112, "JOY_1_H-DOWN", true},
+        {-1, "JOY_0_LEFT", true},
+        {-5, "JOY_0_R-LEFT", true},
+        {-33, "JOY_0_BTN_3", true},
+        {-130, "JOY_1_BTN_0", true},
+        {-199, "JOY_1_BTN_69", true},
+        {-200, "JOY_2_", true},
+        {-134, "joy_1_btn_4", false},
+        {-108, "Joy_1_r-down", false},
+        {0, "JOY_0_NORTH", false},
+        {-1, "KEY", false},
+        {-1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Joysticks::getCodeFromString(c.text), c.code);
+        if (c.bothWays) {
+            EXPECT_EQ(Joysticks::getStringFromCode(c.code), c.text);
+        }
+    }
+}
+
+} // namespace
