@@ -148,8 +148,9 @@ Joystick::EJoystickDirections Joystick::getDirectionFromStr(const wxString& text
 wxString Joystick::toString() const
 {
     if (!opened) return wxString::Format("Joystick %d not detected", myNum);
+    const char* name = SDL_JoystickName(handle);
     return wxString::Format("Joystick %d: %s (%d buttons / %d axes / %d balls / %d hats)", myNum,
-                            wxString::FromUTF8(SDL_JoystickName(handle)),
+                            wxString::FromUTF8(name ? name : ""),
                             SDL_JoystickNumButtons(handle), SDL_JoystickNumAxes(handle),
                             SDL_JoystickNumBalls(handle), SDL_JoystickNumHats(handle));
 }
