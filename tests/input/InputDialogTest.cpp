@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/settings.h>
 
+#include <ostream>
+
 using namespace inputtest;
 
 namespace {
@@ -190,6 +192,8 @@ struct MenuCase {
     bool ok;             // close with OK (Yes to saving) or with Cancel (No)
     int bindingOfKeyC;   // what machine key C is bound to afterwards
 };
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class InputCommandTest : public ::testing::TestWithParam<MenuCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new BrixoApp);
     if (!wxEntryStart(argc, argv))
         return 2;
+    // Log messages go to the standard error output, never to a message box that would block.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     if (!wxTheApp->CallOnInit())
         return 3;
     testsupport::pumpEvents(200);

@@ -49,11 +49,12 @@ TEST(KeyHandling, ReleaseAfterNumLockChangeReleasesTheKey)
     EXPECT_TRUE(waitMachineKey(1, false));
 }
 
-// A letter stored as "A" reads back as the lower-case code; the first key-down of any key makes
-// it the upper-case code that key events carry, and the letter then presses its machine key.
+// A letter that reads back as the lower-case code (wxWidgets 3.2 gives 97 for the text "a"; "A"
+// reads as 65 already) becomes on the first key-down of any key the upper-case code that key
+// events carry, and the letter then presses its machine key.
 TEST(KeyHandling, StoredLetterIsNormalisedOnFirstKeyDown)
 {
-    config()->writeString("Keys/General/5", "A");
+    config()->writeString("Keys/General/5", "a");
     config()->reloadConfig("General");
     ASSERT_EQ(config()->getKey(5), 'a');
 

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,24 +50,37 @@ std::string writeRom()
 }
 
 // Ends every modal dialog that opens (with Cancel) and remembers the file dialogs' messages.
-class ModalCloser : public wxTimer {
+// The native file dialogs are not in the toolkit's list of top-level windows, so the dialogs
+// are taken from the toolkit's modal dialog hook.
+class ModalCloser : public wxTimer, public wxModalDialogHook {
 public:
-    ModalCloser() { Start(30); }
-    ~ModalCloser() override { Stop(); }
+    ModalCloser()
+    {
+        Register();
+        Start(30);
+    }
+    ~ModalCloser() override
+    {
+        Stop();
+        Unregister();
+    }
+    int Enter(wxDialog* dialog) override
+    {
+        wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog);
+        messages.push_back(files ? files->GetMessage() : dialog->GetTitle());
+        open = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { open = nullptr; }
     void Notify() override
     {
-        for (wxWindow* window : wxTopLevelWindows) {
-            wxDialog* dialog = wxDynamicCast(window, wxDialog);
-            if (!dialog || !dialog->IsModal())
-                continue;
-            if (wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog))
-                messages.push_back(files->GetMessage());
-            else
-                messages.push_back(dialog->GetTitle());
-            dialog->EndModal(wxID_CANCEL);
-        }
+        if (open && open->IsModal())
+            open->EndModal(wxID_CANCEL);
     }
     std::vector<wxString> messages;
+
+private:
+    wxDialog* open = nullptr;
 };
 
 bool sawDialog(const ModalCloser& closer, const wxString& message)
@@ -86,6 +100,8 @@ struct Shortcut {
     std::function<void()> prepare;
     std::function<bool()> reached;
 };
+
+void PrintTo(const Shortcut& shortcut, std::ostream* os) { *os << "CTRL+" << shortcut.name; }
 
 struct ShortcutState {
     bool before = false;
