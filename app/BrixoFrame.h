@@ -31,6 +31,7 @@
 class Chip8GL;
 class CPUThreadHandler;
 class InputDialog;
+class UpdateNotifier;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -219,7 +220,7 @@ private:
     bool machineLoaded() const;
 
     // worker side (CPUThreadHandler)
-    void postUpdateFromWorker();
+    void postUpdateFromWorker(UpdateNotifier& notifier); // asks for an update event unless one waits
 
     std::atomic<bool> closing{false};
     std::atomic<bool> musicPlaying{false};

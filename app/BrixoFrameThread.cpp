@@ -1,5 +1,6 @@
 // Starting, pausing, resuming and deleting the worker thread; the 60 Hz timer clock switch.
 #include "app/BrixoFrame.h"
+#include "app/UpdateNotifier.h"
 
 #include "app/CPUThreadHandler.h"
 #include "config/BrixoConfig.h"
@@ -131,9 +132,9 @@ void BrixoFrame::OnMenuSyncClock(wxCommandEvent&)
 
 // Called by the worker after each step: one update event in the queue at a time, so that the
 // GUI thread is never flooded at high step rates.
-void BrixoFrame::postUpdateFromWorker()
+void BrixoFrame::postUpdateFromWorker(UpdateNotifier& notifier)
 {
     bool expected = false;
     if (updatePending.compare_exchange_strong(expected, true))
-        wxQueueEvent(this, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_UPDATE, -1));
+        notifier.request();
 }

@@ -2,6 +2,7 @@
 #include "app/CPUThreadHandler.h"
 
 #include "app/BrixoFrame.h"
+#include "app/UpdateNotifier.h"
 #include "config/BrixoConfig.h"
 
 #include <wx/stopwatch.h>
@@ -25,12 +26,21 @@ CPUThreadHandler::~CPUThreadHandler()
 
 wxThread::ExitCode CPUThreadHandler::Entry()
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
 #ifdef __linux__
     // The half-period sleeps are tens to hundreds of microseconds: without this the kernel
     // may let each of them run 50 us late.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
+    stepLoop();
+
+    if (frame != nullptr && frame->chip8 != nullptr && !frame->closing)
+        wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_COMPLETED, -1));
+    return 0;
+}
+
+void CPUThreadHandler::stepLoop()
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
 
     // Only this thread changes the machine type while it runs, so the type is read once here
     // and again after each step.
@@ -43,6 +53,11 @@ wxThread::ExitCode CPUThreadHandler::Entry()
             type = frame->chip8->getType();
         }
     }
+
+    // Its destructor queues a last asked-for update before the completion event follows.
+    UpdateNotifier notifier([this] {
+        wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_UPDATE, -1));
+    });
 
     wxStopWatch stopwatch;
     stopwatch.Start(0);
@@ -98,7 +113,7 @@ wxThread::ExitCode CPUThreadHandler::Entry()
                 });
             }
 
-            frame->postUpdateFromWorker();
+            frame->postUpdateFromWorker(notifier);
             stopwatch.Start(0);
             lastStep = stopwatch.TimeInMicro();
         }
@@ -106,8 +121,4 @@ wxThread::ExitCode CPUThreadHandler::Entry()
         if (useSleep)
             wxMicroSleep(static_cast<uint32_t>(periodUs) >> 1);
     }
-
-    if (frame != nullptr && frame->chip8 != nullptr && !frame->closing)
-        wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_COMPLETED, -1));
-    return 0;
 }

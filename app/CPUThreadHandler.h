@@ -13,5 +13,7 @@ protected:
     ExitCode Entry() override;
 
 private:
+    void stepLoop(); // until the thread is asked to end
+
     BrixoFrame* frame;
 };
