@@ -20,6 +20,8 @@ WINDOW_TITLE = "Mega/Super/HiRes/Chip-8 Emulator"
 OPEN_DIALOG_TITLE = "Open a M/S/Hi-Res/Chip-8 Rom"
 SAVE_DIALOG_TITLE = "Save screenshot to..."
 SILENCE = 0x80  # unsigned 8-bit audio
+# Boxes the program may show at start-up, confirmed by start() (a key binding that does not parse).
+ERROR_BOXES = ("Error reading key",)
 
 
 class Failure(Exception):
@@ -150,15 +152,25 @@ class Brixo:
         self.out = open(self.path("stdout.log"), "wb")
         self.proc = subprocess.Popen([self.binary], env=self.env(), stdout=self.out, stderr=subprocess.STDOUT,
                                      cwd=self.dir)
-        self.window = self.find_window("^%s$" % re.escape(WINDOW_TITLE), timeout=40)
+        self.boxes_answered = []
+        self.window = self.find_window("^%s$" % re.escape(WINDOW_TITLE), timeout=40, answer=ERROR_BOXES)
         wait_until(lambda: self.canvas_id(), 20, what="the canvas window")
         self.focus()
         return self
 
-    def find_window(self, pattern, timeout=20):
+    def find_window(self, pattern, timeout=20, answer=()):
+        """Waits for a visible window whose title matches; message boxes titled as in `answer`
+        that appear meanwhile are confirmed with Return and noted in boxes_answered."""
         def probe():
             if self.proc.poll() is not None:
                 raise Failure("brixo ended (status %s) while waiting for a window %r" % (self.proc.returncode, pattern))
+            for title in answer:
+                for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
+                                                check_rc=False).split()]:
+                    self.boxes_answered.append(title)
+                    self.focus(box)
+                    self.key("Return")
+                    time.sleep(0.5)
             out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check_rc=False)
             ids = [int(x) for x in out.split()]
             return ids[-1] if ids else None
@@ -263,13 +275,22 @@ class Brixo:
         self.focus()
 
     # --- ending -------------------------------------------------------------------------
-    def quit_with_escape(self, timeout=20):
+    def quit_with_escape(self, timeout=20, answer=()):
+        """ESC, then waits for the end (confirming message boxes titled as in `answer`)."""
         self.focus()
         self.key("Escape")
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("brixo did not end within %d s of ESC" % timeout)
+        end = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > end:
+                raise Failure("brixo did not end within %d s of ESC" % timeout)
+            for title in answer:
+                for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
+                                                check_rc=False).split()]:
+                    self.boxes_answered.append(title)
+                    self.focus(box)
+                    self.key("Return")
+            time.sleep(0.2)
+        return self.proc.returncode
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
