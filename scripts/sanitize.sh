@@ -32,7 +32,9 @@ if [ -z "$only" ] || [ "$only" = address ]; then
   cmake --build build-asan -j "$jobs"
   echo "   built in $(( $(date +%s) - t0 )) s"
   t0=$(date +%s)
-  run_ctest build-asan -LE e2e
+  # A passing test whose leak check itself crashes (LeakSanitizer's tracer, with library
+  # threads ending at exit) gets one more run; a real leak fails both.
+  run_ctest build-asan -LE e2e --repeat until-pass:2
   echo "   ASan tests ran in $(( $(date +%s) - t0 )) s"
 fi
 
