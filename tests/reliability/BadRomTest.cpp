@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -26,6 +27,10 @@ std::string tempDir()
     if (dir.empty()) {
         char pattern[] = "/tmp/brixo-badrom-XXXXXX";
         dir = mkdtemp(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
     }
     return dir;
 }
