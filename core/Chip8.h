@@ -216,6 +216,7 @@ protected:
     }
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
+    void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
     unsigned short readMemSFault(unsigned adr);
     // Copies the drawing buffer to the presented one if either changed since the last copy.
     void presentIfChanged()

@@ -75,8 +75,12 @@ TEST(SoundRange, SamplesPastTheEndReadAsZero)
     chip.memory()[0x201] = 0x02;
     chip.setI(0x11F0);
     const std::string out = chip.stepCaptured();
-    EXPECT_NE(std::string::npos,
-              out.find("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: 1219 > MemorySize: 00001200)\n"));
+    // The fault is reported once, for the first sample outside, not once per sample.
+    const std::string fault = "CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: 1200 > MemorySize: 00001200)\n";
+    const size_t at = out.find(fault);
+    EXPECT_NE(std::string::npos, at);
+    EXPECT_EQ(std::string::npos, out.find(fault, at + 1));
+    EXPECT_EQ(std::string::npos, out.find("(Adr: 1201 "));
     ASSERT_EQ(0x20u, chip.getSoundBufferSize());
     EXPECT_EQ(11025u, chip.getSoundBufferFrequency());
     EXPECT_EQ(0x55, chip.getSoundBuffer()[5]);
