@@ -139,7 +139,9 @@ void BrixoFrame::stepSpeed(int direction)
 
 // The controller step of the idle handler, run while the loaded profile binds a controller
 // input and the machine is not paused: at most one SDL event per call, after which every
-// controller-bound machine key shows whether its input is active.
+// controller-bound machine key shows whether its input is active. A controller plugged in or
+// pulled out reopens both controllers with nothing held, so every controller-bound key is
+// released then; otherwise a key held through a controller that is gone would stay pressed.
 void BrixoFrame::pollControllers()
 {
     if (!chip8)
@@ -147,12 +149,15 @@ void BrixoFrame::pollControllers()
     Joysticks* joysticks = Joysticks::getInstance();
     joysticks->initJoysticks();
     Joystick* joystick = joysticks->updateJoyState();
-    if (!joystick)
+    const bool deviceChanged = joysticks->IsDeviceEvent();
+    if (!joystick && !deviceChanged)
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
-        if (config->getKeyIsJoy(key))
-            chip8->setKey(key, joysticks->checkCodeFromJoystick(joystick, config->getKey(key)));
+        if (!config->getKeyIsJoy(key))
+            continue;
+        const bool active = joystick && joysticks->checkCodeFromJoystick(joystick, config->getKey(key));
+        chip8->setKey(key, active);
     }
 }

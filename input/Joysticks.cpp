@@ -160,7 +160,10 @@ wxString Joystick::toString() const
 
 Joysticks Joysticks::_Instance;
 
-Joysticks::Joysticks() : moveEvent(false), buttonEvent(false), joy1(nullptr), joy2(nullptr) {}
+Joysticks::Joysticks()
+    : moveEvent(false), buttonEvent(false), deviceEvent(false), joy1(nullptr), joy2(nullptr)
+{
+}
 
 Joysticks::~Joysticks()
 {
@@ -205,6 +208,7 @@ Joystick* Joysticks::ownerOf(SDL_JoystickID which) const
 Joystick* Joysticks::updateJoyState()
 {
     SDL_Event event;
+    deviceEvent = false;
     if (!SDL_PollEvent(&event)) return nullptr;
     moveEvent = false;
     buttonEvent = false;
@@ -225,6 +229,7 @@ Joystick* Joysticks::updateJoyState()
     case SDL_JOYDEVICEREMOVED:
         close();
         initJoysticks();
+        deviceEvent = true;
         return nullptr;
     default:
         return nullptr;

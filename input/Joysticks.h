@@ -93,6 +93,9 @@ public:
 
     bool IsMoveEvent() const { return moveEvent; }
     bool IsButtonEvent() const { return buttonEvent; }
+    // Whether the last call of updateJoyState took a controller added or removed event: the
+    // controllers were then reopened and report no direction and no button.
+    bool IsDeviceEvent() const { return deviceEvent; }
     Joystick* getJoy1() const { return joy1; }
     Joystick* getJoy2() const { return joy2; }
 
@@ -116,6 +119,7 @@ private:
 
     bool moveEvent;
     bool buttonEvent;
+    bool deviceEvent;
     Joystick* joy1;
     Joystick* joy2;
 };

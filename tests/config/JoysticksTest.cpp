@@ -223,6 +223,7 @@ TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
     unplug(pads.back());
     poll();
     EXPECT_EQ(js.getJoy1(), nullptr);
+    EXPECT_TRUE(js.IsDeviceEvent());
 
     VirtualPad& again = plugIn();
     poll();
@@ -230,6 +231,7 @@ TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
     ASSERT_NE(j, nullptr);
     SDL_JoystickSetVirtualHat(again.handle, 0, SDL_HAT_DOWN);
     EXPECT_EQ(poll(), j);
+    EXPECT_FALSE(js.IsDeviceEvent());
     EXPECT_EQ(j->getDirection(), Joystick::DIR_H_DOWN);
     SDL_JoystickSetVirtualButton(again.handle, 6, SDL_PRESSED);
     EXPECT_EQ(poll(), j);
