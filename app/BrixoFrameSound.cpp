@@ -39,6 +39,9 @@ void stretchInPlace(unsigned char* buffer, size_t count, unsigned factor)
 
 void BrixoFrame::initAudio()
 {
+    // SDL would turn SIGINT and SIGTERM into a quit event that nothing here waits for; without
+    // its handlers those signals end the program as they end any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK);
     SDL_JoystickEventState(SDL_ENABLE);
 

@@ -8,8 +8,20 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace testsupport;
 
@@ -91,4 +103,95 @@ TEST(NoAudioDevice, EndsWithStatusOneBeforeTheWindowOrTheStore)
     EXPECT_EQ(output.back(), '\n');
     // The mixer is opened before the configuration store is read, so nothing was written.
     EXPECT_FALSE(wxFileName::FileExists(home + "/.config/Brixo/Brixo.conf"));
+}
+
+namespace {
+
+// Starts the built program with a home of its own and the disk audio driver writing to
+// `audioFile` (so that the file shows the audio device open, SDL started), standard output and
+// error to /dev/null and the default action for every signal. Returns its process id, or -1.
+pid_t startProgram(const std::string& home, const std::string& audioFile)
+{
+    std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                    "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile};
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        const std::string name = var.substr(0, var.find('='));
+        if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "SDL_AUDIODRIVER" &&
+            name != "SDL_DISKAUDIOFILE")
+            env.push_back(var);
+    }
+    std::vector<char*> envp;
+    for (std::string& var : env)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(BRIXO_EXECUTABLE), nullptr};
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // A test run started in the background may have SIGINT ignored, which the program would
+    // inherit.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, BRIXO_EXECUTABLE, &files, &attr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Waits up to `timeoutMs` for the process to end; true with its status when it did.
+bool waitForEnd(pid_t pid, int timeoutMs, int& status)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+} // namespace
+
+TEST(Signals, TerminateAndInterruptEndTheRunningProgram)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const std::string home = makeTempDir("brixo-signal");
+        const std::string audioFile = home + "/audio.raw";
+        const pid_t pid = startProgram(home, audioFile);
+        ASSERT_GT(pid, 0);
+
+        struct stat info;
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (stat(audioFile.c_str(), &info) != 0 && std::chrono::steady_clock::now() < end &&
+               waitpid(pid, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (stat(audioFile.c_str(), &info) != 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the program did not open its audio device";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+        ASSERT_EQ(kill(pid, sig), 0);
+        const bool ended = waitForEnd(pid, 10000, status);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the program is still running 10 s after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    }
 }

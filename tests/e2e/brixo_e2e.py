@@ -294,9 +294,12 @@ class Brixo:
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
-            # SIGKILL: the program catches SIGTERM (SDL turns it into a quit event it ignores).
-            self.proc.kill()
-            self.proc.wait()
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
         if self.out:
             self.out.close()
             self.out = None
