@@ -24,6 +24,11 @@ CPUThreadHandler::~CPUThreadHandler()
     frame->cpuThread = nullptr;
 }
 
+namespace {
+// The shortest half-period the worker sleeps for; see the end of the step loop.
+const uint32_t MinSleepUs = 100;
+} // namespace
+
 wxThread::ExitCode CPUThreadHandler::Entry()
 {
 #ifdef __linux__
@@ -118,7 +123,15 @@ void CPUThreadHandler::stepLoop()
             lastStep = stopwatch.TimeInMicro();
         }
 
-        if (useSleep)
-            wxMicroSleep(static_cast<uint32_t>(periodUs) >> 1);
+        if (useSleep) {
+            // A micro-sleep costs some tens of microseconds whatever is asked: shorter sleeps would
+            // hold the worker far past its period, so at those rates it only yields, as a sleep
+            // shorter than the timer's resolution does where sleeps are coarse.
+            const uint32_t halfPeriod = static_cast<uint32_t>(periodUs) >> 1;
+            if (halfPeriod >= MinSleepUs)
+                wxMicroSleep(halfPeriod);
+            else
+                wxThread::Yield();
+        }
     }
 }
