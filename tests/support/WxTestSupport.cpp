@@ -6,9 +6,36 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The folders makeTempDir made in this process. Held on the heap and never destroyed by a
+// static destructor: they are removed only after every static destructor has run.
+std::vector<std::string>* madeFolders = nullptr;
+pid_t madeBy = 0;
+
+// Runs after the static destructors of the test program, among them the configuration store's
+// last flush into the temporary home, so nothing is written into these folders once they are
+// gone. A forked child that exits leaves its parent's folders alone.
+__attribute__((destructor)) void removeMadeFolders()
+{
+    if (madeFolders == nullptr || getpid() != madeBy)
+        return;
+    for (const std::string& folder : *madeFolders) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    delete madeFolders;
+    madeFolders = nullptr;
+}
+
+} // namespace
 
 namespace testsupport {
 
@@ -50,6 +77,11 @@ std::string makeTempDir(const std::string& prefix)
     const char* base = std::getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    if (madeFolders == nullptr) {
+        madeFolders = new std::vector<std::string>;
+        madeBy = getpid();
+    }
+    madeFolders->push_back(tmpl);
     return tmpl;
 }
 

@@ -11,7 +11,8 @@ void pumpEvents(int ms);
 // Dispatches events until `done` returns true or `timeoutMs` passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
-// A fresh, empty directory below the system's temporary folder, made for this process.
+// A fresh, empty directory below the system's temporary folder ($TMPDIR, else /tmp), made for
+// this process; it is removed with everything in it when the process ends normally.
 std::string makeTempDir(const std::string& prefix);
 
 // Points HOME and XDG_CONFIG_HOME at a fresh temporary directory, so that no test
