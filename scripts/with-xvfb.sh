@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Runs a command with a private Xvfb server (software OpenGL through Mesa) as its DISPLAY.
+# The server picks a free display number itself (-displayfd), so runs side by side never
+# race for one.
 set -euo pipefail
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] || { disp=":$n"; break; }
-done
-Xvfb "$disp" -screen 0 1600x1200x24 -nolisten tcp +extension GLX >/tmp/brixo-xvfb-$$.log 2>&1 &
+log=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.log")
+number=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.display")
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp +extension GLX 3>"$number" >"$log" 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdpyinfo -display "$disp" >/dev/null 2>&1 && break
-  sleep 0.1
+trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true; rm -f "$log" "$number"' EXIT
+# The number is written once the server accepts connections.
+for _ in $(seq 200); do
+  [ -s "$number" ] && break
+  kill -0 $xvfb_pid 2>/dev/null || break
+  sleep 0.05
 done
+if [ ! -s "$number" ]; then
+  echo "with-xvfb.sh: Xvfb did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+disp=":$(head -n1 "$number")"
+xdpyinfo -display "$disp" >/dev/null 2>&1 || { echo "with-xvfb.sh: no X server on $disp" >&2; exit 1; }
 export DISPLAY="$disp"
 export LIBGL_ALWAYS_SOFTWARE=1
 "$@"
