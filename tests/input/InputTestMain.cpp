@@ -35,5 +35,5 @@ int main(int argc, char** argv)
     testsupport::pumpEvents(100);
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result;
+    testsupport::endTestProcess(result);
 }

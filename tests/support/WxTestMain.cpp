@@ -28,5 +28,5 @@ int main(int argc, char** argv)
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result;
+    testsupport::endTestProcess(result);
 }

@@ -93,4 +93,15 @@ std::string useTemporaryHome()
     return home;
 }
 
+// A call of its own, so that endTestProcess shows as a frame of what exit() runs.
+[[noreturn]] __attribute__((noinline)) static void exitNow(int status)
+{
+    std::exit(status);
+}
+
+__attribute__((noinline)) void endTestProcess(int status)
+{
+    exitNow(status);
+}
+
 } // namespace testsupport

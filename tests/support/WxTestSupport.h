@@ -19,4 +19,11 @@ std::string makeTempDir(const std::string& prefix);
 // ever reads or writes the user's own configuration. Returns that directory.
 std::string useTemporaryHome();
 
+// Ends the test process with `status` by calling exit() from here instead of returning from
+// main, after the toolkit's cleanup. The static destructors then run below this frame, which
+// tests/sanitizers/tsan.supp names: the toolkit destroys at exit locks of its own that an
+// ended detached worker thread last took in its own teardown, after the last point where our
+// code could wait for it.
+[[noreturn]] void endTestProcess(int status);
+
 } // namespace testsupport
