@@ -90,7 +90,9 @@ void BrixoFrame::hardReset()
 
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
-    releaseMusic(1, musicSlot);
+    // Every digitised slot, not only those up to musicSlot: after a full round of the slots the
+    // ones above it still hold sounds of the old program.
+    releaseMusic(1, SOUND_SLOTS - 1);
     musicPlaying = false;
 
     if (hasCPUThread()) {
@@ -145,7 +147,9 @@ void BrixoFrame::exitApplication()
         DeleteCPUThread();
         cpuThread = nullptr;
     }
-    releaseMusic(0, musicSlot, false); // the beep included; musicPlaying stays as it is
+    // Every slot, the beep included (after a full round the slots above musicSlot are in use
+    // too); musicPlaying stays as it is.
+    releaseMusic(0, SOUND_SLOTS - 1, false);
     BrixoConfig::getInstance()->saveConfig(romFileName);
     Joysticks::getInstance()->close();
     closeAudio();

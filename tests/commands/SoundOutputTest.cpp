@@ -276,6 +276,10 @@ TEST_F(SoundTest, SlotsWrapAroundAfterFifteenSounds)
     EXPECT_EQ(frame->getMusicSlot(), 2);
     for (int slot = 1; slot < BrixoFrame::SOUND_SLOTS; ++slot) EXPECT_NE(frame->getSoundChunk(slot), nullptr) << slot;
     EXPECT_EQ(BrixoFrameTestAccess::startedSounds(*frame), 16u);
+
+    // A hard reset lets go of all of them, also those above the next slot.
+    frame->Reset();
+    for (int slot = 1; slot < BrixoFrame::SOUND_SLOTS; ++slot) EXPECT_EQ(frame->getSoundChunk(slot), nullptr) << slot;
 }
 
 TEST_F(SoundTest, ReleasesFreeTheSlotsAndClearMusicPlayingUnlessAskedNotTo)
