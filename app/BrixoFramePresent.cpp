@@ -5,6 +5,7 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/stopwatch.h>
 
@@ -33,7 +34,7 @@ bool BrixoFrame::copyFrame()
     return true;
 }
 
-void BrixoFrame::onIdle(wxIdleEvent& event)
+void BrixoFrame::onIdle(wxIdleEvent&)
 {
     static wxStopWatch chrono;
     static wxLongLong t_start = chrono.TimeInMicro();
@@ -60,7 +61,14 @@ void BrixoFrame::onIdle(wxIdleEvent& event)
         if (BrixoConfig::getInstance()->hasJoystick() && !paused)
             pollControllers();
     }
-    event.RequestMore(true);
+    // The next idle event is asked for by waking the loop, not with RequestMore(true). More
+    // idle events requested keep wxGTK inside its idle callback, calling gtk_events_pending()
+    // until something else is ready; each time that ends because the worker's next update
+    // event woke the loop, GLib keeps a reference to the new idle source it found from within
+    // that dispatch, so every such source (about 300 a second) was never freed. Woken this
+    // way, the idle callback returns after one round and the loop dispatches the new source
+    // itself, which frees it like any other.
+    wxWakeUpIdle();
 }
 
 void BrixoFrame::updateStatusFPS()
