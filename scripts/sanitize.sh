@@ -14,7 +14,13 @@ only=${SANITIZE_ONLY:-}
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Library leaks (GTK, fontconfig, Mesa caches) are suppressed by name in lsan.supp only.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=0"
+# intercept_tls_get_addr=0: this runtime guesses the size of a dynamic TLS block from the 16
+# bytes before it when the block starts 16 bytes past a page boundary; a small block that the
+# allocator placed there (about one process in a hundred that loads the GL and GTK modules) has
+# its chunk header read as that size, and the leak check then scans a wild range and dies.
+# Without the guess, the blocks are still scanned: they are heap blocks the dynamic linker
+# allocated, which the leak check takes as roots.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
@@ -32,9 +38,7 @@ if [ -z "$only" ] || [ "$only" = address ]; then
   cmake --build build-asan -j "$jobs"
   echo "   built in $(( $(date +%s) - t0 )) s"
   t0=$(date +%s)
-  # A passing test whose leak check itself crashes (LeakSanitizer's tracer, with library
-  # threads ending at exit) gets one more run; a real leak fails both.
-  run_ctest build-asan -LE e2e --repeat until-pass:2
+  run_ctest build-asan -LE e2e
   echo "   ASan tests ran in $(( $(date +%s) - t0 )) s"
 fi
 
