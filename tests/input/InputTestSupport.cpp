@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -42,7 +43,12 @@ void focusWindow(wxTopLevelWindow* window, wxWindow* focusChild)
     // The X input focus goes to this process's visible window of that title.
     const std::string command = "xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) +
                                 " --name '" + titlePattern(window->GetTitle()) + "' windowfocus --sync";
-    if (std::system(command.c_str()) != 0)
+    // The search walks every window of the display, and one that another test process closes
+    // meanwhile ends it with BadWindow: try again.
+    bool focused = false;
+    for (int attempt = 0; attempt < 3 && !focused; ++attempt)
+        focused = std::system(command.c_str()) == 0;
+    if (!focused)
         ADD_FAILURE() << "could not give the X input focus: " << command;
     testsupport::waitUntil([&] { return !focusChild || wxWindow::FindFocus() == focusChild; }, 2000);
     testsupport::pumpEvents(50);
@@ -54,12 +60,42 @@ void focusCanvas()
     focusWindow(frame, frame->getCanvas());
 }
 
+namespace {
+
+// Counts the key events the toolkit hands to its handlers, in this process.
+class KeyEventCounter : public wxEventFilter {
+public:
+    KeyEventCounter() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP)
+            ++seen;
+        return Event_Skip;
+    }
+    unsigned long seen = 0;
+};
+
+unsigned long keyEventsSeen()
+{
+    // Registered once and left registered: the toolkit keeps the pointer until it ends.
+    static KeyEventCounter* counter = new KeyEventCounter;
+    return counter->seen;
+}
+
+} // namespace
+
 static void key(int wxKeyCode, bool down)
 {
+    const unsigned long before = keyEventsSeen();
     wxUIActionSimulator sim;
     const bool sent = down ? sim.KeyDown(wxKeyCode) : sim.KeyUp(wxKeyCode);
     EXPECT_TRUE(sent) << "key " << wxKeyCode;
-    testsupport::pumpEvents(60);
+    // Until the application has handled it: the handlers read the keyboard state of the X
+    // server (CTRL held or not), which the next simulated key changes. On a busy machine a
+    // fixed pause is not always enough.
+    testsupport::waitUntil([&] { return keyEventsSeen() != before; }, 2000);
+    testsupport::pumpEvents(30);
 }
 
 void keyDown(int wxKeyCode) { key(wxKeyCode, true); }
@@ -81,7 +117,11 @@ void ctrlTap(int wxKeyCode)
 void setNumLock(bool on)
 {
     if (wxGetKeyState(WXK_NUMLOCK) != on) {
+        const unsigned long before = keyEventsSeen();
         EXPECT_EQ(std::system("xdotool key Num_Lock"), 0);
+        // The lock key's own press and release reach the focused window: let them be handled
+        // first, so that waiting for the next simulated key is not ended by them.
+        testsupport::waitUntil([&] { return keyEventsSeen() >= before + 2; }, 1000);
     }
     EXPECT_TRUE(testsupport::waitUntil([&] { return wxGetKeyState(WXK_NUMLOCK) == on; }, 2000))
         << "NumLock did not turn " << (on ? "on" : "off");

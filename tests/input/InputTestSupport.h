@@ -22,7 +22,7 @@ void focusWindow(wxTopLevelWindow* window, wxWindow* focusChild);
 // The main window with its canvas focused, ready for key events.
 void focusCanvas();
 
-// Real key events (XTest), each followed by a short pump so the application handles it.
+// Real key events (XTest), each waited for until the application has handled it.
 void keyDown(int wxKeyCode);
 void keyUp(int wxKeyCode);
 void tapKey(int wxKeyCode);
