@@ -114,21 +114,7 @@ def mega_counter_rom():
         "digits:", digits,
         "sound:", sound,
     ]
-    return assemble_with_words(items)
-
-
-def assemble_with_words(items):
-    """chip8asm.assemble plus ("W", label): the label's address as a plain word."""
-    labels, pc = {}, 0x200
-    for it in items:
-        if isinstance(it, str):
-            labels[it.rstrip(":")] = pc
-        elif isinstance(it, (bytes, bytearray)):
-            pc += len(it)
-        else:
-            pc += 2
-    resolved = [labels[it[1]] if isinstance(it, tuple) and it[0] == "W" else it for it in items]
-    return chip8asm.assemble(resolved)
+    return chip8asm.assemble(items)
 
 
 # --- reading the count back ----------------------------------------------------------------

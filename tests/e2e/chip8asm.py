@@ -2,7 +2,7 @@
 
 A program is a list of items: 16-bit words (ints), label definitions ("name:"), label
 references inside instructions written as ("JP", "name") / ("CALL", "name") / ("LDI", "name"),
-and raw data as bytes objects. Programs start at 0x200.
+a label's address as a plain word ("W", "name"), and raw data as bytes objects. Programs start at 0x200.
 """
 import struct
 
@@ -27,7 +27,10 @@ def assemble(items, origin=0x200):
             out += it
         elif isinstance(it, tuple):
             op, name = it
-            out += struct.pack(">H", OPS[op] | (labels[name] & 0xFFF))
+            if op == "W":
+                out += struct.pack(">H", labels[name] & 0xFFFF)
+            else:
+                out += struct.pack(">H", OPS[op] | (labels[name] & 0xFFF))
         else:
             out += struct.pack(">H", it & 0xFFFF)
     return bytes(out)
