@@ -18,12 +18,6 @@ int rateOf(int index)
     return static_cast<int>(FREQ_MENU_INDEX[index] * BASE_FREQ);
 }
 
-int storedIndex(Chip8Types type)
-{
-    const int index = BrixoConfig::getInstance()->getFrequencyRatio(type);
-    return index >= 0 && index < FREQ_MENU_COUNT ? index : 0;
-}
-
 } // namespace
 
 void BrixoFrame::updateFrequency(int ratio)
@@ -42,7 +36,7 @@ void BrixoFrame::updateFrequency(int ratio)
 
     int shown = base;
     if (frequency != -1) {
-        frequency = rateOf(storedIndex(type));
+        frequency = rateOf(config->getFrequencyRatio(type));
         shown = frequency;
     }
     statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
@@ -77,7 +71,7 @@ void BrixoFrame::SetSpeedAuto(bool on)
             auto lock = lockMachine();
             type = chip8->getType();
         }
-        frequency = rateOf(storedIndex(type));
+        frequency = rateOf(config->getFrequencyRatio(type));
     }
 }
 
@@ -103,7 +97,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
         SetSpeedAuto(true);
     } else {
         config->setFrequencyRatio(type, config->getFrequencyRatio(type));
-        frequency = rateOf(storedIndex(type));
+        frequency = rateOf(config->getFrequencyRatio(type));
         SetSpeedAuto(false);
     }
 
@@ -117,7 +111,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
         }
     }
 
-    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[storedIndex(type)]));
+    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(type)]));
     if (paused)
         SetPause(false);
 }

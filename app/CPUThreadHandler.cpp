@@ -107,10 +107,7 @@ void CPUThreadHandler::stepLoop()
                             config->setFrequencyRatio(type, i);
                     }
                 }
-                int index = config->getFrequencyRatio(type);
-                if (index < 0 || index >= FREQ_MENU_COUNT)
-                    index = 0;
-                const int ratio = static_cast<int>(FREQ_MENU_INDEX[index]);
+                const int ratio = static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(type)]);
                 BrixoFrame* window = frame;
                 window->CallAfter([window, ratio]() {
                     if (!window->closing && window->chip8 != nullptr)

@@ -2,6 +2,7 @@
 #include "config/BrixoConfig.h"
 
 #include "config/ConfigStore.h"
+#include "core/Frequency.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ int BrixoConfig::getFrequencyRatio(Chip8Types type) const
 
 void BrixoConfig::setFrequencyRatio(Chip8Types type, int ratio)
 {
-    if (type < 0 || type >= TYPE_COUNT) return;
+    // Every user indexes the speed table with the stored step: only its indices are kept.
+    if (type < 0 || type >= TYPE_COUNT || ratio < 0 || ratio >= FREQ_MENU_COUNT) return;
     frequencyRatio[type].store(ratio);
 }
 
@@ -117,7 +119,7 @@ int BrixoConfig::readFrequencyRatio(Chip8Types type)
     const long fallback = kDefaultFrequencyRatio[type];
     long ratio = readSetting(frequencyRatioKey(type), fallback);
     if (ratio == 10) ratio = 9;
-    if (ratio < 0 || ratio > 9) ratio = fallback;
+    if (ratio < 0 || ratio >= FREQ_MENU_COUNT) ratio = fallback;
     return static_cast<int>(ratio);
 }
 
