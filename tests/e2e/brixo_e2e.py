@@ -158,19 +158,24 @@ class Brixo:
         self.focus()
         return self
 
+    def answer_boxes(self, titles, settle=0.0):
+        """Confirms with Return every visible message box titled as one of `titles`, noting each
+        in boxes_answered."""
+        for title in titles:
+            for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
+                                            check_rc=False).split()]:
+                self.boxes_answered.append(title)
+                self.focus(box)
+                self.key("Return")
+                time.sleep(settle)
+
     def find_window(self, pattern, timeout=20, answer=()):
         """Waits for a visible window whose title matches; message boxes titled as in `answer`
         that appear meanwhile are confirmed with Return and noted in boxes_answered."""
         def probe():
             if self.proc.poll() is not None:
                 raise Failure("brixo ended (status %s) while waiting for a window %r" % (self.proc.returncode, pattern))
-            for title in answer:
-                for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
-                                                check_rc=False).split()]:
-                    self.boxes_answered.append(title)
-                    self.focus(box)
-                    self.key("Return")
-                    time.sleep(0.5)
+            self.answer_boxes(answer, settle=0.5)
             out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check_rc=False)
             ids = [int(x) for x in out.split()]
             return ids[-1] if ids else None
@@ -283,12 +288,7 @@ class Brixo:
         while self.proc.poll() is None:
             if time.time() > end:
                 raise Failure("brixo did not end within %d s of ESC" % timeout)
-            for title in answer:
-                for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
-                                                check_rc=False).split()]:
-                    self.boxes_answered.append(title)
-                    self.focus(box)
-                    self.key("Return")
+            self.answer_boxes(answer)
             time.sleep(0.2)
         return self.proc.returncode
 
