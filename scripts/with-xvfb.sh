@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command with a private Xvfb server (software OpenGL through Mesa) as its DISPLAY.
 # The server picks a free display number itself (-displayfd), so runs side by side never
-# race for one. Key auto-repeat starts only after 100 s, so a key held down by a test is
-# pressed once, however slowly the test runs.
+# race for one.
 set -euo pipefail
 log=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.log")
 number=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.display")
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp +extension GLX -ardelay 100000 3>"$number" >"$log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp +extension GLX 3>"$number" >"$log" 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true; rm -f "$log" "$number"' EXIT
 # The number is written once the server accepts connections.
