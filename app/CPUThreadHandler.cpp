@@ -4,6 +4,7 @@
 #include "app/BrixoFrame.h"
 #include "app/UpdateNotifier.h"
 #include "config/BrixoConfig.h"
+#include "core/TickSchedule.h"
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -64,6 +65,7 @@ void CPUThreadHandler::stepLoop()
         wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_UPDATE, -1));
     });
 
+    TickSchedule timers(TimerPeriod);
     wxStopWatch stopwatch;
     stopwatch.Start(0);
     wxLongLong lastStep = stopwatch.TimeInMicro();
@@ -90,6 +92,9 @@ void CPUThreadHandler::stepLoop()
                 if (machine != nullptr && machine->loaded()) {
                     machine->execute(1.0 / rate * 1000.0);
                     executed = true;
+                    if (machine->getSyncClock())
+                        for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
+                            machine->tickTimers();
                 }
                 if (machine != nullptr) {
                     multiplicator = machine->getFrequencyMultiplicator();

@@ -131,12 +131,10 @@ public:
 
     // --- Execution ---------------------------------------------------------------------------
     void execute(double instructionTimeMs);
+    // With the 60 Hz clock on, the timers tick only when the host calls tickTimers() (60 times
+    // a second on a TickSchedule); with it off, once at the end of every instruction.
     void SetSyncClockToOriginal(bool sync);
-    // Whether the timers tick at the end of a step, given the milliseconds since the last tick.
-    static bool timerTickDue(bool syncClock, long long elapsedMs)
-    {
-        return !syncClock || static_cast<double>(elapsedMs) >= BASE_CLOCK_MS;
-    }
+    void tickTimers(); // one 60 Hz tick of the delay and sound timers
     bool opcodesMega(unsigned char x, unsigned char nn, unsigned char n);
     void opcodesSuper(unsigned char nn, unsigned char n);
     void opcodesCalc(unsigned char n, unsigned char x, unsigned char y);

@@ -1,35 +1,23 @@
 // The interpreter: one fetch-decode-execute step, the timers and the instruction groups.
-#include <chrono>
 #include <cstdio>
 
 #include "core/Chip8.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The last timer tick, shared by every machine.
-Clock::time_point tStart;
-bool tStartSet = false;
-
-} // namespace
-
 void Chip8::SetSyncClockToOriginal(bool sync)
 {
-    if (sync && !syncClock) {
-        // While unsynchronised the timers ticked at every step; count the next period from now.
-        tStart = Clock::now();
-        tStartSet = true;
-    }
     syncClock = sync;
+}
+
+void Chip8::tickTimers()
+{
+    if (delayTimer)
+        --delayTimer;
+    if (soundTimer)
+        --soundTimer;
 }
 
 void Chip8::execute(double)
 {
-    if (syncClock && !tStartSet) {
-        tStart = Clock::now();
-        tStartSet = true;
-    }
     if (!romLoaded)
         return;
     running = true;
@@ -119,22 +107,11 @@ void Chip8::execute(double)
         break;
     }
 
-    long long elapsed = 0;
-    Clock::time_point now;
-    if (syncClock) {
-        now = Clock::now();
-        elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - tStart).count();
-    }
     if (type != MCHIP8)
         presentIfChanged();
-    if (timerTickDue(syncClock, elapsed)) {
-        if (delayTimer)
-            --delayTimer;
-        if (soundTimer)
-            --soundTimer;
-        if (syncClock)
-            tStart = now;
-    }
+    // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
+    if (!syncClock)
+        tickTimers();
 }
 
 bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Chip8.h"
+#include "core/TickSchedule.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
 
@@ -29,6 +30,7 @@ void printState(const Chip8& machine)
 void run(Chip8& machine, const RunOptions& options)
 {
     bool down[16] = {};
+    TickSchedule timers(TimerPeriod);
     for (uint64_t step = 0; step < options.steps; ++step) {
         if (!options.presses.empty()) {
             for (unsigned char key = 0; key < 16; ++key) {
@@ -40,6 +42,9 @@ void run(Chip8& machine, const RunOptions& options)
             }
         }
         machine.execute(INSTRUCTION_TIME_MS);
+        if (options.clock == RunClock::Wall)
+            for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
+                machine.tickTimers();
     }
 }
 

@@ -339,12 +339,16 @@ TEST(Other, DelayTimerTicksPerInstructionWithoutWallClock)
     EXPECT_EQ(0, chip.getV(1));
 }
 
-TEST(Other, TimerTickRule)
+TEST(Other, SyncedTimersTickOnlyWhenTheHostTicksThem)
 {
-    EXPECT_TRUE(Chip8::timerTickDue(false, 0));
-    EXPECT_FALSE(Chip8::timerTickDue(true, 16));
-    EXPECT_TRUE(Chip8::timerTickDue(true, 17));
-    EXPECT_TRUE(Chip8::timerTickDue(true, 1000));
+    TestMachine chip;
+    chip.SetSyncClockToOriginal(true);
+    chip.loadWords({0x6005, 0xF015, 0x1204});
+    chip.step(50);
+    EXPECT_EQ(5, chip.getDelayTimer());
+    chip.tickTimers();
+    chip.tickTimers();
+    EXPECT_EQ(3, chip.getDelayTimer());
 }
 
 TEST(Other, FlagStoreHoldsEightRegisters)

@@ -1,0 +1,48 @@
+#pragma once
+// An absolute schedule of periodic ticks: tick k is due at start + k * period, so a late
+// check is made up by the ticks it missed instead of pushing every later tick back. A host
+// that falls far behind (a dialog, a stopped process) starts the schedule afresh rather than
+// racing through the backlog.
+#include <chrono>
+
+class TickSchedule {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // At most this many ticks are made up at once; beyond that the schedule restarts.
+    static constexpr int MaxCatchUp = 6;
+
+    explicit TickSchedule(Clock::duration period) : period(period) {}
+
+    // Starts the schedule: the first tick is due one period after `now`.
+    void restart(Clock::time_point now) { next = now + period; started = true; }
+
+    // The ticks due at `now` (0 or more); they count as done. The first call starts the schedule.
+    int take(Clock::time_point now)
+    {
+        if (!started) {
+            restart(now);
+            return 0;
+        }
+        if (now < next)
+            return 0;
+        const auto behind = (now - next) / period + 1;
+        if (behind > MaxCatchUp) {
+            restart(now);
+            return 1;
+        }
+        next += behind * period;
+        return static_cast<int>(behind);
+    }
+
+    // When the next tick is due (only meaningful once started).
+    Clock::time_point due() const { return next; }
+
+private:
+    Clock::duration period;
+    Clock::time_point next{};
+    bool started = false;
+};
+
+// The 60 Hz period of the delay and sound timers.
+constexpr std::chrono::nanoseconds TimerPeriod{16666667};

@@ -1,0 +1,36 @@
+// The absolute tick schedule of the timers: due times, made-up ticks, restart after a stall.
+#include "core/TickSchedule.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono;
+
+TEST(TickSchedule, LateChecksAreMadeUpAndStallsRestart)
+{
+    TickSchedule schedule(milliseconds(10));
+    const TickSchedule::Clock::time_point t0{};
+    EXPECT_EQ(0, schedule.take(t0));                         // starts the schedule
+    EXPECT_EQ(0, schedule.take(t0 + milliseconds(9)));
+    EXPECT_EQ(1, schedule.take(t0 + milliseconds(13)));      // tick 1 (due at 10)
+    EXPECT_EQ(0, schedule.take(t0 + milliseconds(19)));      // next due at 20, not 23
+    EXPECT_EQ(2, schedule.take(t0 + milliseconds(31)));      // ticks 2 and 3
+    EXPECT_EQ(t0 + milliseconds(40), schedule.due());
+
+    // Far behind: one tick, then the schedule counts from now instead of racing.
+    EXPECT_EQ(1, schedule.take(t0 + milliseconds(1000)));
+    EXPECT_EQ(t0 + milliseconds(1010), schedule.due());
+}
+
+TEST(TickSchedule, SixtyTicksPerSecondOnAverage)
+{
+    TickSchedule schedule(TimerPeriod);
+    TickSchedule::Clock::time_point t{};
+    schedule.take(t);
+    int ticks = 0;
+    // Checked every 17 ms, as a worker that oversleeps would; the schedule keeps 60 Hz.
+    for (int i = 0; i < 600; ++i) {
+        t += milliseconds(17);
+        ticks += schedule.take(t);
+    }
+    EXPECT_NEAR(ticks, 600 * 17 * 60 / 1000, 1);
+}
