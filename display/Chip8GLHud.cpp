@@ -1,4 +1,5 @@
-// Chip8GL: the on-screen text lines (HUD), kept by line number and drawn at the lower right.
+// Chip8GL: the on-screen text lines (HUD), kept by line number and drawn at the lower right of
+// the picture.
 #include "display/Chip8GL.h"
 
 #include "display/HudFont.h"
@@ -7,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 
 FTPixmapFont* createHudFont()
@@ -41,16 +43,20 @@ void Chip8GL::PrintGLHUD()
 {
     if (!font || hudLines.empty() || font->Error() != 0) return;
 
-    font->FaceSize(36, 72);
-    const float width = static_cast<float>(GetWidth());
-    const float height = static_cast<float>(GetHeight());
+    // The text keeps its size in window units on a scaled screen, and its place at the lower
+    // right of the picture when there are bars beside it.
+    font->FaceSize(static_cast<unsigned>(std::lround(36 * scaleFactor)), 72);
+    const float right = static_cast<float>(pictureRect.x + pictureRect.width);
+    const float bottom = static_cast<float>(pictureRect.y + pictureRect.height);
+    const float margin = static_cast<float>(5 * scaleFactor);
     const float ascender = font->Ascender();
     for (const T_TEXT& entry : hudLines) {
         const unsigned int c = static_cast<unsigned int>(entry.color);
         glColor3f(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f);
         const FTBBox box = font->BBox(entry.text);
-        // Right-aligned 5 pixels from the right edge; line n sits n ascenders above the bottom.
-        glRasterPos2f(width - box.Upper().Xf() - 5.0f, height - entry.line * ascender);
+        // Right-aligned 5 units from the picture's right edge; line n sits n ascenders above
+        // its bottom.
+        glRasterPos2f(right - box.Upper().Xf() - margin, bottom - entry.line * ascender);
         font->Render(entry.text);
     }
     glColor3f(1.0f, 1.0f, 1.0f);
