@@ -43,19 +43,29 @@ void Chip8GL::PrintGLHUD()
 {
     if (!font || hudLines.empty() || font->Error() != 0) return;
 
-    // The text keeps its size in window units on a scaled screen, and its place at the lower
-    // right of the picture when there are bars beside it.
+    // The text keeps its size in window units on a scaled screen.
     font->FaceSize(static_cast<unsigned>(std::lround(36 * scaleFactor)), 72);
-    const float right = static_cast<float>(pictureRect.x + pictureRect.width);
-    const float bottom = static_cast<float>(pictureRect.y + pictureRect.height);
     const float margin = static_cast<float>(5 * scaleFactor);
     const float ascender = font->Ascender();
+
+    // Each line is right-aligned 5 units from the right edge; line n sits n ascenders above
+    // the bottom. The edges are the picture's, so the text stays on a letterboxed picture,
+    // unless a line would then start outside the canvas, where OpenGL draws nothing: then
+    // all lines take the canvas's edges, as without bars.
+    float right = static_cast<float>(pictureRect.x + pictureRect.width);
+    float bottom = static_cast<float>(pictureRect.y + pictureRect.height);
+    for (const T_TEXT& entry : hudLines) {
+        if (right - font->BBox(entry.text).Upper().Xf() - margin < 0.0f || bottom - entry.line * ascender < 0.0f) {
+            const wxSize canvas = getDeviceSize();
+            right = static_cast<float>(canvas.x);
+            bottom = static_cast<float>(canvas.y);
+            break;
+        }
+    }
     for (const T_TEXT& entry : hudLines) {
         const unsigned int c = static_cast<unsigned int>(entry.color);
         glColor3f(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f);
         const FTBBox box = font->BBox(entry.text);
-        // Right-aligned 5 units from the picture's right edge; line n sits n ascenders above
-        // its bottom.
         glRasterPos2f(right - box.Upper().Xf() - margin, bottom - entry.line * ascender);
         font->Render(entry.text);
     }

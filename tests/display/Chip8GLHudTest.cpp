@@ -128,3 +128,25 @@ TEST_F(CanvasTest, HudSitsAtTheLowerRightOfALetterboxedPicture)
     EXPECT_LT(red.maxY, 240);
     EXPECT_LT(green.maxY, red.minY);
 }
+
+TEST_F(CanvasTest, HudLineThatWouldStartLeftOfTheCanvasKeepsTheCanvasCorner)
+{
+    canvas->PrintGLInfos(1, static_cast<int>(0xFF000000), "60 FPS");
+    canvas->setDisplayHUD(true);
+    ScreenBuffer white(64, 32, 0xFFFFFFFF);
+    const Ink full = findInk(draw(white), isRed);
+    ASSERT_GT(full.count, 0);
+    const int textWidth = full.maxX - full.minX + 1;
+
+    // A narrow picture in the middle of a canvas just wider than the line: right-aligned on
+    // the picture, the line would start outside the canvas and not be drawn at all.
+    canvas->setKeepAspectRatio(false);
+    canvas->setRequestedPictureSize(wxSize(20, 64));
+    const int width = textWidth + 12;
+    resize(width, 64);
+    const Ink red = findInk(draw(white), isRed);
+    ASSERT_LT(canvas->getPictureRect().GetRight(), textWidth);
+    ASSERT_GT(red.count, 0);
+    EXPECT_LE(red.maxX, width - 5);
+    EXPECT_GE(red.maxX, width - 5 - 12);
+}
