@@ -1,6 +1,7 @@
 // BrixoFrame: display and settings switches — colour theme, inverse colours, window sizes, full
-// screen, square pixels, on-screen text, texture filtering and sleeping in the worker. Each setter changes the
-// effect, sets the menu check mark and records the choice in the configuration.
+// screen, square pixels, on-screen text, texture filtering and sleeping in the worker. Each
+// setter changes the effect, sets the menu check mark and records the choice in the
+// configuration.
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
@@ -174,7 +175,7 @@ void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
         width = chip8->getWidth();
         height = chip8->getHeight();
     }
-    // The window may come out larger than asked for (the menu bar sets a least width); the
+    // The window may come out larger than asked for (the menu bar sets a minimum width); the
     // picture keeps the asked size all the same, centred.
     const wxSize size(scale * width, scale * height);
     if (glCanvas) glCanvas->setRequestedPictureSize(size);

@@ -109,16 +109,17 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
 
 void Chip8GL::clearAroundPicture(const wxSize& canvas)
 {
+    // The clear colour of the viewport is black: without bars, that is all.
+    if (pictureRect == wxRect(wxPoint(0, 0), canvas)) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     // The bars take the letterbox colour; the picture's own area stays black, which its
     // transparent pixels show through blending.
     const uint32_t c = letterboxColor;
     glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    if (pictureRect == wxRect(wxPoint(0, 0), canvas)) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
     glEnable(GL_SCISSOR_TEST);
     // Scissor rows count from the bottom.
     glScissor(pictureRect.x, canvas.y - pictureRect.y - pictureRect.height, pictureRect.width, pictureRect.height);
