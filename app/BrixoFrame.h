@@ -95,6 +95,7 @@ public:
     static const long ID_MENUITEM2;
     static const long idMenuAbout;
     static const long ID_STATUSBAR1;
+    static const long idMenuKeepAspectRatio;
 
     // --- status bar fields
     static const int StatusBarFieldsStatus = 1;
@@ -124,6 +125,7 @@ public:
     void SetUseSleep(bool on);
     void SetDisplayHUD(bool on);
     void SetFiltered(bool on);
+    void SetKeepAspectRatio(bool on);
     void SetFullScreenMode(bool on);
     void SetColorTheme(Chip8ColorTheme theme, bool save);
     void SetInverseColor(bool inverse, bool save);
@@ -131,6 +133,7 @@ public:
     void OnMenuColorInverse(wxCommandEvent& event);
     void OnMenuDisplayHUDSelected(wxCommandEvent& event);
     void OnFilter(wxCommandEvent& event);
+    void OnMenuKeepAspectRatioSelected(wxCommandEvent& event);
     void OnMenuUseSleepSelected(wxCommandEvent& event);
     void OnMenuSizeSelected(wxCommandEvent& event);
 
@@ -214,6 +217,9 @@ private:
     void runKeypadTest();
     void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
 
+    // gives the canvas the background colour of the machine's theme for the bars
+    void updateLetterboxColor();
+
     // presentation helper: copies the presented buffer out under the machine lock
     bool copyFrame();
     // chip8 is set and has a program; GUI thread only (the worker never changes either)
@@ -271,6 +277,7 @@ private:
     wxMenuItem* menuScreenshot = nullptr;
     wxMenuItem* menuDisplayHUD = nullptr;
     wxMenuItem* menuFiltered = nullptr;
+    wxMenuItem* menuKeepAspectRatio = nullptr;
     wxMenuItem* menuSize1x1 = nullptr;
     wxMenuItem* menuSize2x2 = nullptr;
     wxMenuItem* menuSize3x3 = nullptr;

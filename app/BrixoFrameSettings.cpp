@@ -1,6 +1,7 @@
 // BrixoFrame: display and settings switches — colour theme, inverse colours, window sizes, full
-// screen, on-screen text, texture filtering and sleeping in the worker. Each setter changes the
-// effect, sets the menu check mark and records the choice in the configuration.
+// screen, square pixels, on-screen text, texture filtering and sleeping in the worker. Each
+// setter changes the effect, sets the menu check mark and records the choice in the
+// configuration.
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
@@ -51,6 +52,24 @@ void BrixoFrame::SetFiltered(bool on)
     BrixoConfig::getInstance()->setFiltered(on);
 }
 
+void BrixoFrame::SetKeepAspectRatio(bool on)
+{
+    if (glCanvas) glCanvas->setKeepAspectRatio(on);
+    if (menuKeepAspectRatio) menuKeepAspectRatio->Check(on);
+    BrixoConfig::getInstance()->setKeepAspectRatio(on);
+}
+
+void BrixoFrame::updateLetterboxColor()
+{
+    if (!chip8 || !glCanvas) return;
+    uint32_t background = 0;
+    {
+        auto lock = lockMachine();
+        background = chip8->getColor(chip8->getColorTheme()).background;
+    }
+    glCanvas->setLetterboxColor(background);
+}
+
 void BrixoFrame::SetFullScreenMode(bool on)
 {
     if (!chip8) return;
@@ -64,9 +83,15 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
     if (!chip8) return;
     {
         auto lock = lockMachine();
-        if (theme == chip8->getColorTheme()) return;
+        if (theme == chip8->getColorTheme()) {
+            lock.unlock();
+            // A new machine or a reset may have changed the colours below the same theme.
+            updateLetterboxColor();
+            return;
+        }
         chip8->setColorTheme(theme); // recolours both screen buffers
     }
+    updateLetterboxColor();
 
     wxMenuItem* item = menuCTDefault;
     switch (theme) {
@@ -90,6 +115,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
         if (inverse == chip8->getInverseColor()) return;
         chip8->setInverseColor(inverse);
     }
+    updateLetterboxColor();
     if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
 }
 
@@ -112,6 +138,11 @@ void BrixoFrame::OnMenuDisplayHUDSelected(wxCommandEvent&)
 void BrixoFrame::OnFilter(wxCommandEvent&)
 {
     SetFiltered(!BrixoConfig::getInstance()->getFiltered());
+}
+
+void BrixoFrame::OnMenuKeepAspectRatioSelected(wxCommandEvent&)
+{
+    SetKeepAspectRatio(!BrixoConfig::getInstance()->getKeepAspectRatio());
 }
 
 void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
@@ -144,5 +175,9 @@ void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
         width = chip8->getWidth();
         height = chip8->getHeight();
     }
-    SetClientSize(scale * width, scale * height);
+    // The window may come out larger than asked for (the menu bar sets a minimum width); the
+    // picture keeps the asked size all the same, centred.
+    const wxSize size(scale * width, scale * height);
+    if (glCanvas) glCanvas->setRequestedPictureSize(size);
+    SetClientSize(size);
 }

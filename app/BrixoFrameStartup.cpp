@@ -55,6 +55,7 @@ const long BrixoFrame::ID_MENUITEM1 = wxNewId();
 const long BrixoFrame::ID_MENUITEM2 = wxNewId();
 const long BrixoFrame::idMenuAbout = wxNewId();
 const long BrixoFrame::ID_STATUSBAR1 = wxNewId();
+const long BrixoFrame::idMenuKeepAspectRatio = wxNewId();
 
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -98,6 +99,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     SetSyncClock(config->getSyncClock());
     SetFiltered(config->getFiltered());
+    SetKeepAspectRatio(config->getKeepAspectRatio());
     SetFullScreenMode(config->getFullScreen());
     SetColorTheme(config->getColorTheme(), true);
     SetSound(config->getSound());
@@ -214,6 +216,9 @@ void BrixoFrame::buildMenus()
     menuFiltered = new wxMenuItem(menuGraphics, idMenuFiltered, _("Filter Texture"),
                                   _("Apply OpenGL linear filtering"), wxITEM_CHECK);
     menuGraphics->Append(menuFiltered);
+    menuKeepAspectRatio = new wxMenuItem(menuGraphics, idMenuKeepAspectRatio, _("Keep aspect ratio"),
+                                         _("Show square pixels, with bars beside the picture"), wxITEM_CHECK);
+    menuGraphics->Append(menuKeepAspectRatio);
     menuGraphics->AppendSeparator();
     menuSize1x1 = new wxMenuItem(menuGraphics, idMenuSize1x1, _("1x1"),
                                  _("Set base size (Chip-8: 64x32, SChip-8: 128x64)"), wxITEM_NORMAL);
@@ -292,6 +297,7 @@ void BrixoFrame::bindHandlers()
         {idMenuScreenshot, &BrixoFrame::OnMenuScreenshotSelected},
         {idMenuDisplayHUD, &BrixoFrame::OnMenuDisplayHUDSelected},
         {idMenuFiltered, &BrixoFrame::OnFilter},
+        {idMenuKeepAspectRatio, &BrixoFrame::OnMenuKeepAspectRatioSelected},
         {idMenuSize1x1, &BrixoFrame::OnMenuSizeSelected},
         {idMenuSize2x2, &BrixoFrame::OnMenuSizeSelected},
         {idMenuSize3x3, &BrixoFrame::OnMenuSizeSelected},

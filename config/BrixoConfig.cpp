@@ -150,6 +150,8 @@ void BrixoConfig::loadConfig(const wxString& profile)
     speedAuto = readSetting("SpeedAuto", true);
     displayHUD = readSetting("DisplayHUD", false);
     filtered = readSetting("Filtered", false);
+    // Stores written before the switch existed keep square pixels too.
+    keepAspectRatio = !config || !config->HasEntry("KeepAspectRatio") || readSetting("KeepAspectRatio", true);
     sound = readSetting("Sound", true);
     useSleep = readSetting("UseSleep", true);
     syncClock = readSetting("SyncClock", true);
@@ -179,6 +181,7 @@ void BrixoConfig::saveConfig(const wxString& profile)
     writeBool("SpeedAuto", speedAuto);
     writeBool("DisplayHUD", displayHUD);
     writeBool("Filtered", filtered);
+    writeBool("KeepAspectRatio", keepAspectRatio);
     writeBool("SyncClock", syncClock);
     writeLong("ColorTheme", colorTheme);
     writeBool("InverseColor", inverseColor);
@@ -210,6 +213,7 @@ void BrixoConfig::resetConfig()
     speedAuto = true;
     displayHUD = false;
     filtered = false;
+    keepAspectRatio = true;
     syncClock = true;
     for (int t = 0; t < TYPE_COUNT; ++t) frequencyRatio[t] = kDefaultFrequencyRatio[t];
 }
@@ -226,6 +230,7 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
     take("SpeedAuto", speedAuto);
     take("DisplayHUD", displayHUD);
     take("Filtered", filtered);
+    take("KeepAspectRatio", keepAspectRatio);
     take("Sound", sound);
     take("UseSleep", useSleep);
     take("SyncClock", syncClock);

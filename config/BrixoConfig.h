@@ -62,6 +62,8 @@ public:
     void setDisplayHUD(bool v) { displayHUD = v; }
     bool getFiltered() const { return filtered; }
     void setFiltered(bool v) { filtered = v; }
+    bool getKeepAspectRatio() const { return keepAspectRatio; }
+    void setKeepAspectRatio(bool v) { keepAspectRatio = v; }
     bool getSyncClock() const { return syncClock; }
     void setSyncClock(bool v) { syncClock = v; }
     Chip8ColorTheme getColorTheme() const { return colorTheme; }
@@ -112,6 +114,7 @@ private:
     std::atomic<bool> speedAuto; // read by the worker thread
     bool displayHUD;
     bool filtered;
+    bool keepAspectRatio = true;
     bool syncClock;
     bool joystickMapped;
     std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread

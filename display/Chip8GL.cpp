@@ -1,7 +1,8 @@
-// Chip8GL: the canvas, texture upload, viewport, frame counter and screenshot.
+// Chip8GL: the canvas, texture upload, picture placement, viewport, frame counter and screenshot.
 #include "display/Chip8GL.h"
 
 #include "display/HudFont.h"
+#include "display/PictureLayout.h"
 
 #include <FTGL/ftgl.h>
 #include <wx/dcclient.h>
@@ -9,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -73,20 +75,25 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
     GLuint texture = GenerateGLTextureFromChip8(data, width, height);
     glBindTexture(GL_TEXTURE_2D, texture);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int w = GetWidth();
-    const int h = GetHeight();
-    prepare2DViewport(0, 0, w, h);
+    const wxSize canvas = getDeviceSize();
+    scaleFactor = GetContentScaleFactor();
+    const wxSize requested(static_cast<int>(std::lround(requestedPictureSize.x * scaleFactor)),
+                           static_cast<int>(std::lround(requestedPictureSize.y * scaleFactor)));
+    pictureRect = layoutPicture({canvas, wxSize(width, height), keepAspectRatio, requested});
+    prepare2DViewport(0, 0, canvas.x, canvas.y);
     glLoadIdentity();
+    clearAroundPicture(canvas);
 
     // y grows downwards: the first buffer row lands at the top.
-    const float W = static_cast<float>(w);
-    const float H = static_cast<float>(h);
+    const float x0 = static_cast<float>(pictureRect.x);
+    const float y0 = static_cast<float>(pictureRect.y);
+    const float x1 = static_cast<float>(pictureRect.x + pictureRect.width);
+    const float y1 = static_cast<float>(pictureRect.y + pictureRect.height);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f); glVertex3f(0.0f, 0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f); glVertex3f(W, 0.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f); glVertex3f(W, H, 0.0f);
-    glTexCoord2f(0.0f, 1.0f); glVertex3f(0.0f, H, 0.0f);
+    glTexCoord2f(0.0f, 0.0f); glVertex3f(x0, y0, 0.0f);
+    glTexCoord2f(1.0f, 0.0f); glVertex3f(x1, y0, 0.0f);
+    glTexCoord2f(1.0f, 1.0f); glVertex3f(x1, y1, 0.0f);
+    glTexCoord2f(0.0f, 1.0f); glVertex3f(x0, y1, 0.0f);
     glEnd();
 
     glDeleteTextures(1, &texture);
@@ -98,6 +105,26 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
         fps = incFPS;
         incFPS = 0;
     }
+}
+
+void Chip8GL::clearAroundPicture(const wxSize& canvas)
+{
+    // The clear colour of the viewport is black: without bars, that is all.
+    if (pictureRect == wxRect(wxPoint(0, 0), canvas)) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // The bars take the letterbox colour; the picture's own area stays black, which its
+    // transparent pixels show through blending.
+    const uint32_t c = letterboxColor;
+    glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    // Scissor rows count from the bottom.
+    glScissor(pictureRect.x, canvas.y - pictureRect.y - pictureRect.height, pictureRect.width, pictureRect.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint Chip8GL::GenerateGLTextureFromChip8(unsigned char* data, int width, int height)
@@ -127,6 +154,13 @@ void Chip8GL::prepare2DViewport(int x0, int y0, int x1, int y1)
     glOrtho(x0, x1, y1, y0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+wxSize Chip8GL::getDeviceSize() const
+{
+    const wxSize size = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    return wxSize(static_cast<int>(std::lround(size.x * scale)), static_cast<int>(std::lround(size.y * scale)));
 }
 
 int Chip8GL::GetWidth()

@@ -1,10 +1,12 @@
 #pragma once
-// The OpenGL view of the main window: shows the machine's presented screen buffer scaled over
-// its client area, counts frames per second, reads its picture back for screenshots and draws
-// the on-screen text lines (HUD) over the picture.
+// The OpenGL view of the main window: shows the machine's presented screen buffer scaled into
+// its client area (with square pixels and bars in the theme's background colour, or stretched),
+// counts frames per second, reads its picture back for screenshots and draws the on-screen text
+// lines (HUD) over the picture. It draws in device pixels, so a scaled screen is filled too.
 #include <wx/bitmap.h>
 #include <wx/glcanvas.h>
 
+#include <cstdint>
 #include <vector>
 
 class FTPixmapFont;
@@ -30,13 +32,29 @@ public:
     // Shows the frame drawn last.
     void Flip();
 
-    // Client size in pixels.
+    // Client size in window units.
     int GetWidth();
     int GetHeight();
+    // Client size in device pixels: the window units times the screen's scale factor.
+    wxSize getDeviceSize() const;
 
-    // The back buffer of the current viewport as an RGB picture, top row first. An invalid
-    // bitmap while the canvas is not on screen.
+    // The back buffer of the current viewport (the whole canvas, in device pixels) as an RGB
+    // picture, top row first. An invalid bitmap while the canvas is not on screen.
     wxBitmap getScreenshot();
+
+    // On (the default), the picture keeps the machine's proportions and the rest of the canvas
+    // shows the letterbox colour; off, the picture is stretched over the whole canvas.
+    bool getKeepAspectRatio() const { return keepAspectRatio; }
+    void setKeepAspectRatio(bool on) { keepAspectRatio = on; }
+    // The picture area a window size command asked for, in window units (empty: none). The
+    // picture keeps that exact size, centred, while the canvas is that size in one direction
+    // and larger in the other.
+    void setRequestedPictureSize(const wxSize& size) { requestedPictureSize = size; }
+    // The colour of the bars, 0xRRGGBBAA like the screen buffer (alpha unused). Black at first.
+    void setLetterboxColor(uint32_t rgba) { letterboxColor = rgba; }
+    uint32_t getLetterboxColor() const { return letterboxColor; }
+    // Where the last frame put the picture, in device pixels from the top left.
+    wxRect getPictureRect() const { return pictureRect; }
 
     bool getFiltered() const { return filtered; }
     void setFiltered(bool on) { filtered = on; }
@@ -55,6 +73,8 @@ private:
     void updateGfx(unsigned char* data, int width, int height);
     GLuint GenerateGLTextureFromChip8(unsigned char* data, int width, int height);
     void prepare2DViewport(int x0, int y0, int x1, int y1);
+    // Clears the canvas to the letterbox colour and the picture's area to black.
+    void clearAroundPicture(const wxSize& canvas);
     void PrintGLHUD();
     // Makes our context current; false while the canvas has no window on screen to draw to.
     bool makeCurrent();
@@ -66,4 +86,9 @@ private:
     std::vector<T_TEXT> hudLines;
     bool displayHUD = false;
     bool stopRender = false;
+    bool keepAspectRatio = true;
+    wxSize requestedPictureSize;
+    uint32_t letterboxColor = 0x000000FF;
+    wxRect pictureRect;
+    double scaleFactor = 1.0; // of the last frame
 };

@@ -74,9 +74,12 @@ protected:
         testsupport::pumpEvents(50);
     }
 
-    // Draws the buffer and reads the drawn picture back.
+    // Draws the buffer and reads the drawn picture back. The GL drawable takes a grown size
+    // only when the frame drawn after a resize is shown, so the second frame is the one read.
     wxImage draw(ScreenBuffer& buffer)
     {
+        canvas->Render(buffer.data(), buffer.width, buffer.height);
+        canvas->Flip();
         canvas->Render(buffer.data(), buffer.width, buffer.height);
         return canvas->getScreenshot().ConvertToImage();
     }

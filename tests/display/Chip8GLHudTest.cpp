@@ -93,3 +93,60 @@ TEST_F(CanvasTest, HudDrawsColouredLinesAtTheLowerRightOnlyWhenOn)
     Rgb p = pixelAt(draw(white), 20, 20);
     EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255) << p.r << "," << p.g << "," << p.b;
 }
+
+TEST_F(CanvasTest, HudSitsAtTheLowerRightOfALetterboxedPicture)
+{
+    canvas->PrintGLInfos(1, static_cast<int>(0xFF000000), "60 FPS");
+    canvas->PrintGLInfos(2, 0x00FF0000, "Paused");
+    canvas->setDisplayHUD(true);
+    canvas->setLetterboxColor(0x0000FFFF);
+    ScreenBuffer white(64, 32, 0xFFFFFFFF);
+
+    // Bars at the sides: the picture spans x 180..819.
+    resize(1000, 320);
+    wxImage wide = draw(white);
+    Ink red = findInk(wide, isRed), green = findInk(wide, isGreen);
+    ASSERT_GT(red.count, 0);
+    ASSERT_GT(green.count, 0);
+    for (const Ink& ink : {red, green}) {
+        EXPECT_LE(ink.maxX, 820 - 5);
+        EXPECT_GE(ink.maxX, 820 - 5 - 12);
+        EXPECT_GT(ink.minY, 320 / 2);
+    }
+    EXPECT_LT(green.maxY, red.minY);
+
+    // Bars above and below: the picture spans y 80..239 and the text stays on it.
+    resize(320, 320);
+    wxImage tall = draw(white);
+    red = findInk(tall, isRed);
+    green = findInk(tall, isGreen);
+    ASSERT_GT(red.count, 0);
+    ASSERT_GT(green.count, 0);
+    EXPECT_LE(red.maxX, 320 - 5);
+    EXPECT_GE(red.maxX, 320 - 5 - 12);
+    EXPECT_GE(green.minY, 80);
+    EXPECT_LT(red.maxY, 240);
+    EXPECT_LT(green.maxY, red.minY);
+}
+
+TEST_F(CanvasTest, HudLineThatWouldStartLeftOfTheCanvasKeepsTheCanvasCorner)
+{
+    canvas->PrintGLInfos(1, static_cast<int>(0xFF000000), "60 FPS");
+    canvas->setDisplayHUD(true);
+    ScreenBuffer white(64, 32, 0xFFFFFFFF);
+    const Ink full = findInk(draw(white), isRed);
+    ASSERT_GT(full.count, 0);
+    const int textWidth = full.maxX - full.minX + 1;
+
+    // A narrow picture in the middle of a canvas just wider than the line: right-aligned on
+    // the picture, the line would start outside the canvas and not be drawn at all.
+    canvas->setKeepAspectRatio(false);
+    canvas->setRequestedPictureSize(wxSize(20, 64));
+    const int width = textWidth + 12;
+    resize(width, 64);
+    const Ink red = findInk(draw(white), isRed);
+    ASSERT_LT(canvas->getPictureRect().GetRight(), textWidth);
+    ASSERT_GT(red.count, 0);
+    EXPECT_LE(red.maxX, width - 5);
+    EXPECT_GE(red.maxX, width - 5 - 12);
+}

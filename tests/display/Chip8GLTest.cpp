@@ -1,4 +1,5 @@
-// The canvas: scaling, filtering, alpha, read-back orientation and stopped rendering.
+// The canvas: scaling, square pixels and bars, filtering, alpha, read-back orientation and
+// stopped rendering.
 #include "CanvasFixture.h"
 
 using namespace displaytest;
@@ -25,11 +26,27 @@ struct ScaleCase {
     int clientW, clientH; // machine pixel (10, 5) then covers a block of clientW/64 x clientH/32
 };
 
+bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// Pixels of `image` inside `area` that are not `inside`, and outside it that are not `outside`.
+int misplaced(const wxImage& image, const wxRect& area, Rgb inside, Rgb outside)
+{
+    int wrong = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (!same(pixelAt(image, x, y), area.Contains(x, y) ? inside : outside)) ++wrong;
+    return wrong;
+}
+
+const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kBar{0x00, 0x19, 0xFF};
+
 } // namespace
 
-TEST_F(CanvasTest, MachinePixelsBecomeSharpBlocksStretchedOverTheClientArea)
+TEST_F(CanvasTest, StretchedMachinePixelsBecomeSharpBlocksOverTheClientArea)
 {
     // 640x320 gives 10x10 blocks; a square client area stretches them to 5x10, without bars.
+    canvas->setKeepAspectRatio(false);
+    canvas->setLetterboxColor(0x0019FFFF);
     for (ScaleCase sc : {ScaleCase{640, 320}, ScaleCase{320, 320}}) {
         SCOPED_TRACE(testing::Message() << sc.clientW << "x" << sc.clientH);
         resize(sc.clientW, sc.clientH);
@@ -40,16 +57,60 @@ TEST_F(CanvasTest, MachinePixelsBecomeSharpBlocksStretchedOverTheClientArea)
         ASSERT_EQ(shot.GetHeight(), sc.clientH);
 
         const int bw = sc.clientW / 64, bh = sc.clientH / 32;
-        int wrong = 0;
-        for (int y = 0; y < sc.clientH; ++y)
-            for (int x = 0; x < sc.clientW; ++x) {
-                const bool inside = x >= 10 * bw && x < 11 * bw && y >= 5 * bh && y < 6 * bh;
-                Rgb p = pixelAt(shot, x, y);
-                const int want = inside ? 255 : 0;
-                if (p.r != want || p.g != want || p.b != want) ++wrong;
-            }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(misplaced(shot, wxRect(10 * bw, 5 * bh, bw, bh), kWhite, kBlack), 0);
     }
+}
+
+TEST_F(CanvasTest, SquarePixelsAreCentredBetweenBarsOfTheLetterboxColour)
+{
+    EXPECT_TRUE(canvas->getKeepAspectRatio()); // the default
+    canvas->setLetterboxColor(0x0019FFFF);
+    const struct {
+        int clientW, clientH;
+        wxRect picture; // where a 64x32 screen goes
+    } cases[] = {
+        {640, 320, {0, 0, 640, 320}},   // the machine's proportions: no bars
+        {320, 320, {0, 80, 320, 160}},  // bars above and below
+        {1000, 320, {180, 0, 640, 320}}, // bars left and right
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientW << "x" << c.clientH);
+        resize(c.clientW, c.clientH);
+        ScreenBuffer buffer(64, 32, 0xFFFFFFFF);
+        wxImage shot = draw(buffer);
+        ASSERT_EQ(shot.GetSize(), wxSize(c.clientW, c.clientH));
+        EXPECT_EQ(canvas->getPictureRect(), c.picture);
+        EXPECT_EQ(misplaced(shot, c.picture, kWhite, kBar), 0);
+    }
+
+    // Transparent pixels of a letterboxed picture still show black, not the bars' colour; each
+    // machine pixel is a 5x5 square.
+    resize(320, 320);
+    ScreenBuffer clear(64, 32, 0xFFFFFF00);
+    clear.set(10, 5, 0xFFFFFFFF);
+    wxImage shot = draw(clear);
+    const wxRect picture(0, 80, 320, 160), block(50, 80 + 25, 5, 5);
+    int wrong = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Rgb want = block.Contains(x, y) ? kWhite : picture.Contains(x, y) ? kBlack : kBar;
+            if (!same(pixelAt(shot, x, y), want)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(CanvasTest, AnAskedPictureSizeIsKeptWhileTheCanvasIsWiderOnly)
+{
+    canvas->setKeepAspectRatio(false);
+    canvas->setLetterboxColor(0x0019FFFF);
+    canvas->setRequestedPictureSize(wxSize(320, 160));
+    ScreenBuffer white(64, 32, 0xFFFFFFFF);
+
+    resize(500, 160); // wider than asked: the asked size, centred
+    EXPECT_EQ(misplaced(draw(white), wxRect(90, 0, 320, 160), kWhite, kBar), 0);
+
+    resize(500, 300); // resized both ways since: stretched over the canvas again
+    EXPECT_EQ(misplaced(draw(white), wxRect(0, 0, 500, 300), kWhite, kBar), 0);
 }
 
 TEST_F(CanvasTest, FilteringBlendsTheBlockEdges)
