@@ -103,6 +103,9 @@ public:
     static const int StatusBarFieldsFrequency = 4;
     static const int StatusBarFieldsSound = 5;
     static const int StatusBarFieldsFramePerSec = 6;
+    static const int StatusBarFieldCount = 7;
+    // Every text a status bar field can show (none for the first); its width fits the widest.
+    static std::vector<wxString> statusFieldTexts(int field);
 
     static const int SOUND_SLOTS = 16;
 
