@@ -104,8 +104,6 @@ public:
     static const int StatusBarFieldsSound = 5;
     static const int StatusBarFieldsFramePerSec = 6;
     static const int StatusBarFieldCount = 7;
-    // Every text a status bar field can show (none for the first); its width fits the widest.
-    static std::vector<wxString> statusFieldTexts(int field);
 
     static const int SOUND_SLOTS = 16;
 
@@ -200,6 +198,8 @@ private:
     // construction steps
     void buildMenus();
     void buildStatusBar();
+    // Every text a status bar field can show (none for the first); its width fits the widest.
+    static std::vector<wxString> statusFieldTexts(int field);
     void bindHandlers();
 
     // sound output (BrixoFrameSound.cpp)
