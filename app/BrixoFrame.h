@@ -104,6 +104,7 @@ public:
     static const int StatusBarFieldsFrequency = 4;
     static const int StatusBarFieldsSound = 5;
     static const int StatusBarFieldsFramePerSec = 6;
+    static const int StatusBarFieldCount = 7;
 
     static const int SOUND_SLOTS = 16;
 
@@ -200,6 +201,8 @@ private:
     // construction steps
     void buildMenus();
     void buildStatusBar();
+    // Every text a status bar field can show (none for the first); its width fits the widest.
+    static std::vector<wxString> statusFieldTexts(int field);
     void bindHandlers();
 
     // sound output (BrixoFrameSound.cpp)

@@ -1,6 +1,8 @@
 // The "Input" command: the keypad configuration dialog, run modally while emulation is paused.
 #include "app/BrixoFrame.h"
 
+#include "app/PauseGuard.h"
+
 #include "config/BrixoConfig.h"
 #include "input/InputDialog.h"
 
@@ -8,7 +10,7 @@
 
 void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
 {
-    SetPause(true);
+    const PauseGuard pause(*this);
 
     const wxString profile = romFileName.empty() ? wxString("General") : romFileName;
     inputDialog = new InputDialog(profile, this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
@@ -25,6 +27,4 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     inputDialog->Destroy();
     inputDialog = nullptr;
     wxTheApp->SetTopWindow(previousTop ? previousTop : this);
-
-    SetPause(false);
 }

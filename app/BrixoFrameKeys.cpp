@@ -2,6 +2,7 @@
 // the controller step of the idle handler. OnKeyDown and OnKeyUp are called by
 // BrixoApp::FilterEvent for every key event while this window is the top window.
 #include "app/BrixoFrame.h"
+#include "app/PauseGuard.h"
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
@@ -94,15 +95,10 @@ void BrixoFrame::runKeypadTest()
 {
     if (!chip8)
         return;
-    const bool wasPaused = paused;
-    DoPauseCPUThread();
-    {
-        auto lock = lockMachine();
-        chip8->initialize(chip8->getType());
-        chip8->loadKeypad();
-    }
-    if (!wasPaused)
-        DoResumeCPUThread();
+    const PauseGuard pause(*this);
+    auto lock = lockMachine();
+    chip8->initialize(chip8->getType());
+    chip8->loadKeypad();
 }
 
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.
@@ -111,14 +107,11 @@ void BrixoFrame::stepSpeed(int direction)
     if (!controlHeld() || !chip8)
         return;
     Chip8Types type;
-    bool running;
     {
         auto lock = lockMachine();
         type = chip8->getType();
-        running = chip8->isRunning();
     }
-    if (!paused && running)
-        SetPause(true);
+    const PauseGuard pause(*this);
 
     if (menuSpeedAuto)
         menuSpeedAuto->Check(false);
@@ -132,9 +125,6 @@ void BrixoFrame::stepSpeed(int direction)
         ratio = ratio > 0 && ratio < FREQ_MENU_COUNT ? ratio - 1 : FREQ_MENU_COUNT - 1;
     config->setFrequencyRatio(type, ratio);
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[ratio]));
-
-    if (paused)
-        SetPause(false);
 }
 
 // The controller step of the idle handler, run while the loaded profile binds a controller

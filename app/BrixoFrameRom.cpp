@@ -1,13 +1,37 @@
 // Program images: open, close, reset, the pause command, quit and the shutdown sequence.
 #include "app/BrixoFrame.h"
 
+#include "app/RomImage.h"
 #include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
 #include "display/Chip8GL.h"
 #include "input/Joysticks.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+namespace {
+
+// Tells the user why the image at `path` was not opened; the running program goes on.
+void reportUnloadable(const wxString& path, const wxString& problem)
+{
+    showUserMessage(wxString::Format(_("The ROM \"%s\" can't be opened: %s."), path, problem), _("Brixo"),
+                    wxOK | wxICON_ERROR);
+}
+
+// The hard reset of open, reset and close. The new program always starts running, so a paused
+// program is resumed first and the status says so; the stored inverse colours apply to the new
+// machine as to the old one.
+void restartMachine(BrixoFrame& frame)
+{
+    if (frame.isPaused())
+        frame.SetPause(false);
+    frame.hardReset();
+    frame.SetInverseColor(BrixoConfig::getInstance()->getInverseColor(), false);
+}
+
+} // namespace
 
 void BrixoFrame::OnOpen(wxCommandEvent&)
 {
@@ -25,8 +49,15 @@ void BrixoFrame::DoOpen()
 
 bool BrixoFrame::OpenRom(const wxString& path)
 {
+    // Read first: a file that can't run leaves the running program, its names and profiles alone.
+    const RomImage image = readRomImage(path);
+    if (!image.problem.empty()) {
+        reportUnloadable(path, image.problem);
+        return false;
+    }
+
     BrixoConfig* config = BrixoConfig::getInstance();
-    hardReset();
+    restartMachine(*this);
 
     const wxFileName name(path);
     romPath = path;
@@ -35,16 +66,13 @@ bool BrixoFrame::OpenRom(const wxString& path)
     config->loadConfig(romFileName);
     config->setLastFolder(romFolder);
 
-    bool loaded;
     {
         auto lock = lockMachine();
-        loaded = chip8->loadGame(romPath.mb_str(wxConvLibc));
+        chip8->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
-    if (loaded) {
-        SetTitle(_("Brixo") + wxT(" - ") + romFileName);
-        DoStartCPUThread();
-    }
-    return loaded;
+    SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+    DoStartCPUThread();
+    return true;
 }
 
 void BrixoFrame::OnMenuClose(wxCommandEvent&)
@@ -54,7 +82,7 @@ void BrixoFrame::OnMenuClose(wxCommandEvent&)
 
 void BrixoFrame::CloseRom()
 {
-    hardReset();
+    restartMachine(*this);
     {
         auto lock = lockMachine();
         chip8->loadBios();
@@ -71,13 +99,22 @@ void BrixoFrame::Reset()
 {
     if (chip8 == nullptr)
         return;
-    hardReset();
+    // The image is read again from disk; when that fails the running program goes on.
+    RomImage image;
+    if (!romPath.IsEmpty()) {
+        image = readRomImage(romPath);
+        if (!image.problem.empty()) {
+            reportUnloadable(romPath, image.problem);
+            return;
+        }
+    }
+    restartMachine(*this);
     {
         auto lock = lockMachine();
         if (romPath.IsEmpty())
             chip8->loadBios();
         else
-            chip8->loadGame(romPath.mb_str(wxConvLibc));
+            chip8->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
     DoStartCPUThread();
 }

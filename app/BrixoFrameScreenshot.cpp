@@ -1,6 +1,8 @@
 // BrixoFrame: the screenshot command — the canvas's picture saved as PNG, JPEG or BMP.
 #include "app/BrixoFrame.h"
 
+#include "app/PauseGuard.h"
+
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
 
@@ -31,7 +33,7 @@ void BrixoFrame::OnMenuScreenshotSelected(wxCommandEvent&)
 
 void BrixoFrame::DoScreenshot()
 {
-    SetPause(true);
+    const PauseGuard pause(*this);
     {
         const wxString folder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
         wxFileDialog dialog(this, _("Save screenshot to..."), folder, wxEmptyString,
@@ -40,7 +42,6 @@ void BrixoFrame::DoScreenshot()
         if (dialog.ShowModal() == wxID_OK && !dialog.GetFilename().empty())
             saveScreenshot(dialog.GetPath(), dialog.GetFilterIndex());
     }
-    SetPause(false);
 }
 
 bool BrixoFrame::saveScreenshot(const wxString& path, int filterIndex)

@@ -107,15 +107,17 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
     if (save) BrixoConfig::getInstance()->setColorTheme(theme);
 }
 
+// The check mark shows what the screen shows, also when the change is not recorded (a MegaChip
+// program turns inversion off without changing the stored choice).
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
     if (!chip8) return;
     {
         auto lock = lockMachine();
-        if (inverse == chip8->getInverseColor()) return;
-        chip8->setInverseColor(inverse);
+        if (inverse != chip8->getInverseColor()) chip8->setInverseColor(inverse);
     }
     updateLetterboxColor();
+    if (menuCTInverse) menuCTInverse->Check(inverse);
     if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
 }
 

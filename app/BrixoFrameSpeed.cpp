@@ -1,6 +1,7 @@
 // The speed control: automatic or one of ten fixed step rates, remembered per machine type.
 #include "app/BrixoFrame.h"
 
+#include "app/PauseGuard.h"
 #include "config/BrixoConfig.h"
 
 #include <wx/intl.h>
@@ -20,11 +21,40 @@ int rateOf(int index)
 
 } // namespace
 
+// `ratio` names the fixed step that becomes the machine type's stored one; while the speed is
+// automatic nothing is stored and only the menu and the status field are brought up to date.
 void BrixoFrame::updateFrequency(int ratio)
 {
     if (chip8 == nullptr)
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
+    Chip8Types type;
+    {
+        auto lock = lockMachine();
+        type = chip8->getType();
+    }
+
+    for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index) {
+        menuSpeedItems[index]->SetItemLabel(
+            wxString::Format(wxGetTranslation(speedLabelFormats[index]), wxString(getFrequencyStr(rateOf(index)))));
+        if (frequency != -1 && ratio == static_cast<int>(FREQ_MENU_INDEX[index]))
+            config->setFrequencyRatio(type, index);
+    }
+    SetSpeedAuto(frequency == -1);
+}
+
+// Automatic runs at the machine type's base rate and leaves the type's stored step alone, so
+// switching it off returns to that step.
+void BrixoFrame::SetSpeedAuto(bool on)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    config->setSpeedAuto(on);
+    menuSpeedAuto->Check(on);
+    if (on)
+        frequency = -1;
+    if (chip8 == nullptr)
+        return;
+
     unsigned multiplicator;
     Chip8Types type;
     {
@@ -32,73 +62,34 @@ void BrixoFrame::updateFrequency(int ratio)
         multiplicator = chip8->getFrequencyMultiplicator();
         type = chip8->getType();
     }
-    const int base = static_cast<int>(multiplicator * BASE_FREQ);
+    const int stored = config->getFrequencyRatio(type);
+    if (!on)
+        frequency = rateOf(stored);
 
-    int shown = base;
-    if (frequency != -1) {
-        frequency = rateOf(config->getFrequencyRatio(type));
-        shown = frequency;
-    }
-    statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
-
-    for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index) {
-        menuSpeedItems[index]->SetItemLabel(
-            wxString::Format(wxGetTranslation(speedLabelFormats[index]), wxString(getFrequencyStr(rateOf(index)))));
-        if (ratio == static_cast<int>(FREQ_MENU_INDEX[index])) {
-            config->setFrequencyRatio(type, index);
-            menuSpeedItems[index]->Check(true);
-        }
-    }
-
-    if (frequency == -1) {
-        SetSpeedAuto(true);
-    } else {
-        config->setFrequencyRatio(type, config->getFrequencyRatio(type));
-        SetSpeedAuto(false);
-    }
-}
-
-void BrixoFrame::SetSpeedAuto(bool on)
-{
-    BrixoConfig* config = BrixoConfig::getInstance();
-    config->setSpeedAuto(on);
-    menuSpeedAuto->Check(on);
+    // The marked step is the one running: the base rate's step while automatic.
+    int marked = stored;
     if (on) {
-        frequency = -1;
-    } else if (chip8 != nullptr) {
-        Chip8Types type;
-        {
-            auto lock = lockMachine();
-            type = chip8->getType();
+        for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
+            if (FREQ_MENU_INDEX[index] == static_cast<float>(multiplicator))
+                marked = index;
         }
-        frequency = rateOf(config->getFrequencyRatio(type));
     }
+    menuSpeedItems[marked]->Check(true);
+    const int shown = on ? static_cast<int>(multiplicator * BASE_FREQ) : static_cast<int>(frequency);
+    statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
 }
 
 void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
 {
     if (chip8 == nullptr)
         return;
-    BrixoConfig* config = BrixoConfig::getInstance();
-    bool running;
-    Chip8Types type;
-    {
-        auto lock = lockMachine();
-        running = chip8->isRunning();
-        type = chip8->getType();
-    }
-    if (!paused && running)
-        SetPause(true);
+    PauseGuard pause(*this);
 
     const long id = event.GetId();
     if (id == idMenuSpeedAuto) {
-        frequency = -1;
-        config->setFrequencyRatio(type, 0);
-        SetSpeedAuto(true);
-    } else {
-        config->setFrequencyRatio(type, config->getFrequencyRatio(type));
-        frequency = rateOf(config->getFrequencyRatio(type));
-        SetSpeedAuto(false);
+        // A check item: choosing it switches automatic speed on or off.
+        SetSpeedAuto(!BrixoConfig::getInstance()->getSpeedAuto());
+        return;
     }
 
     const long speedIds[FREQ_MENU_COUNT] = {idMenuSpeedDiv40, idMenuSpeedDiv20, idMenuSpeedDiv4, idMenuSpeed1,
@@ -107,11 +98,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
     for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
         if (id == speedIds[index]) {
             frequency = rateOf(index);
-            config->setFrequencyRatio(type, index);
+            updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
         }
     }
-
-    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(type)]));
-    if (paused)
-        SetPause(false);
 }

@@ -10,6 +10,8 @@
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
+
 #include "resources/icon/brixo.xpm"
 
 const long BrixoFrame::idChipGLCanvas = wxNewId();
@@ -64,6 +66,11 @@ wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
 wxBEGIN_EVENT_TABLE(BrixoFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
+namespace {
+// Room beside the text of a status field, on top of the bar's borders.
+const int StatusFieldPadding = 8;
+} // namespace
+
 BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
@@ -102,6 +109,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     SetKeepAspectRatio(config->getKeepAspectRatio());
     SetFullScreenMode(config->getFullScreen());
     SetColorTheme(config->getColorTheme(), true);
+    SetInverseColor(config->getInverseColor(), false);
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());
     SetDisplayHUD(config->getDisplayHUD());
@@ -118,8 +126,6 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
         type = chip8->getType();
     }
 
-    const int widths[7] = {-1, 85, 105, 68, 65, 65, 75};
-    statusBar->SetStatusWidths(7, widths);
     statusBar->SetStatusText(_("Running"), StatusBarFieldsStatus);
 
     if (!config->getFullScreen())
@@ -254,11 +260,63 @@ void BrixoFrame::buildMenus()
 void BrixoFrame::buildStatusBar()
 {
     statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, wxT("ID_STATUSBAR1"));
-    const int widths[7] = {-1, -10, -10, -10, -10, -10, -10};
-    const int styles[7] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-    statusBar->SetFieldsCount(7, widths);
-    statusBar->SetStatusStyles(7, styles);
+    const int styles[StatusBarFieldCount] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL,
+                                             wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    statusBar->SetFieldsCount(StatusBarFieldCount);
+    statusBar->SetStatusStyles(StatusBarFieldCount, styles);
     SetStatusBar(statusBar);
+
+    // Every field but the first is as wide as the longest text it can show, in the bar's font.
+    int widths[StatusBarFieldCount] = {-1};
+    for (int field = 1; field < StatusBarFieldCount; ++field) {
+        int widest = 0;
+        for (const wxString& text : statusFieldTexts(field))
+            widest = std::max(widest, statusBar->GetTextExtent(text).GetWidth());
+        widths[field] = widest + 2 * statusBar->GetBorderX() + StatusFieldPadding;
+    }
+    statusBar->SetStatusWidths(StatusBarFieldCount, widths);
+}
+
+std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
+{
+    std::vector<wxString> texts;
+    switch (field) {
+    case StatusBarFieldsStatus:
+        texts = {_("Running"), _("Paused")};
+        break;
+    case StatusBarFieldsMode:
+    case StatusBarFieldsResolution:
+    case StatusBarFieldsFrequency: {
+        // What each machine type shows: its name, its screen sizes and its automatic rate.
+        BaseCHIP8 probe;
+        for (Chip8Types type : {CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8}) {
+            for (bool extended : {false, true}) {
+                probe.setExtendedMode(extended);
+                probe.setType(type);
+                if (field == StatusBarFieldsMode)
+                    texts.push_back(wxString::FromAscii(probe.getTypeStr()));
+                else if (field == StatusBarFieldsResolution)
+                    texts.push_back(wxString::Format(wxT("%dx%d"), probe.getWidth(), probe.getHeight()));
+                else
+                    texts.push_back(getFrequencyStr(static_cast<long>(probe.getFrequencyMultiplicator() * BASE_FREQ)));
+            }
+        }
+        if (field == StatusBarFieldsFrequency) {
+            for (float ratio : FREQ_MENU_INDEX)
+                texts.push_back(getFrequencyStr(static_cast<long>(ratio * BASE_FREQ)));
+        }
+        break;
+    }
+    case StatusBarFieldsSound:
+        texts = {_("On"), _("Off")};
+        break;
+    case StatusBarFieldsFramePerSec:
+        texts = {wxString::Format(wxT("%d FPS"), 9999)};
+        break;
+    default:
+        break;
+    }
+    return texts;
 }
 
 void BrixoFrame::bindHandlers()

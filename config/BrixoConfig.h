@@ -68,6 +68,7 @@ public:
     void setSyncClock(bool v) { syncClock = v; }
     Chip8ColorTheme getColorTheme() const { return colorTheme; }
     void setColorTheme(Chip8ColorTheme v) { colorTheme = v; }
+    bool getInverseColor() const { return inverseColor; }
     void setInverseColor(bool v) { inverseColor = v; }
     wxString getLastFolder() const { return lastFolder; }
     void setLastFolder(const wxString& v) { lastFolder = v; }

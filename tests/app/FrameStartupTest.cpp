@@ -83,6 +83,35 @@ TEST_F(FrameTest, StoredFixedSpeedSurvivesARestart)
     EXPECT_FALSE(BrixoConfig::getInstance()->getSpeedAuto());
 }
 
+// Each field shows its longest texts whole, in the status bar's own font.
+TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
+{
+    frame = createFrame();
+    wxStatusBar* bar = frame->getStatusBar();
+    const struct {
+        int field;
+        std::vector<const char*> texts;
+    } fields[] = {
+        {BrixoFrame::StatusBarFieldsStatus, {"Running", "Paused"}},
+        {BrixoFrame::StatusBarFieldsMode, {"Chip-8", "HiRes Chip-8", "SChip-8", "MChip-8"}},
+        {BrixoFrame::StatusBarFieldsResolution, {"64x32", "128x64", "256x192"}},
+        {BrixoFrame::StatusBarFieldsFrequency, {"450.56 Khz", "28.16 Khz", "44.00 Hz"}},
+        {BrixoFrame::StatusBarFieldsSound, {"On", "Off"}},
+        {BrixoFrame::StatusBarFieldsFramePerSec, {"300 FPS"}},
+    };
+    const int textMargins = 2 * 2; // the bar draws its text 2 pixels inside the field
+    for (const auto& f : fields) {
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(f.field, rect));
+        for (const char* text : f.texts)
+            EXPECT_GE(rect.width, bar->GetTextExtent(text).GetWidth() + textMargins) << text;
+    }
+    // The first field takes what is left of a window of the default size.
+    wxRect first;
+    ASSERT_TRUE(bar->GetFieldRect(0, first));
+    EXPECT_GT(first.width, 0);
+}
+
 TEST(NoAudioDevice, EndsWithStatusOneBeforeTheWindowOrTheStore)
 {
     const std::string home = makeTempDir("brixo-noaudio");

@@ -4,10 +4,15 @@
 
 #include "config/BrixoConfig.h"
 #include "config/ConfigStore.h"
+#include "config/UserMessage.h"
 #include "resources/programs/builtin_programs.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -39,31 +44,62 @@ TEST_F(FrameTest, OpenRomRunsTheImageUnderItsName)
     EXPECT_TRUE(waitUntil([this] { return reg(0) > 10; }));
 }
 
-TEST_F(FrameTest, UnreadableImageLeavesAnEmptyMachineAndResetTriesItAgain)
+// A file that can't run is refused before the running program is touched: it goes on under its
+// own names and profile, the user is told which file and why, and no profile is made for it.
+TEST_F(FrameTest, ImageThatCannotBeLoadedKeepsTheRunningProgram)
 {
+    std::vector<wxString> messages;
+    setUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxOK;
+    });
     frame = createFrame();
-    const std::string path = makeTempDir("brixo-missing") + "/later.ch8";
-    EXPECT_FALSE(frame->OpenRom(path));
+    const std::string running = writeRomFile(programs::counter(), "count.ch8");
+    ASSERT_TRUE(frame->OpenRom(running));
 
-    EXPECT_FALSE(machineLoaded());
-    EXPECT_FALSE(frame->hasCPUThread());
-    EXPECT_EQ(title(), GenericTitle);
-    EXPECT_EQ(frame->getRomFileName(), "later.ch8");
-    pumpEvents(50);
-    EXPECT_FALSE(machineLoaded());
+    const std::string dir = makeTempDir("brixo-bad");
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/folder.ch8"));
+    { FILE* f = fopen((dir + "/empty.ch8").c_str(), "wb"); ASSERT_NE(f, nullptr); fclose(f); }
+    const std::string big = writeRomFile({0x12, 0x00}, "big.ch8");
+    ASSERT_EQ(truncate(big.c_str(), Chip8::MAX_IMAGE_SIZE + 1), 0);
 
-    // The file appears; a reset reads it.
-    {
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const auto bytes = programs::setVA(0x42);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {big, "it is too large (16777217 bytes, at most 16777216)"},
+        {dir + "/folder.ch8", "it is a folder"},
+        {dir + "/empty.ch8", "it is empty"},
+        {dir + "/missing.ch8", "it can't be read (No such file or directory)"},
+        {dir + "/empty.ch8/below.ch8", "it can't be read (Not a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages.clear();
+        EXPECT_FALSE(frame->OpenRom(c.path));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "The ROM \"" + c.path + "\" can't be opened: " + c.reason + ".");
+
+        EXPECT_EQ(title(), "Brixo - count.ch8");
+        EXPECT_EQ(frame->getRomPath(), running);
+        EXPECT_EQ(BrixoConfig::getInstance()->getProfileName(), "count.ch8");
+        EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
+        const int counted = reg(0);
+        EXPECT_TRUE(waitUntil([&] { return reg(0) != counted; })) << "the running program stopped";
+        const wxString name = wxFileName(c.path).GetFullName();
+        EXPECT_FALSE(BrixoConfig::getInstance()->getConfig()->HasGroup("/Keys/" + name));
     }
+
+    // The running image itself is gone: a reset says so and the program goes on.
+    ASSERT_EQ(remove(running.c_str()), 0);
+    messages.clear();
     frame->Reset();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The ROM \"" + running + "\" can't be opened: it can't be read (No such file or directory).");
+    const int counted = reg(0);
+    EXPECT_TRUE(waitUntil([&] { return reg(0) != counted; }));
     EXPECT_TRUE(frame->hasCPUThread());
-    EXPECT_TRUE(waitUntil([this] { return reg(0xA) == 0x42; }));
-    EXPECT_EQ(title(), GenericTitle);
+    setUserMessageHandler({});
 }
 
 TEST_F(FrameTest, ResetRestartsTheLogoOrReloadsTheImageFromDisk)
@@ -128,14 +164,33 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     EXPECT_TRUE(waitUntil([&] { return reg(0) != held; }));
 }
 
-TEST_F(FrameTest, OpeningWhilePausedDeletesThePausedWorkerAndRunsTheNewImage)
+// Open, reset and close of a paused program start the new one running, and the status says so.
+TEST_F(FrameTest, NewProgramOfAPausedWindowRunsAndTheStatusSaysSo)
 {
     frame = createFrame();
-    frame->SetPause(true);
-    ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
-    EXPECT_FALSE(frame->isPaused());
-    EXPECT_TRUE(frame->hasCPUThread());
-    EXPECT_TRUE(waitUntil([this] { return reg(0) > 5; }));
+    const std::string rom = writeRomFile(programs::counter());
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"open", [&] { ASSERT_TRUE(frame->OpenRom(rom)); }},
+        {"reset", [&] { frame->Reset(); }},
+        {"close", [&] { frame->CloseRom(); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        frame->SetPause(true);
+        command.run();
+        EXPECT_FALSE(frame->isPaused());
+        EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
+        EXPECT_TRUE(frame->hasCPUThread());
+        const uint64_t steps = frame->getStepCount();
+        EXPECT_TRUE(waitUntil([&] { return frame->getStepCount() > steps + 20; }));
+        // The pause command still works on the new worker.
+        frame->SetPause(true);
+        EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Paused");
+        frame->SetPause(false);
+    }
 }
 
 TEST_F(FrameTest, QuitBeforeAnyOpenStoresTheBindingsUnderGeneral)

@@ -41,8 +41,12 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
         {"256x", BrixoFrame::idMenuSpeed256, 450560, 9, "450.56 Khz", BrixoFrame::idMenuSpeed256, false},
         {"1/40x", BrixoFrame::idMenuSpeedDiv40, 44, 0, "44.00 Hz", BrixoFrame::idMenuSpeedDiv40, false},
         {"2x", BrixoFrame::idMenuSpeed2, 3520, 4, "3.52 Khz", BrixoFrame::idMenuSpeed2, false},
-        // Automatic stores step 0: the mark moves to 1/40x while the base rate applies.
-        {"Automatic", BrixoFrame::idMenuSpeedAuto, -1, 0, "1.76 Khz", BrixoFrame::idMenuSpeedDiv40, true},
+        // Automatic runs at the type's base rate, marks its step and keeps the stored one ...
+        {"Automatic on", BrixoFrame::idMenuSpeedAuto, -1, 4, "1.76 Khz", BrixoFrame::idMenuSpeed1, true},
+        // ... which applies again when it is switched off.
+        {"Automatic off", BrixoFrame::idMenuSpeedAuto, 3520, 4, "3.52 Khz", BrixoFrame::idMenuSpeed2, false},
+        {"Automatic on again", BrixoFrame::idMenuSpeedAuto, -1, 4, "1.76 Khz", BrixoFrame::idMenuSpeed1, true},
+        {"16x", BrixoFrame::idMenuSpeed16, 28160, 7, "28.16 Khz", BrixoFrame::idMenuSpeed16, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,15 +68,28 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
     EXPECT_TRUE(waitUntil([&] { return frame->getStepCount() > steps + 50; }));
 }
 
-TEST_F(FrameTest, ChoosingASpeedWhilePausedResumes)
+// CTRL+A switches automatic speed the same way: the field and the mark show what runs, and
+// the type's step survives automatic speed, in the window and across a restart.
+TEST_F(FrameTest, AutomaticSpeedKeepsTheTypesStepAcrossARestart)
 {
     frame = createFrame();
-    ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
-    frame->SetPause(true);
-    sendMenuCommand(frame, BrixoFrame::idMenuSpeed8);
-    EXPECT_FALSE(frame->isPaused());
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
-    EXPECT_EQ(frame->getFrequency(), 14080);
-    const int value = reg(0);
-    EXPECT_TRUE(waitUntil([&] { return reg(0) != value; }));
+    sendMenuCommand(frame, BrixoFrame::idMenuSpeed4);
+    frame->SetSpeedAuto(true);
+    EXPECT_EQ(frame->getFrequency(), -1);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed1));
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(CHIP8), 5);
+
+    destroyFrame(frame);
+    frame = createFrame();
+    EXPECT_EQ(frame->getFrequency(), -1);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed1));
+
+    frame->SetSpeedAuto(false);
+    EXPECT_EQ(frame->getFrequency(), 7040);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "7.04 Khz");
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed4));
+    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
 }

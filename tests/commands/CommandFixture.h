@@ -18,6 +18,7 @@ struct BrixoFrameTestAccess {
     {
         frame.releaseMusic(first, last, clearPlaying);
     }
+    static void keypadTest(BrixoFrame& frame) { frame.runKeypadTest(); } // the CTRL+K command
 };
 
 namespace cmdtest {

@@ -8,6 +8,7 @@
 #include "FrameTestSupport.h"
 #include "WxTestSupport.h"
 
+#include <functional>
 #include <set>
 
 using cmdtest::CommandTest;
@@ -113,7 +114,7 @@ TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
     EXPECT_EQ(config()->getColorTheme(), CT_INVERSE);
 }
 
-TEST_F(SettingsTest, InverseSwapsColoursAndRecordsWithoutTouchingTheCheckMark)
+TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
 {
     showLitScreen();
     item(BrixoFrame::idMenuCTInverse)->Check(true); // as the toolkit does on selection
@@ -126,15 +127,41 @@ TEST_F(SettingsTest, InverseSwapsColoursAndRecordsWithoutTouchingTheCheckMark)
     config()->saveConfig("General");
     EXPECT_TRUE(config()->readBool("InverseColor"));
 
+    // Unrecorded (as a MegaChip program does it): the mark follows the screen, the store keeps
+    // the choice.
     frame->SetInverseColor(false, false);
     EXPECT_FALSE(frame->getMachine()->getInverseColor());
-    EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+    EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
     config()->saveConfig("General");
-    EXPECT_TRUE(config()->readBool("InverseColor")); // not recorded
+    EXPECT_TRUE(config()->readBool("InverseColor"));
+}
 
-    // The recorded switch is not applied at start-up.
+// Every new machine (start-up, reset, open, close) shows the stored choice, and so does the mark.
+TEST_F(SettingsTest, StoredInverseAppliesToEveryNewMachine)
+{
+    frame->SetInverseColor(true, true);
+    const std::string rom = testsupport::writeRomFile(litScreen().image(), "lit.ch8");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"restart", [this] { restart(); }},
+        {"reset", [this] { frame->Reset(); }},
+        {"open", [this, &rom] { ASSERT_TRUE(frame->OpenRom(rom)); }},
+        {"reset of the image", [this] { frame->Reset(); }},
+        {"close", [this] { frame->CloseRom(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_TRUE(testsupport::readMachine(frame, [](Chip8* m) { return m->getInverseColor(); }));
+        EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+    }
+
+    // Switched off, it stays off for the next machine.
+    frame->SetInverseColor(false, true);
     restart();
-    EXPECT_FALSE(frame->getMachine()->getInverseColor());
+    EXPECT_FALSE(testsupport::readMachine(frame, [](Chip8* m) { return m->getInverseColor(); }));
     EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
 }
 

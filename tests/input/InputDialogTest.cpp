@@ -202,7 +202,6 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     BrixoFrame* frame = mainFrame();
     UserMessages messages;
     messages.answer("Profile modified", GetParam().ok ? wxYES : wxNO);
-    frame->SetPause(true);
     bool pausedInside = false;
     bool dialogWasTop = false;
     frame->CallAfter([&] {

@@ -181,7 +181,6 @@ TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
     } cases[] = {{3, WXK_NUMPAD_ADD, 4}, {9, WXK_NUMPAD_ADD, 0}, {0, WXK_NUMPAD_SUBTRACT, 9}, {5, WXK_NUMPAD_SUBTRACT, 4}};
     BrixoFrame* frame = mainFrame();
     focusCanvas();
-    frame->SetPause(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         const Chip8Types type = machineType();
