@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -197,6 +198,57 @@ TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
     }
 }
 
+void sendMenuEvent(wxEventType type)
+{
+    wxMenuEvent event(type, wxID_ANY, mainFrame()->GetMenuBar()->GetMenu(0));
+    event.SetEventObject(mainFrame());
+    mainFrame()->ProcessWindowEvent(event);
+}
+
+// Closes the menu on the next ESC press before the application sees that press, as the
+// toolkit's menu does with its own key press (filters added later run first).
+class MenuClosedByEscape : public wxEventFilter {
+public:
+    MenuClosedByEscape() { wxEvtHandler::AddFilter(this); }
+    ~MenuClosedByEscape() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (armed && event.GetEventType() == wxEVT_KEY_DOWN &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+            armed = false;
+            sendMenuEvent(wxEVT_MENU_CLOSE);
+        }
+        return Event_Skip;
+    }
+    bool armed = true;
+};
+
+// ESC that closes a menu of the menu bar leaves the program running: while the menu is open,
+// and when the menu closes on that same key press. The menu's opening and closing are the
+// toolkit's own menu events; the keys are real.
+TEST(Escape, ClosingAMenuDoesNotQuit)
+{
+    BrixoFrame* frame = mainFrame();
+    focusCanvas();
+    {
+        MenuClosedByEscape closer;
+        closer.armed = false;
+        sendMenuEvent(wxEVT_MENU_OPEN);
+        tapKey(WXK_ESCAPE);
+        testsupport::pumpEvents(100);
+        ASSERT_FALSE(frame->isClosing()) << "ESC with a menu open";
+        closer.armed = true;
+        tapKey(WXK_ESCAPE);
+        ASSERT_FALSE(closer.armed);
+    }
+    testsupport::pumpEvents(100);
+    ASSERT_FALSE(frame->isClosing()) << "the ESC that closed the menu";
+
+    testsupport::pumpEvents(250); // past the moment a key press can still be the closing one
+    tapKey(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000)) << "a later ESC quits";
+}
+
 // ESC quits; with CTRL held it does nothing.
 TEST(Escape, QuitsUnlessControlIsHeld)
 {
@@ -208,6 +260,19 @@ TEST(Escape, QuitsUnlessControlIsHeld)
 
     tapKey(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000));
+}
+
+} // namespace
+
+namespace {
+
+// F1 is the About box's menu accelerator: the key filter lets it through to the menu.
+TEST(F1, OpensTheAboutBox)
+{
+    UserMessages messages;
+    focusCanvas();
+    tapKey(WXK_F1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return messages.shown("Mega/Super/HiRes/Chip-8 Emulator"); }, 3000));
 }
 
 } // namespace
