@@ -324,8 +324,9 @@ TEST(InputCommand, EscapeCancelsTheDialog)
         ASSERT_NE(dialog, nullptr);
         pressInBox(dialog, BOX_KEY_C, WXK_F5);
         focusWindow(dialog, dialog->getKeyBox(BOX_KEY_1));
-        tapKey(WXK_ESCAPE);
+        keyDown(WXK_ESCAPE);
         result = dialog->GetReturnCode();
+        releaseKey(WXK_ESCAPE);
     });
     wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
     frame->OnMenuCheckKeypadSelected(event);

@@ -17,8 +17,8 @@ class KeypadTest : public ::testing::TestWithParam<bool> {};
 // the same machine keys whether NumLock is on (KP_7...) or off (KP_Home...).
 TEST_P(KeypadTest, NumericKeypadPressesItsMachineKeys)
 {
-    setNumLock(GetParam());
     focusCanvas();
+    setNumLock(GetParam());
     const struct {
         int hostKey;
         int machineKey;
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(NumLock, KeypadTest, ::testing::Values(true, false),
 // A key pressed with NumLock on and released with it off is still released.
 TEST(KeyHandling, ReleaseAfterNumLockChangeReleasesTheKey)
 {
-    setNumLock(true);
     focusCanvas();
+    setNumLock(true);
     keyDown(WXK_NUMPAD7);
     ASSERT_TRUE(waitMachineKey(1, true));
     setNumLock(false);

@@ -245,8 +245,9 @@ TEST(Escape, ClosingAMenuDoesNotQuit)
     ASSERT_FALSE(frame->isClosing()) << "the ESC that closed the menu";
 
     testsupport::pumpEvents(250); // past the moment a key press can still be the closing one
-    tapKey(WXK_ESCAPE);
+    keyDown(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000)) << "a later ESC quits";
+    releaseKey(WXK_ESCAPE);
 }
 
 // ESC quits; with CTRL held it does nothing.
@@ -258,8 +259,9 @@ TEST(Escape, QuitsUnlessControlIsHeld)
     ASSERT_NE(mainFrame(), nullptr);
     EXPECT_FALSE(mainFrame()->isClosing());
 
-    tapKey(WXK_ESCAPE);
+    keyDown(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000));
+    releaseKey(WXK_ESCAPE);
 }
 
 } // namespace
