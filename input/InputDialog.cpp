@@ -110,9 +110,9 @@ InputDialog::InputDialog(const wxString& name, wxWindow* parent, wxWindowID, con
         TxtKeypad[p] = makeBox(ID_TxtKeypad[p], wxString::Format("ID_TxtKeypad%d", p));
         TxtKeypadSecond[p] = makeBox(ID_TxtKeypadSecond[p], wxString::Format("ID_TxtKeypadSecond%d", p));
         wxBoxSizer* pair = new wxBoxSizer(wxVERTICAL);
-        pair->Add(TxtKeypad[p], 1, wxEXPAND);
-        pair->Add(TxtKeypadSecond[p], 1, wxEXPAND | wxTOP, 2);
-        keypadSizer->Add(pair, 1, wxEXPAND, 0);
+        pair->Add(TxtKeypad[p], 0, wxEXPAND);
+        pair->Add(TxtKeypadSecond[p], 0, wxEXPAND | wxTOP, 2);
+        keypadSizer->Add(pair, 1, wxEXPAND | wxBOTTOM, 4);
     }
     Panel1->SetSizer(keypadSizer);
     layOut();
@@ -148,12 +148,28 @@ void InputDialog::layOut()
     top->Add(StaticText3, 0, wxEXPAND | wxALL, 8);
     top->Add(keypads, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(top);
+    SetSizer(top);
+    fitToContents();
+    // The toolkit knows the real height of the text boxes only once they are shown.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            fitToContents();
+        event.Skip();
+    });
+}
+
+void InputDialog::fitToContents()
+{
+    Panel1->InvalidateBestSize();
+    for (wxWindow* child : GetChildren())
+        child->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
     // At least the size the dialog always had.
     wxSize size = GetClientSize();
     size.IncTo(wxSize(727, 471));
     SetClientSize(size);
     Layout();
+    Panel1->Layout();
 }
 
 InputDialog::~InputDialog() = default;

@@ -103,6 +103,7 @@ private:
     int boxPosition(const wxObject* box, bool* second = nullptr) const;
     void showBinding(wxTextCtrl* box, int code);
     void layOut();
+    void fitToContents();
     // Closes the dialog with `result`: ends the modal loop, or hides a dialog shown modelessly.
     void finish(int result);
     void showJoystickStatus(wxStaticText* line, Joystick* joystick, bool attached, const wxString& absentText);

@@ -128,6 +128,7 @@ TEST_F(InputDialogTest, SecondBoxEditsTheSecondBinding)
 // The profile label is shown whole, left of the profile list, and the controls do not overlap.
 TEST_F(InputDialogTest, ProfileLabelIsShownWhole)
 {
+    focusWindow(dialog, nullptr);
     wxStaticText* label = dialog->getProfileLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetLabel(), "Choose your profile: ");
@@ -138,8 +139,11 @@ TEST_F(InputDialogTest, ProfileLabelIsShownWhole)
     const wxRect listRect = dialog->getProfileList()->GetRect();
     EXPECT_FALSE(labelRect.Intersects(listRect));
     EXPECT_LT(labelRect.GetRight(), listRect.GetLeft());
-    for (int p = 0; p < 16; ++p)
-        EXPECT_FALSE(dialog->getKeyBox(p)->GetRect().Intersects(dialog->getSecondKeyBox(p)->GetRect())) << p;
+    for (int p = 0; p < 16; ++p) {
+        wxTextCtrl* second = dialog->getSecondKeyBox(p);
+        EXPECT_FALSE(dialog->getKeyBox(p)->GetRect().Intersects(second->GetRect())) << p;
+        EXPECT_GE(second->GetSize().y, second->GetBestSize().y) << "second box " << p << " is cut";
+    }
 }
 
 // F5 in the box of key C binds it and marks the profile modified; Cancel then asks, a Cancel
