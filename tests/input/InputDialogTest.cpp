@@ -331,6 +331,8 @@ TEST(InputCommand, EscapeCancelsTheDialog)
         keyDown(WXK_ESCAPE);
         result = dialog->GetReturnCode();
         releaseKey(WXK_ESCAPE);
+        if (dialog->IsModal() && result != wxID_CANCEL)
+            dialog->EndModal(wxID_OK); // ESC did not close it: end the test instead of hanging
     });
     wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
     frame->OnMenuCheckKeypadSelected(event);
