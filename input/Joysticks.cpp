@@ -81,6 +81,7 @@ void Joystick::updateDirections(SDL_Event& event)
     if (event.type == SDL_JOYAXISMOTION) {
         if (!isEventOf(event.jaxis.which)) return;
         const int axis = event.jaxis.axis;
+        moveHadDirection = false;
         if (axis < 0 || axis > 3) return;
         const int value = event.jaxis.value;
         moveHadDirection = value <= -deadZone || value >= deadZone;

@@ -123,8 +123,8 @@ TEST_F(JoysticksTest, SticksAndHatsReportDirections)
         poll();
         EXPECT_EQ(j->getDirection(), s.direction);
         EXPECT_EQ(j->getPersistantDirection(), s.persistent);
-        if (s.kind == AXIS && s.which < 4) {
-            EXPECT_EQ(j->lastMoveHadDirection(), std::abs(s.value) >= 8000);
+        if (s.kind == AXIS) {
+            EXPECT_EQ(j->lastMoveHadDirection(), s.which < 4 && std::abs(s.value) >= 8000);
         }
         if (s.direction != Joystick::DIR_NONE) {
             EXPECT_TRUE(js.checkCodeFromJoystick(j, s.direction));

@@ -125,6 +125,32 @@ TEST_F(InputDialogTest, SecondBoxEditsTheSecondBinding)
     EXPECT_EQ(config()->readString("Keys/General/12"), "KP_DECIMAL");
 }
 
+// A ROM's profile that holds no bindings of its own has no group in the store: the list shows
+// it all the same, with the bindings of "General"; a binding changed for it alone is all that OK
+// stores in its group.
+TEST_F(InputDialogTest, RomProfileWithoutGroupIsListedAndStoresOnlyItsChange)
+{
+    dialog->Destroy();
+    config()->writeString("Keys/General/Alt4", "K");
+    config()->loadKeyProfile("General");
+    ASSERT_FALSE(config()->getConfig()->HasGroup("/Keys/pong.ch8"));
+    dialog = new InputDialog("pong.ch8", mainFrame());
+    wxTheApp->SetTopWindow(dialog);
+    dialog->Show();
+    testsupport::pumpEvents(50);
+    EXPECT_EQ(dialog->getProfileList()->GetStringSelection(), "pong.ch8");
+    EXPECT_EQ(dialog->getSecondKeyBox(4)->GetValue(), "K");
+
+    pressInBox(dialog, BOX_KEY_5, WXK_F9);
+    messages.answer("Profile modified", wxYES);
+    click(dialog->getOkButton());
+    EXPECT_EQ(config()->readString("Keys/pong.ch8/5"), "F9");
+    wxConfigBase* store = config()->getConfig();
+    store->SetPath("/Keys/pong.ch8");
+    EXPECT_EQ(store->GetNumberOfEntries(), 1u);
+    store->SetPath("/");
+}
+
 // The profile label is shown whole, left of the profile list, and the controls do not overlap.
 TEST_F(InputDialogTest, ProfileLabelIsShownWhole)
 {

@@ -10,6 +10,7 @@
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <fstream>
@@ -248,6 +249,25 @@ TEST(Escape, ClosingAMenuDoesNotQuit)
     keyDown(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000)) << "a later ESC quits";
     releaseKey(WXK_ESCAPE);
+}
+
+// Keys typed into another window of the program (a dialog, while the main window is still the
+// top window) are that window's: ESC does not quit and no machine key is pressed.
+TEST(Escape, InADialogDoesNotQuit)
+{
+    wxDialog* dialog = new wxDialog(mainFrame(), wxID_ANY, "A dialog");
+    wxTextCtrl* text = new wxTextCtrl(dialog, wxID_ANY);
+    dialog->Show();
+    ASSERT_EQ(wxTheApp->GetTopWindow(), mainFrame());
+    focusWindow(dialog, text);
+    tapKey(WXK_NUMPAD7);
+    EXPECT_FALSE(machineKey(1));
+    keyDown(WXK_ESCAPE);
+    releaseKey(WXK_ESCAPE);
+    testsupport::pumpEvents(100);
+    ASSERT_NE(mainFrame(), nullptr);
+    EXPECT_FALSE(mainFrame()->isClosing());
+    dialog->Destroy();
 }
 
 // ESC quits; with CTRL held it does nothing.
