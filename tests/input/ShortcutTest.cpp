@@ -156,6 +156,8 @@ const Shortcut kShortcuts[] = {
 
 class ShortcutTest : public ::testing::TestWithParam<Shortcut> {};
 
+// Most of the letters are second bindings of machine keys by default (C is machine key B, F is
+// machine key E...): with CTRL they run their command and press nothing.
 TEST_P(ShortcutTest, ReachesItsCommand)
 {
     const Shortcut& shortcut = GetParam();
