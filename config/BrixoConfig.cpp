@@ -19,8 +19,8 @@ wxString frequencyRatioKey(int type)
 BrixoConfig BrixoConfig::_Instance;
 
 BrixoConfig::BrixoConfig()
-    : keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false), displayHUD(false),
-      filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
+    : keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false),
+      displayHUD(false), filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
       inverseColor(false), config(nullptr)
 {
     for (auto& ratio : frequencyRatio) ratio.store(0);

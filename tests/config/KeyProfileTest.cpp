@@ -165,14 +165,16 @@ TEST_F(KeyProfileTest, UnreadableBindingFallsBackToDefaults)
     const struct {
         const char* name;
         const char* text;
-    } cases[] = {{"0", "xyz"},           {"7", "JOY_-1_LEFT"},           {"15", "JOY_99999999_LEFT"},
-                 {"3", "JOY_0_BTN_2147483647"}, {"Alt5", "JOY_-1_LEFT"}, {"Alt0", "qq"}};
+    } cases[] = {{"0", "xyz"},   {"7", "JOY_-1_LEFT"},      {"15", "JOY_99999999_LEFT"}, {"3", "JOY_0_BTN_2147483647"},
+                 {"Alt5", "JOY_-1_LEFT"}, {"Alt0", "qq"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         messages.clear();
         std::string text = "FirstInit=1\nSound=1\n[Keys/General]\n";
-        for (int n = 0; n < 16; ++n)
-            text += std::to_string(n) + "=" + (c.name == std::to_string(n) ? std::string(c.text) : std::string(1, char('A' + n))) + "\n";
+        for (int n = 0; n < 16; ++n) {
+            const bool bad = c.name == std::to_string(n);
+            text += std::to_string(n) + "=" + (bad ? std::string(c.text) : std::string(1, char('A' + n))) + "\n";
+        }
         if (c.name[0] == 'A')
             text += std::string(c.name) + "=" + c.text + "\n";
         writeStoreFile(text);
