@@ -4,6 +4,7 @@
 #include "app/BrixoFrame.h"
 
 #include <wx/image.h>
+#include <wx/toplevel.h>
 
 BrixoApp::~BrixoApp() = default;
 
@@ -18,21 +19,30 @@ bool BrixoApp::OnInit()
             mainFrame = nullptr;
         event.Skip();
     });
+    mainFrame->bindKeyHandlers();
     mainFrame->Show();
     SetTopWindow(mainFrame);
     return true;
 }
 
-// While the main window is the top window, every key press and release of the application
-// goes to the emulator's key handling and no other handler sees it.
+// While the main window is the top window, every key press and release in it goes to the
+// emulator's key handling and no other handler sees it. Keys of another top-level window (a
+// dialog) take their normal course, and so does F1, whose menu accelerator opens the About box.
 int BrixoApp::FilterEvent(wxEvent& event)
 {
     if (mainFrame == nullptr || GetTopWindow() != mainFrame)
         return Event_Skip;
     const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP)
+        return Event_Skip;
+    if (wxWindow* source = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+        if (wxGetTopLevelParent(source) != mainFrame)
+            return Event_Skip;
+    }
     if (type == wxEVT_KEY_DOWN) {
-        mainFrame->OnKeyDown(static_cast<wxKeyEvent&>(event));
-        return Event_Processed;
+        wxKeyEvent& key = static_cast<wxKeyEvent&>(event);
+        mainFrame->OnKeyDown(key);
+        return key.GetKeyCode() == WXK_F1 && key.GetModifiers() == wxMOD_NONE ? Event_Skip : Event_Processed;
     }
     if (type == wxEVT_KEY_UP) {
         mainFrame->OnKeyUp(static_cast<wxKeyEvent&>(event));

@@ -16,6 +16,7 @@
 #include "core/Frequency.h"
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
@@ -173,6 +174,8 @@ public:
     // --- keyboard, controllers, keypad dialog (called by BrixoApp::FilterEvent, not bound)
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // Binds what the key handling needs besides the filter (menus opening and closing).
+    void bindKeyHandlers();
     void OnMenuCheckKeypadSelected(wxCommandEvent& event);
 
     // --- read access for the application object and for tests
@@ -215,6 +218,13 @@ private:
 
     // controller step of the idle handler (BrixoFrameKeys.cpp)
     void pollControllers();
+    // Every press and release of a machine key, from keys and controllers (BrixoFrameKeys.cpp).
+    void setMachineKey(unsigned char key, bool down);
+    // Whether either host-key binding of machine key `key` matches a key event's codes.
+    bool hostBindingMatches(unsigned char key, int code, int keypadCode) const;
+    void onMenuOpenOrClose(wxMenuEvent& event);
+    int openMenus = 0;          // menus of the menu bar open now: ESC then closes the menu only
+    wxLongLong menuClosedAt = 0; // when a menu closed last (wxGetLocalTimeMillis)
     // CTRL shortcuts of OnKeyDown (BrixoFrameKeys.cpp)
     void runShortcut(int keyCode);
     void runKeypadTest();

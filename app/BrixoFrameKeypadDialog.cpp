@@ -21,8 +21,9 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     inputDialog->ShowModal();
 
     // The dialog may have loaded other profiles or captured keys it did not save; whatever the
-    // answer, the bindings in use are those of this window's profile as stored now.
-    BrixoConfig::getInstance()->reloadConfig(romFileName);
+    // answer, the bindings in use are those of this window's profile as stored now. Only the
+    // bindings: every other setting stays as this window has it, saved or not.
+    BrixoConfig::getInstance()->loadKeyProfile(romFileName);
 
     inputDialog->Destroy();
     inputDialog = nullptr;

@@ -9,6 +9,7 @@
 #include "input/InputDialog.h"
 #include "input/Joysticks.h"
 
+#include <wx/time.h>
 #include <wx/utils.h>
 
 namespace {
@@ -34,35 +35,71 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
     const int code = event.GetKeyCode();
     if (!controlHeld()) {
         const int keypadCode = numpadKeyAsDigit(code);
-        int* keys = BrixoConfig::getInstance()->getKeys();
+        BrixoConfig* config = BrixoConfig::getInstance();
+        int* keys = config->getKeys();
         for (int n = 0; n < KEY_COUNT; ++n) {
-            if (keys[n] < 0)
-                continue;
+            const unsigned char key = static_cast<unsigned char>(n);
             // A letter read back from the store is the lower-case code; key events report the
             // upper-case one. The change stays in the profile.
             if (keys[n] >= 'a' && keys[n] <= 'z')
                 keys[n] -= 32;
-            if (chip8 && bindingMatches(keys[n], code, keypadCode))
-                chip8->setKey(static_cast<unsigned char>(n), true);
+            if (hostBindingMatches(key, code, keypadCode))
+                setMachineKey(key, true);
         }
-        if (code == WXK_ESCAPE)
+        // ESC quits from the window itself; closing a menu with it does not. The toolkit may
+        // close the menu on the key press and then hand the same press to the window.
+        const bool menuJustClosed = wxGetLocalTimeMillis() - menuClosedAt < 150;
+        if (code == WXK_ESCAPE && openMenus == 0 && !menuJustClosed)
             exitApplication();
         return;
     }
     runShortcut(code);
 }
 
+// A release always releases, also while CTRL is held: a machine key let go during a
+// shortcut would otherwise stay pressed.
 void BrixoFrame::OnKeyUp(wxKeyEvent& event)
 {
-    if (controlHeld() || !chip8)
-        return;
     const int code = event.GetKeyCode();
     const int keypadCode = numpadKeyAsDigit(code);
-    BrixoConfig* config = BrixoConfig::getInstance();
     for (int n = 0; n < KEY_COUNT; ++n) {
-        if (bindingMatches(config->getKey(static_cast<unsigned char>(n)), code, keypadCode))
-            chip8->setKey(static_cast<unsigned char>(n), false);
+        const unsigned char key = static_cast<unsigned char>(n);
+        if (hostBindingMatches(key, code, keypadCode))
+            setMachineKey(key, false);
     }
+}
+
+bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const
+{
+    const BrixoConfig* config = BrixoConfig::getInstance();
+    const int first = config->getKey(key);
+    const int second = config->getSecondKey(key);
+    return (first >= 0 && bindingMatches(first, code, keypadCode)) ||
+           (second > 0 && bindingMatches(second, code, keypadCode));
+}
+
+void BrixoFrame::setMachineKey(unsigned char key, bool down)
+{
+    if (chip8)
+        chip8->setKey(key, down);
+}
+
+void BrixoFrame::onMenuOpenOrClose(wxMenuEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MENU_OPEN) {
+        ++openMenus;
+    } else {
+        if (openMenus > 0)
+            --openMenus;
+        menuClosedAt = wxGetLocalTimeMillis();
+    }
+    event.Skip();
+}
+
+void BrixoFrame::bindKeyHandlers()
+{
+    Bind(wxEVT_MENU_OPEN, &BrixoFrame::onMenuOpenOrClose, this);
+    Bind(wxEVT_MENU_CLOSE, &BrixoFrame::onMenuOpenOrClose, this);
 }
 
 void BrixoFrame::runShortcut(int code)
@@ -142,12 +179,21 @@ void BrixoFrame::pollControllers()
     const bool deviceChanged = joysticks->IsDeviceEvent();
     if (!joystick && !deviceChanged)
         return;
+    // A controller's event tells about that controller only: keys bound to the other one
+    // keep their state.
+    const int controller = joystick ? joystick->getMyNum() : -1;
     BrixoConfig* config = BrixoConfig::getInstance();
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
-        if (!config->getKeyIsJoy(key))
-            continue;
-        const bool active = joystick && joysticks->checkCodeFromJoystick(joystick, config->getKey(key));
-        chip8->setKey(key, active);
+        bool concerned = false;
+        bool active = false;
+        for (int code : {config->getKey(key), config->getSecondKey(key)}) {
+            if (code >= 0 || (!deviceChanged && Joysticks::controllerOfCode(code) != controller))
+                continue;
+            concerned = true;
+            active = active || (joystick && joysticks->checkCodeFromJoystick(joystick, code));
+        }
+        if (concerned)
+            setMachineKey(key, active);
     }
 }

@@ -19,9 +19,9 @@ wxString frequencyRatioKey(int type)
 BrixoConfig BrixoConfig::_Instance;
 
 BrixoConfig::BrixoConfig()
-    : keys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false), displayHUD(false),
-      filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
-      inverseColor(false), config(nullptr), completingProfile(false)
+    : keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false),
+      displayHUD(false), filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
+      inverseColor(false), config(nullptr)
 {
     for (auto& ratio : frequencyRatio) ratio.store(0);
 }
@@ -143,7 +143,7 @@ void BrixoConfig::loadConfig(const wxString& profile)
     }
 
     profileName = profile.empty() ? wxString("General") : profile;
-    const bool completed = loadKeyboard(profileName);
+    loadKeyboard(profileName);
 
     lastFolder = readString("LastFolder");
     fullScreen = readSetting("FullScreen", false);
@@ -160,15 +160,6 @@ void BrixoConfig::loadConfig(const wxString& profile)
 
     for (int t = 0; t < TYPE_COUNT; ++t)
         frequencyRatio[t] = readFrequencyRatio(static_cast<Chip8Types>(t));
-
-    // Store the bindings taken from "General" under the profile's own name. The reload at
-    // the end of that save must not save again: a store that refuses writes would never
-    // hold the completed profile, and the two would call each other without end.
-    if (completed && !completingProfile) {
-        completingProfile = true;
-        saveConfig(profile);
-        completingProfile = false;
-    }
 }
 
 void BrixoConfig::saveConfig(const wxString& profile)
@@ -249,5 +240,8 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
         if (bindingFromText(readString(wxString::Format("Keys/%s/%d", name, n)), code) ||
             bindingFromText(readString(wxString::Format("Keys/General/%d", n)), code))
             keys[n] = code;
+        if (bindingFromText(readString(wxString::Format("Keys/%s/Alt%d", name, n)), code) ||
+            bindingFromText(readString(wxString::Format("Keys/General/Alt%d", n)), code))
+            secondKeys[n] = code;
     }
 }

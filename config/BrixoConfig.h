@@ -33,11 +33,19 @@ public:
     // Every field to its default.
     void resetConfig();
 
-    // The 16 bindings to the host's numeric keypad.
+    // The first bindings to the host's numeric keypad, the second ones to the letter block
+    // 1234 / QWER / ASDF / ZXCV.
     void resetKeyboard();
-    // Reads the 16 bindings; true when at least one had to be taken from "General".
+    // Reads both bindings of the 16 machine keys; a binding the profile lacks comes from
+    // "General", then from the default. True when at least one came from "General" or the default.
     bool loadKeyboard(const wxString& profile);
+    // Writes the bindings of a profile. "General" holds all of them; any other profile only
+    // those that differ from "General", so that a later change of "General" reaches it.
     void saveKeyboard(const wxString& profile);
+    // The bindings alone, leaving every other setting as it is: loads the profile from the
+    // store, or writes it there at once.
+    void loadKeyProfile(const wxString& profile);
+    void saveKeyProfile(const wxString& profile);
 
     static wxString getMachineTypeStr(Chip8Types type);
 
@@ -85,6 +93,15 @@ public:
     }
     int* getKeys() { return keys; }
     bool getKeyIsJoy(unsigned char n) const { return n < KEY_COUNT && keys[n] < 0; }
+
+    // The second binding of each machine key: a host key, a controller input, or NO_KEY.
+    // It is stored as "Alt" and the machine key number, "NONE" for no key.
+    static constexpr int NO_KEY = 0;
+    int getSecondKey(unsigned char n) const { return n < KEY_COUNT ? secondKeys[n] : NO_KEY; }
+    void setSecondKey(unsigned char n, int code)
+    {
+        if (n < KEY_COUNT) secondKeys[n] = code;
+    }
     bool hasJoystick() const { return joystickMapped; }
 
     wxString getProfileName() const { return profileName; }
@@ -98,6 +115,11 @@ private:
     long readSetting(const wxString& key, long fallback);
     // The binding a stored text names; false when the text names none.
     static bool bindingFromText(const wxString& text, int& code);
+    enum class BindingsRead { Ok, Unreadable, Unsupported };
+    // Both bindings of a profile as loadKeyboard takes them, into `first` and `second`;
+    // `fallback` tells whether one came from "General" or the default.
+    BindingsRead readBindings(const wxString& profile, int32_t* first, int32_t* second, bool& fallback,
+                              bool& controllerBound);
     // After resetConfig: take over every value of a damaged or incomplete store that still
     // reads back, so that only the unreadable ones take their defaults.
     void takeOverReadableValues(const wxString& profile);
@@ -109,6 +131,7 @@ private:
     wxString lastFolder;
     wxString profileName;
     int32_t keys[KEY_COUNT];
+    int32_t secondKeys[KEY_COUNT];
     bool sound;
     std::atomic<bool> useSleep; // read by the worker thread
     bool fullScreen;
@@ -122,6 +145,4 @@ private:
     Chip8ColorTheme colorTheme;
     bool inverseColor;
     wxConfigBase* config;
-
-    bool completingProfile; // a save that completes a profile is under way
 };

@@ -9,6 +9,8 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include <cstdint>
+
 namespace {
 
 // The host's numeric keypad, laid out like the machine's keypad.
@@ -18,6 +20,14 @@ constexpr int kDefaultKeys[BrixoConfig::KEY_COUNT] = {
     WXK_NUMPAD2,        WXK_NUMPAD3,     WXK_NUMPAD_MULTIPLY, WXK_NUMPAD_ENTER,
     WXK_NUMPAD_DECIMAL, WXK_NUMPAD_ADD,  WXK_NUMPAD_SUBTRACT, WXK_NUMPAD_DIVIDE,
 };
+
+// The letter block of a keyboard without numeric keypad, laid out the same way:
+// 1 2 3 4 / Q W E R / A S D F / Z X C V stand for 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F.
+constexpr int kDefaultSecondKeys[BrixoConfig::KEY_COUNT] = {
+    'X', '1', '2', '3', 'Q', 'W', 'E', 'A', 'S', 'D', 'Z', 'C', '4', 'R', 'F', 'V',
+};
+
+const char* const kNoKeyText = "NONE";
 
 bool isControllerText(const wxString& text)
 {
@@ -29,73 +39,178 @@ wxString keyPath(const wxString& profile, int n)
     return wxString::Format("Keys/%s/%d", profile, n);
 }
 
+wxString secondKeyPath(const wxString& profile, int n)
+{
+    return wxString::Format("Keys/%s/Alt%d", profile, n);
+}
+
+// Letters read back as lower-case codes; key events carry the upper-case ones.
+int upperLetter(int code)
+{
+    return code >= 'a' && code <= 'z' ? code - 32 : code;
+}
+
+enum class TextRead { Ok, Unreadable, Unsupported };
+
+// A stored text of a host key or a controller input; "NONE" only where `noneAllowed`.
+TextRead codeFromText(const wxString& text, bool noneAllowed, int& code)
+{
+    if (noneAllowed && text == kNoKeyText) {
+        code = BrixoConfig::NO_KEY;
+        return TextRead::Ok;
+    }
+    if (isControllerText(text))
+        return Joysticks::readCodeFromString(text, code) ? TextRead::Ok : TextRead::Unreadable;
+    wxAcceleratorEntry entry;
+    try {
+        if (!entry.FromString(text) || entry.GetKeyCode() == 0) return TextRead::Unreadable;
+    } catch (...) {
+        return TextRead::Unsupported;
+    }
+    code = entry.GetKeyCode();
+    return TextRead::Ok;
+}
+
+wxString textOfCode(int code)
+{
+    // Code 0 names no host key; as a first binding it is kept in its controller form
+    // (JOY_0_), which reads back as 0.
+    return code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code);
+}
+
 } // namespace
 
 void BrixoConfig::resetKeyboard()
 {
-    for (int n = 0; n < KEY_COUNT; ++n) setKey(static_cast<unsigned char>(n), kDefaultKeys[n]);
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        setKey(static_cast<unsigned char>(n), kDefaultKeys[n]);
+        setSecondKey(static_cast<unsigned char>(n), kDefaultSecondKeys[n]);
+    }
 }
 
 bool BrixoConfig::bindingFromText(const wxString& text, int& code)
 {
-    if (text.empty()) return false;
-    if (isControllerText(text)) {
-        code = Joysticks::getCodeFromString(text);
-        return true;
+    return !text.empty() && codeFromText(text, true, code) == TextRead::Ok;
+}
+
+BrixoConfig::BindingsRead BrixoConfig::readBindings(const wxString& profile, int32_t* first, int32_t* second,
+                                                    bool& fallback, bool& controllerBound)
+{
+    fallback = false;
+    controllerBound = false;
+    bool secondIsDefault[KEY_COUNT] = {};
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        wxString text = readString(keyPath(profile, n));
+        if (text.empty()) {
+            fallback = true;
+            text = readString(keyPath("General", n));
+        }
+        int code = 0;
+        switch (codeFromText(text, false, code)) {
+        case TextRead::Unreadable: return BindingsRead::Unreadable;
+        case TextRead::Unsupported: return BindingsRead::Unsupported;
+        case TextRead::Ok: break;
+        }
+        first[n] = code;
+
+        // Stores written before the second binding existed lack it: it takes its default.
+        text = readString(secondKeyPath(profile, n));
+        if (text.empty()) {
+            fallback = true;
+            text = readString(secondKeyPath("General", n));
+        }
+        if (text.empty()) {
+            second[n] = kDefaultSecondKeys[n];
+            secondIsDefault[n] = true;
+        } else {
+            switch (codeFromText(text, true, code)) {
+            case TextRead::Unreadable: return BindingsRead::Unreadable;
+            case TextRead::Unsupported: return BindingsRead::Unsupported;
+            case TextRead::Ok: break;
+            }
+            second[n] = upperLetter(code);
+        }
     }
-    wxAcceleratorEntry entry;
-    try {
-        if (!entry.FromString(text) || entry.GetKeyCode() == 0) return false;
-    } catch (...) {
-        return false;
+    // A default second binding gives way to a host key the user bound already, so that one
+    // key never starts pressing two machine keys.
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        if (!secondIsDefault[n]) continue;
+        for (int m = 0; m < KEY_COUNT; ++m) {
+            if (upperLetter(first[m]) == second[n] || (m != n && !secondIsDefault[m] && second[m] == second[n])) {
+                second[n] = NO_KEY;
+                break;
+            }
+        }
     }
-    code = entry.GetKeyCode();
-    return true;
+    for (int n = 0; n < KEY_COUNT; ++n)
+        controllerBound = controllerBound || first[n] < 0 || second[n] < 0;
+    return BindingsRead::Ok;
 }
 
 bool BrixoConfig::loadKeyboard(const wxString& profile)
 {
     joystickMapped = false;
-    bool fromGeneral = false;
-    wxAcceleratorEntry entry;
-    for (int n = 0; n < KEY_COUNT; ++n) {
-        wxString text = readString(keyPath(profile, n));
-        if (text.empty()) {
-            fromGeneral = true;
-            text = readString(keyPath("General", n));
-        }
-        if (isControllerText(text)) {
-            keys[n] = Joysticks::getCodeFromString(text);
-            joystickMapped = true;
-            continue;
-        }
-        bool converted;
-        try {
-            converted = entry.FromString(text) && entry.GetKeyCode() != 0;
-        } catch (...) {
-            showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
-                            _("Key not supported"), wxOK | wxCENTRE);
-            resetKeyboard();
-            return false;
-        }
-        if (!converted) {
-            showUserMessage(_("This key is not recognized.\nI will fall back to default key configuration."),
-                            _("Error reading key"), wxOK | wxCENTRE);
-            resetKeyboard();
-            return false;
-        }
-        keys[n] = entry.GetKeyCode();
+    int32_t first[KEY_COUNT];
+    int32_t second[KEY_COUNT];
+    bool fallback = false;
+    bool controllerBound = false;
+    switch (readBindings(profile, first, second, fallback, controllerBound)) {
+    case BindingsRead::Unsupported:
+        showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
+                        _("Key not supported"), wxOK | wxCENTRE);
+        resetKeyboard();
+        return false;
+    case BindingsRead::Unreadable:
+        showUserMessage(_("This key is not recognized.\nI will fall back to default key configuration."),
+                        _("Error reading key"), wxOK | wxCENTRE);
+        resetKeyboard();
+        return false;
+    case BindingsRead::Ok: break;
     }
-    return fromGeneral;
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        keys[n] = first[n];
+        secondKeys[n] = second[n];
+    }
+    joystickMapped = controllerBound;
+    return fallback;
 }
 
 void BrixoConfig::saveKeyboard(const wxString& profile)
 {
-    for (int n = 0; n < KEY_COUNT; ++n) {
-        const int code = keys[n];
-        // Code 0 names no host key; it is kept in its controller form (JOY_0_), which reads
-        // back as 0.
-        const wxString text = code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code);
-        writeString(keyPath(profile, n), text);
+    const bool general = profile == "General";
+    int32_t first[KEY_COUNT];
+    int32_t second[KEY_COUNT];
+    if (!general) {
+        bool fallback, controllerBound;
+        if (readBindings("General", first, second, fallback, controllerBound) != BindingsRead::Ok) {
+            // "General" itself does not read: the profile keeps every binding of its own.
+            for (int n = 0; n < KEY_COUNT; ++n) first[n] = second[n] = INT32_MIN;
+        }
     }
+    auto store = [&](const wxString& path, int code, int generalCode, const wxString& text) {
+        if (!general && upperLetter(code) == upperLetter(generalCode)) {
+            if (config && config->HasEntry(path)) config->DeleteEntry(path);
+        } else {
+            writeString(path, text);
+        }
+    };
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        store(keyPath(profile, n), keys[n], general ? 0 : first[n], textOfCode(keys[n]));
+        const int code = secondKeys[n];
+        store(secondKeyPath(profile, n), code, general ? 0 : second[n],
+              code == NO_KEY ? wxString(kNoKeyText) : textOfCode(code));
+    }
+}
+
+void BrixoConfig::loadKeyProfile(const wxString& profile)
+{
+    profileName = profile.empty() ? wxString("General") : profile;
+    loadKeyboard(profileName);
+}
+
+void BrixoConfig::saveKeyProfile(const wxString& profile)
+{
+    profileName = profile.empty() ? wxString("General") : profile;
+    saveKeyboard(profileName);
+    if (config) config->Flush();
 }

@@ -23,6 +23,9 @@ const long InputDialog::ID_STATICTEXT4 = wxNewId();
 const long InputDialog::ID_TxtKeypad[KEY_COUNT] = {
     wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(),
     wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId()};
+const long InputDialog::ID_TxtKeypadSecond[KEY_COUNT] = {
+    wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(),
+    wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId()};
 
 const unsigned char InputDialog::KeypadCorrespondingIndex[KEY_COUNT] = {
     0x1, 0x2, 0x3, 0xC, 0x4, 0x5, 0x6, 0xD, 0x7, 0x8, 0x9, 0xE, 0xA, 0x0, 0xB, 0xF};
@@ -36,43 +39,50 @@ wxBEGIN_EVENT_TABLE(InputDialog, wxDialog)
     EVT_IDLE(InputDialog::OnIdle)
 wxEND_EVENT_TABLE()
 
-// The dialog is always made with wxID_ANY, the default position and the default size.
+// The dialog is always made with wxID_ANY, the default position and the default size. Sizers
+// give every control the room its text needs, in this order from the top: the profile line,
+// the two controller lines, the help line, the original keypad beside the mapping (each
+// machine key's two boxes one above the other), and the buttons.
 InputDialog::InputDialog(const wxString& name, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
     Create(parent, wxID_ANY, _("Edit configuration"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE);
-    SetClientSize(wxSize(727, 471));
 
-    StaticBox3 = new wxStaticBox(this, ID_STATICBOX3, _(" Keyboard Mapping"), wxPoint(248, 176),
-                                 wxSize(464, 248), 0, "ID_STATICBOX3");
-    StaticBox1 = new wxStaticBox(this, ID_STATICBOX1, _(" Keyboard Configuration "), wxPoint(8, 8),
-                                 wxSize(712, 88), 0, "ID_STATICBOX1");
-    StaticBox2 = new wxStaticBox(this, ID_STATICBOX2, _(" Original keypad "), wxPoint(8, 176),
-                                 wxSize(224, 248), 0, "ID_STATICBOX2");
-    BtnReset = new wxButton(this, ID_BUTTON1, _("Reset Configuration"), wxPoint(8, 432), wxSize(176, 32),
-                            0, wxDefaultValidator, "ID_BUTTON1");
-    BtnCancel = new wxButton(this, ID_BUTTON2, _("Cancel"), wxPoint(496, 432), wxSize(117, 32), 0,
-                             wxDefaultValidator, "ID_BUTTON2");
-    BtnOk = new wxButton(this, ID_BUTTON3, _("Ok"), wxPoint(616, 432), wxSize(101, 32), 0,
-                         wxDefaultValidator, "ID_BUTTON3");
-    StaticBitmap1 = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxPoint(16, 200),
-                                       wxSize(208, 216), wxSIMPLE_BORDER, "ID_STATICBITMAP1");
-    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("Choose your profile: "), wxPoint(64, 48),
-                                   wxSize(120, 16), wxALIGN_RIGHT, "ID_STATICTEXT1");
-    Panel1 = new wxPanel(this, ID_PANEL1, wxPoint(256, 200), wxSize(448, 216), wxTAB_TRAVERSAL, "ID_PANEL1");
-    StaticText2 = new wxStaticText(this, ID_STATICTEXT2, _("Joystick 1"), wxPoint(8, 104), wxSize(712, 16),
+    StaticBox1 = new wxStaticBox(this, ID_STATICBOX1, _(" Keyboard Configuration "), wxDefaultPosition,
+                                 wxDefaultSize, 0, "ID_STATICBOX1");
+    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("Choose your profile: "), wxDefaultPosition,
+                                   wxDefaultSize, wxALIGN_RIGHT, "ID_STATICTEXT1");
+    ChxProfile = new wxChoice(this, wxNewId(), wxDefaultPosition, wxSize(480, -1), wxArrayString(), 0,
+                              wxDefaultValidator, "ID_ChxProfile");
+    ChxProfile->Bind(wxEVT_CHOICE, &InputDialog::OnChxProfileSelect, this);
+    StaticText2 = new wxStaticText(this, ID_STATICTEXT2, _("Joystick 1"), wxDefaultPosition, wxDefaultSize,
                                    wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT2");
+    StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("Joystick 2"), wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT4");
     StaticText3 = new wxStaticText(
         this, ID_STATICTEXT3,
         _("To set another key, just mouse over the corresponding box you want to change and press the new key !"),
-        wxPoint(8, 152), wxSize(712, 16), wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT3");
-    StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("Joystick 2"), wxPoint(8, 128), wxSize(712, 16),
-                                   wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT4");
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT3");
+    StaticBox2 = new wxStaticBox(this, ID_STATICBOX2, _(" Original keypad "), wxDefaultPosition, wxDefaultSize,
+                                 0, "ID_STATICBOX2");
+    StaticBitmap1 = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxDefaultPosition,
+                                       wxSize(208, 216), wxSIMPLE_BORDER, "ID_STATICBITMAP1");
+    StaticBox3 = new wxStaticBox(this, ID_STATICBOX3, _(" Keyboard Mapping"), wxDefaultPosition, wxDefaultSize,
+                                 0, "ID_STATICBOX3");
+    Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    BtnReset = new wxButton(this, ID_BUTTON1, _("Reset Configuration"), wxDefaultPosition, wxSize(176, 32),
+                            0, wxDefaultValidator, "ID_BUTTON1");
+    BtnCancel = new wxButton(this, ID_BUTTON2, _("Cancel"), wxDefaultPosition, wxSize(117, 32), 0,
+                             wxDefaultValidator, "ID_BUTTON2");
+    BtnOk = new wxButton(this, ID_BUTTON3, _("Ok"), wxDefaultPosition, wxSize(101, 32), 0,
+                         wxDefaultValidator, "ID_BUTTON3");
 
     Connect(ID_BUTTON1, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(InputDialog::OnBtnResetClick));
     Connect(ID_BUTTON2, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(InputDialog::OnBtnCancelClick));
     Connect(ID_BUTTON3, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(InputDialog::OnBtnOkClick));
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(InputDialog::OnClose));
+    // ESC in the dialog is its Cancel button.
+    SetEscapeId(ID_BUTTON2);
 
     StaticText2->SetForegroundColour(AbsentColour);
     StaticText2->SetLabel(_("Joystick 1 not detected !"));
@@ -87,31 +97,94 @@ InputDialog::InputDialog(const wxString& name, wxWindow* parent, wxWindowID, con
     keypadSizer = new wxGridSizer(4, 4, 3, 3);
     Panel1->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     const wxFont boxFont(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
-    for (int p = 0; p < KEY_COUNT; ++p) {
-        wxTextCtrl* box = new wxTextCtrl(Panel1, ID_TxtKeypad[p], wxEmptyString, wxDefaultPosition,
-                                         wxDefaultSize, 0, wxDefaultValidator,
-                                         wxString::Format("ID_TxtKeypad%d", p));
+    auto makeBox = [&](long id, const wxString& boxName) {
+        wxTextCtrl* box = new wxTextCtrl(Panel1, id, wxEmptyString, wxDefaultPosition, wxSize(104, -1), 0,
+                                         wxDefaultValidator, boxName);
         box->Bind(wxEVT_KEY_DOWN, &InputDialog::OnTxtKeypadOnKeydown, this);
         box->Bind(wxEVT_ENTER_WINDOW, &InputDialog::OnTxtKeypadEnterWindow, this);
         box->Bind(wxEVT_LEAVE_WINDOW, &InputDialog::OnTxtKeypadLeaveWindow, this);
         box->SetFont(boxFont);
-        keypadSizer->Add(box, 1, wxEXPAND, 0);
-        TxtKeypad[p] = box;
+        return box;
+    };
+    for (int p = 0; p < KEY_COUNT; ++p) {
+        TxtKeypad[p] = makeBox(ID_TxtKeypad[p], wxString::Format("ID_TxtKeypad%d", p));
+        TxtKeypadSecond[p] = makeBox(ID_TxtKeypadSecond[p], wxString::Format("ID_TxtKeypadSecond%d", p));
+        wxBoxSizer* pair = new wxBoxSizer(wxVERTICAL);
+        pair->Add(TxtKeypad[p], 0, wxEXPAND);
+        pair->Add(TxtKeypadSecond[p], 0, wxEXPAND | wxTOP, 2);
+        keypadSizer->Add(pair, 1, wxEXPAND | wxBOTTOM, 4);
     }
     Panel1->SetSizer(keypadSizer);
+    layOut();
 
-    Panel1->Layout();
     LoadConfig();
     Centre(wxBOTH);
 }
 
+void InputDialog::layOut()
+{
+    wxStaticBoxSizer* profileBox = new wxStaticBoxSizer(StaticBox1, wxHORIZONTAL);
+    profileBox->Add(StaticText1, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 48);
+    profileBox->Add(ChxProfile, 1, wxALIGN_CENTER_VERTICAL | wxALL, 8);
+
+    wxStaticBoxSizer* originalBox = new wxStaticBoxSizer(StaticBox2, wxVERTICAL);
+    originalBox->Add(StaticBitmap1, 0, wxALL, 4);
+    wxStaticBoxSizer* mappingBox = new wxStaticBoxSizer(StaticBox3, wxVERTICAL);
+    mappingBox->Add(Panel1, 1, wxEXPAND | wxALL, 4);
+    wxBoxSizer* keypads = new wxBoxSizer(wxHORIZONTAL);
+    keypads->Add(originalBox, 0, wxEXPAND);
+    keypads->Add(mappingBox, 1, wxEXPAND | wxLEFT, 16);
+
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(BtnReset, 0);
+    buttons->AddStretchSpacer(1);
+    buttons->Add(BtnCancel, 0, wxRIGHT, 3);
+    buttons->Add(BtnOk, 0);
+
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(profileBox, 0, wxEXPAND | wxALL, 8);
+    top->Add(StaticText2, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    top->Add(StaticText4, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    top->Add(StaticText3, 0, wxEXPAND | wxALL, 8);
+    top->Add(keypads, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(top);
+    fitToContents();
+    // The toolkit knows the real height of the text boxes only once they are shown.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            fitToContents();
+        event.Skip();
+    });
+}
+
+void InputDialog::fitToContents()
+{
+    Panel1->InvalidateBestSize();
+    for (wxWindow* child : GetChildren())
+        child->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
+    // At least the size the dialog always had.
+    wxSize size = GetClientSize();
+    size.IncTo(wxSize(727, 471));
+    SetClientSize(size);
+    Layout();
+    Panel1->Layout();
+}
+
 InputDialog::~InputDialog() = default;
 
-int InputDialog::boxPosition(const wxObject* box) const
+int InputDialog::boxPosition(const wxObject* box, bool* second) const
 {
     for (int p = 0; p < KEY_COUNT; ++p) {
-        if (TxtKeypad[p] && TxtKeypad[p] == box)
-            return p;
+        for (bool isSecond : {false, true}) {
+            const wxTextCtrl* candidate = isSecond ? TxtKeypadSecond[p] : TxtKeypad[p];
+            if (candidate && candidate == box) {
+                if (second)
+                    *second = isSecond;
+                return p;
+            }
+        }
     }
     return -1;
 }
@@ -162,6 +235,8 @@ void InputDialog::OnClose(wxCloseEvent&)
     if (keypadSizer)
         keypadSizer->Clear(true);
     for (wxTextCtrl*& box : TxtKeypad)
+        box = nullptr;
+    for (wxTextCtrl*& box : TxtKeypadSecond)
         box = nullptr;
     if (IsModal())
         EndModal(wxID_CANCEL);

@@ -1,8 +1,9 @@
 #pragma once
 // The keypad configuration dialog: binds the 16 keys of the machine's keypad to host keys or
-// controller inputs, per key profile. It works directly on the bindings of BrixoConfig: a
+// controller inputs, two bindings per key (one box each), per key profile. It works directly on the bindings of BrixoConfig: a
 // captured key is stored in the configuration object at once, and OK (or a "yes" to the
-// "Profile modified" question) writes the profile to the store.
+// "Profile modified" question) writes the profile to the store. It reads and writes the key
+// bindings only; every other setting stays as the main window has it.
 //
 // Its members are split by concern:
 //   InputDialog.cpp          ids, layout, highlighting, closing
@@ -48,6 +49,7 @@ public:
     static const long ID_STATICTEXT3;
     static const long ID_STATICTEXT4;
     static const long ID_TxtKeypad[KEY_COUNT];
+    static const long ID_TxtKeypadSecond[KEY_COUNT];
 
     // Box position (row by row) -> the machine key it edits: 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F.
     static const unsigned char KeypadCorrespondingIndex[KEY_COUNT];
@@ -76,7 +78,13 @@ public:
     {
         return position >= 0 && position < KEY_COUNT ? TxtKeypad[position] : nullptr;
     }
+    // The box of the second binding at the same position.
+    wxTextCtrl* getSecondKeyBox(int position) const
+    {
+        return position >= 0 && position < KEY_COUNT ? TxtKeypadSecond[position] : nullptr;
+    }
     wxChoice* getProfileList() const { return ChxProfile; }
+    wxStaticText* getProfileLabel() const { return StaticText1; }
     wxStaticText* getJoystickStatus(int controller) const
     {
         return controller == 0 ? StaticText2 : controller == 1 ? StaticText4 : nullptr;
@@ -91,7 +99,11 @@ private:
     bool CheckDirty();
     void LoadKeypad(const wxString& name);
     void HighlightCurrentKey(wxTextCtrl* box, bool on);
-    int boxPosition(const wxObject* box) const;
+    // The position of a key box, -1 for none; `second` tells whether it is a second binding's.
+    int boxPosition(const wxObject* box, bool* second = nullptr) const;
+    void showBinding(wxTextCtrl* box, int code);
+    void layOut();
+    void fitToContents();
     // Closes the dialog with `result`: ends the modal loop, or hides a dialog shown modelessly.
     void finish(int result);
     void showJoystickStatus(wxStaticText* line, Joystick* joystick, bool attached, const wxString& absentText);
@@ -110,6 +122,7 @@ private:
     wxStaticText* StaticText4 = nullptr;
 
     wxTextCtrl* TxtKeypad[KEY_COUNT] = {};
+    wxTextCtrl* TxtKeypadSecond[KEY_COUNT] = {};
     wxGridSizer* keypadSizer = nullptr;
     wxString profile;
     wxChoice* ChxProfile = nullptr;

@@ -36,14 +36,16 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     const int code = numpadKeyAsDigit(event.GetKeyCode());
     BrixoConfig* config = BrixoConfig::getInstance();
     for (int n = 0; n < KEY_COUNT; ++n) {
-        if (config->getKey(static_cast<unsigned char>(n)) == code) {
+        const unsigned char key = static_cast<unsigned char>(n);
+        if (config->getKey(key) == code || (code != BrixoConfig::NO_KEY && config->getSecondKey(key) == code)) {
             showUserMessage(_("This key is already binded to another key.\nPlease choose another one."),
                             _("Key in use"), wxOK | wxCENTRE);
             return;
         }
     }
 
-    const int p = boxPosition(event.GetEventObject());
+    bool second = false;
+    const int p = boxPosition(event.GetEventObject(), &second);
     if (p < 0)
         return;
 
@@ -65,8 +67,13 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     if (text.empty())
         return;
     dirty = true;
-    config->setKey(KeypadCorrespondingIndex[p], code);
-    TxtKeypad[p]->ChangeValue(text);
+    if (second) {
+        config->setSecondKey(KeypadCorrespondingIndex[p], code);
+        TxtKeypadSecond[p]->ChangeValue(text);
+    } else {
+        config->setKey(KeypadCorrespondingIndex[p], code);
+        TxtKeypad[p]->ChangeValue(text);
+    }
 }
 
 void InputDialog::showJoystickStatus(wxStaticText* line, Joystick* joystick, bool attached,
@@ -105,7 +112,8 @@ void InputDialog::OnIdle(wxIdleEvent&)
     showJoystickStatus(StaticText4, joysticks->getJoy2(), Joysticks::HasJoy2(), _("Joystick 2 not detected !"));
 
     const wxWindow* focus = FindFocus();
-    const int p = focus ? boxPosition(focus) : -1;
+    bool second = false;
+    const int p = focus ? boxPosition(focus, &second) : -1;
     if (p < 0)
         return;
 
@@ -113,12 +121,19 @@ void InputDialog::OnIdle(wxIdleEvent&)
     if (!joystick)
         return;
     wxString text;
-    if (joysticks->IsMoveEvent() && !joystick->getPersistantDirectionStr().empty())
+    // A stick takes a direction only once it leaves the dead zone.
+    if (joysticks->IsMoveEvent() && joystick->lastMoveHadDirection() && !joystick->getPersistantDirectionStr().empty())
         text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantDirectionStr());
     else if (joysticks->IsButtonEvent() && !joystick->getPersistantButtonStr().empty())
         text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantButtonStr());
     if (text.empty())
         return;
-    TxtKeypad[p]->ChangeValue(text);
-    BrixoConfig::getInstance()->setKey(KeypadCorrespondingIndex[p], joysticks->getCodeFromJoystick(joystick, true));
+    const int code = joysticks->getCodeFromJoystick(joystick, true);
+    if (second) {
+        TxtKeypadSecond[p]->ChangeValue(text);
+        BrixoConfig::getInstance()->setSecondKey(KeypadCorrespondingIndex[p], code);
+    } else {
+        TxtKeypad[p]->ChangeValue(text);
+        BrixoConfig::getInstance()->setKey(KeypadCorrespondingIndex[p], code);
+    }
 }

@@ -32,20 +32,23 @@ void InputDialog::LoadConfig()
         store->SetPath(oldPath);
     }
 
-    if (ChxProfile)
-        ChxProfile->Destroy();
-    ChxProfile = new wxChoice(this, wxNewId(), wxPoint(184, 40), wxSize(480, 32), names, 0,
-                              wxDefaultValidator, "ID_ChxProfile");
-    ChxProfile->Bind(wxEVT_CHOICE, &InputDialog::OnChxProfileSelect, this);
-    if (!names.empty())
-        ChxProfile->SetSelection(selected == wxNOT_FOUND ? 0 : selected);
+    // A ROM's profile that holds no changes of its own has no group yet: it is listed all the same.
+    if (selected == wxNOT_FOUND && !profile.empty()) {
+        selected = static_cast<int>(names.size());
+        names.Add(profile);
+    }
+    if (ChxProfile) {
+        ChxProfile->Set(names);
+        if (!names.empty())
+            ChxProfile->SetSelection(selected == wxNOT_FOUND ? 0 : selected);
+    }
 
     LoadKeypad(profile);
 }
 
 void InputDialog::SaveConfig()
 {
-    BrixoConfig::getInstance()->saveConfig(profile);
+    BrixoConfig::getInstance()->saveKeyProfile(profile);
 }
 
 // True when the dialog may go on: nothing unsaved, or the user answered Yes (saved) or No.
@@ -68,23 +71,28 @@ bool InputDialog::CheckDirty()
     return false;
 }
 
-// Makes `name` the profile being edited: loads it (with every other setting) and shows it.
+// Makes `name` the profile being edited: loads its bindings and shows them.
 void InputDialog::LoadKeypad(const wxString& name)
 {
     if (name.empty() || !CheckDirty())
         return;
     profile = name;
     BrixoConfig* config = BrixoConfig::getInstance();
-    config->loadConfig(name);
+    config->loadKeyProfile(name);
     for (int p = 0; p < KEY_COUNT; ++p) {
-        if (!TxtKeypad[p])
-            continue;
-        const int code = config->getKey(KeypadCorrespondingIndex[p]);
-        if (code <= 0)
-            TxtKeypad[p]->ChangeValue(Joysticks::getStringFromCode(code));
+        showBinding(TxtKeypad[p], config->getKey(KeypadCorrespondingIndex[p]));
+        const int second = config->getSecondKey(KeypadCorrespondingIndex[p]);
+        if (second == BrixoConfig::NO_KEY && TxtKeypadSecond[p])
+            TxtKeypadSecond[p]->ChangeValue(wxString());
         else
-            TxtKeypad[p]->ChangeValue(hostKeyText(code));
+            showBinding(TxtKeypadSecond[p], second);
     }
+}
+
+void InputDialog::showBinding(wxTextCtrl* box, int code)
+{
+    if (box)
+        box->ChangeValue(code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code));
 }
 
 void InputDialog::OnChxProfileSelect(wxCommandEvent&)
@@ -115,7 +123,7 @@ void InputDialog::OnBtnResetClick(wxCommandEvent&)
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     config->resetKeyboard();
-    config->saveConfig(profile);
+    config->saveKeyProfile(profile);
     dirty = false;
     LoadConfig();
 }

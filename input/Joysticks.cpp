@@ -3,6 +3,7 @@
 #include <wx/crt.h>
 #include <wx/tokenzr.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -45,7 +46,7 @@ void splitCode(int code, int& n, int& local)
 
 Joystick::Joystick(int num)
     : myNum(num), opened(false), direction(DIR_NONE), persistantDirection(DIR_NONE), button(-1),
-      persistantButton(-1), deadZone(8000), handle(SDL_JoystickOpen(num)), instanceId(-1)
+      persistantButton(-1), deadZone(8000), directionAxis(-1), moveHadDirection(false), handle(SDL_JoystickOpen(num)), instanceId(-1)
 {
     opened = handle != nullptr;
     if (handle) instanceId = SDL_JoystickInstanceID(handle);
@@ -80,30 +81,45 @@ void Joystick::updateDirections(SDL_Event& event)
     if (event.type == SDL_JOYAXISMOTION) {
         if (!isEventOf(event.jaxis.which)) return;
         const int axis = event.jaxis.axis;
+        moveHadDirection = false;
         if (axis < 0 || axis > 3) return;
         const int value = event.jaxis.value;
-        if (value > -deadZone && value < deadZone) return; // inside the dead zone
-        setDirection(kAxisDirections[axis][value < 0 ? 0 : 1]);
+        moveHadDirection = value <= -deadZone || value >= deadZone;
+        if (moveHadDirection) {
+            setDirection(kAxisDirections[axis][value < 0 ? 0 : 1]);
+            directionAxis = axis;
+        } else if (directionAxis == axis) {
+            // Back in the dead zone: the direction of this axis is let go. A small movement of
+            // another axis leaves the current direction as it is.
+            direction = DIR_NONE;
+            directionAxis = -1;
+        }
     } else if (event.type == SDL_JOYHATMOTION) {
         if (!isEventOf(event.jhat.which)) return;
+        moveHadDirection = true;
         switch (event.jhat.value) {
-        case SDL_HAT_CENTERED: direction = DIR_NONE; break;
+        case SDL_HAT_CENTERED:
+            direction = DIR_NONE;
+            moveHadDirection = false;
+            break;
         case SDL_HAT_UP: setDirection(DIR_H_UP); break;
         case SDL_HAT_RIGHT: setDirection(DIR_H_RIGHT); break;
         case SDL_HAT_DOWN: setDirection(DIR_H_DOWN); break;
         case SDL_HAT_LEFT: setDirection(DIR_H_LEFT); break;
-        default: break; // diagonals change nothing
+        default: moveHadDirection = false; break; // diagonals change nothing
         }
+        if (moveHadDirection || direction == DIR_NONE) directionAxis = -1;
     }
 }
 
 void Joystick::updateButton(SDL_Event& event)
 {
-    // Only one button is current at a time: any button event clears it first, also one
-    // of another controller.
-    button = -1;
+    // Only one button is current at a time: a button event of this controller clears it
+    // first. Events of another controller leave it alone, so that a button held here stays
+    // held while the other controller is used.
     if (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP) return;
     if (!isEventOf(event.jbutton.which)) return;
+    button = -1;
     if (event.type == SDL_JOYBUTTONDOWN) {
         button = event.jbutton.button;
         persistantButton = button;
@@ -271,17 +287,56 @@ wxString Joysticks::getStringFromCode(int code)
     return wxString::Format("JOY_%d_BTN_%d", n, std::abs(local - kButtonBase));
 }
 
-int Joysticks::getCodeFromString(const wxString& text)
+namespace {
+
+// A number of digits only, at most `limit`; an empty text reads 0, as it always has.
+bool readCount(const wxString& text, long limit, long& value)
 {
-    if (text.empty() || text.Left(3).Upper() != "JOY") return -1;
+    value = 0;
+    for (wxUniChar c : text) {
+        const long digit = static_cast<long>(c.GetValue()) - '0';
+        if (digit < 0 || digit > 9) return false;
+        value = value * 10 + digit;
+        if (value > limit) return false;
+    }
+    return true;
+}
+
+// The highest controller number and button number that a code can hold.
+constexpr long kMaxController = (INT32_MAX - 99) / 100;
+constexpr long kMaxButton = 99 + kButtonBase;
+
+} // namespace
+
+bool Joysticks::readCodeFromString(const wxString& text, int& code)
+{
+    if (text.empty() || text.Left(3).Upper() != "JOY") return false;
     wxStringTokenizer tokens(text, "_"); // default mode keeps empty tokens between delimiters
     tokens.GetNextToken();
-    const int n = wxAtoi(tokens.GetNextToken());
+    long n;
+    if (!readCount(tokens.GetNextToken(), kMaxController, n)) return false;
     const wxString kind = tokens.GetNextToken();
     int local;
-    if (kind.Upper() == "BTN")
-        local = -wxAtoi(tokens.GetNextToken()) + kButtonBase;
-    else
+    if (kind.Upper() == "BTN") {
+        long b;
+        if (!readCount(tokens.GetNextToken(), kMaxButton, b)) return false;
+        local = static_cast<int>(kButtonBase - b);
+    } else {
         local = Joystick::getDirectionFromStr(kind);
-    return local - 100 * n;
+    }
+    code = local - 100 * static_cast<int>(n);
+    return true;
+}
+
+int Joysticks::getCodeFromString(const wxString& text)
+{
+    int code;
+    return readCodeFromString(text, code) ? code : -1;
+}
+
+int Joysticks::controllerOfCode(int code)
+{
+    int n, local;
+    splitCode(code, n, local);
+    return n;
 }

@@ -49,6 +49,9 @@ public:
     int getDirection() const { return direction; }
     int getPersistantDirection() const { return persistantDirection; }
     int getButton() const { return button; }
+    // Whether the last axis or hat event of this controller gave a direction, that is left the
+    // dead zone or pointed the hat somewhere.
+    bool lastMoveHadDirection() const { return moveHadDirection; }
     int getPersistantButton() const { return persistantButton; }
     int getMyNum() const { return myNum; }
     bool isOpened() const { return opened; }
@@ -73,6 +76,8 @@ private:
     int32_t button;
     int32_t persistantButton;
     int32_t deadZone;
+    int32_t directionAxis; // the axis (0..3) whose direction is current; -1 for the hat or none
+    bool moveHadDirection;
     SDL_Joystick* handle;
     SDL_JoystickID instanceId; // SDL's id of the open device, -1 when not open
 };
@@ -109,8 +114,14 @@ public:
     int getCodeFromJoystick(Joystick* j, bool persistent) const;
     bool checkCodeFromJoystick(Joystick* j, int code) const;
 
+    // The code of a "JOY_" text; -1 for a text that is not one (getCodeFromString), false for
+    // one whose numbers are negative, not numbers, or do not fit the code (readCodeFromString:
+    // a controller number that overflows it, a button above 69).
     static int getCodeFromString(const wxString& text);
+    static bool readCodeFromString(const wxString& text, int& code);
     static wxString getStringFromCode(int code);
+    // The controller number (0, 1, ...) of a controller code.
+    static int controllerOfCode(int code);
 
 private:
     Joystick* ownerOf(SDL_JoystickID which) const;

@@ -38,10 +38,7 @@ if [ -z "$only" ] || [ "$only" = address ]; then
   cmake --build build-asan -j "$jobs"
   echo "   built in $(( $(date +%s) - t0 )) s"
   t0=$(date +%s)
-  # The NumLock-change key test loses its XTest key press when it runs among the parallel ASan
-  # tests (not alone, and not in the plain or TSan runs, where it passes): it is left out here
-  # until the cause is found, and runs in the other two.
-  run_ctest build-asan -LE e2e -E 'KeyHandling\.ReleaseAfterNumLockChangeReleasesTheKey'
+  run_ctest build-asan -LE e2e
   echo "   ASan tests ran in $(( $(date +%s) - t0 )) s"
 fi
 

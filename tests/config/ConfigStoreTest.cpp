@@ -211,9 +211,9 @@ TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text); // the damaged file is kept
 }
 
-// A store that takes writes but never keeps them: a profile completed from "General" is
-// saved once per load, and the reload after that save does not save again.
-TEST_F(ConfigStoreTest, StoreThatRefusesWritesEndsTheCompletingSaves)
+// A store that takes writes but never keeps them: loading a ROM's profile that lacks its own
+// bindings takes them from "General" and writes nothing, so the store is opened once per load.
+TEST_F(ConfigStoreTest, StoreThatRefusesWritesLoadsARomProfileWithoutSaving)
 {
     const wxString content = initialisedStore("Sound=1\n");
     int opened = 0;
@@ -224,14 +224,14 @@ TEST_F(ConfigStoreTest, StoreThatRefusesWritesEndsTheCompletingSaves)
     });
     BrixoConfig config;
     config.loadConfig("game.ch8");
-    EXPECT_EQ(opened, 2); // the first open and the reload of the one completing save
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(config.getKey(1), WXK_NUMPAD7);
     EXPECT_EQ(config.getProfileName(), "game.ch8");
     EXPECT_TRUE(config.getSound());
 
     opened = 0;
     config.reloadConfig("game.ch8");
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -99,9 +99,11 @@ TEST_F(JoysticksTest, SticksAndHatsReportDirections)
     };
     const Step steps[] = {
         {AXIS, 0, -8000, Joystick::DIR_LEFT, Joystick::DIR_LEFT},
-        {AXIS, 0, -7999, Joystick::DIR_LEFT, Joystick::DIR_LEFT}, // inside the dead zone
-        {AXIS, 0, 0, Joystick::DIR_LEFT, Joystick::DIR_LEFT},     // back in the centre
+        {AXIS, 0, -7999, Joystick::DIR_NONE, Joystick::DIR_LEFT}, // back in the dead zone: let go
+        {AXIS, 0, -9000, Joystick::DIR_LEFT, Joystick::DIR_LEFT},
+        {AXIS, 0, 0, Joystick::DIR_NONE, Joystick::DIR_LEFT},     // back in the centre
         {AXIS, 0, 8000, Joystick::DIR_RIGHT, Joystick::DIR_RIGHT},
+        {AXIS, 1, 3000, Joystick::DIR_RIGHT, Joystick::DIR_RIGHT}, // another axis's small move keeps it
         {AXIS, 1, 32767, Joystick::DIR_DOWN, Joystick::DIR_DOWN},
         {AXIS, 2, -32768, Joystick::DIR_R_LEFT, Joystick::DIR_R_LEFT},
         {AXIS, 3, 9000, Joystick::DIR_R_DOWN, Joystick::DIR_R_DOWN},
@@ -121,6 +123,9 @@ TEST_F(JoysticksTest, SticksAndHatsReportDirections)
         poll();
         EXPECT_EQ(j->getDirection(), s.direction);
         EXPECT_EQ(j->getPersistantDirection(), s.persistent);
+        if (s.kind == AXIS) {
+            EXPECT_EQ(j->lastMoveHadDirection(), s.which < 4 && std::abs(s.value) >= 8000);
+        }
         if (s.direction != Joystick::DIR_NONE) {
             EXPECT_TRUE(js.checkCodeFromJoystick(j, s.direction));
         }
@@ -186,15 +191,15 @@ TEST_F(JoysticksTest, TwoControllersAnswerForTheirOwnEvents)
     EXPECT_EQ(j1->getDirection(), Joystick::DIR_RIGHT);
     EXPECT_EQ(j2->getDirection(), Joystick::DIR_UP);
 
-    // A button event of controller 1 clears controller 0's current button.
+    // A button event of controller 1 leaves the button held on controller 0 held.
     SDL_JoystickSetVirtualButton(first.handle, 5, SDL_PRESSED);
     poll();
     EXPECT_TRUE(js.checkCodeFromJoystick(j1, -35));
     SDL_JoystickSetVirtualButton(second.handle, 0, SDL_PRESSED);
     EXPECT_EQ(poll(), j2);
     EXPECT_TRUE(js.checkCodeFromJoystick(j2, -130));
-    EXPECT_EQ(j1->getButton(), -1);
-    EXPECT_EQ(j1->getPersistantButton(), 5);
+    EXPECT_EQ(j1->getButton(), 5);
+    EXPECT_TRUE(js.checkCodeFromJoystick(j1, -35));
 }
 
 TEST_F(JoysticksTest, ControllerPluggedInWhileRunningIsOpened)
@@ -260,10 +265,10 @@ TEST(JoystickTest, ControllerNotOpenedTakesEventsOfItsNumber)
     event.jbutton.button = 4;
     j.updateButton(event);
     EXPECT_EQ(j.getButton(), 4);
-    event.jbutton.which = 0;
+    event.jbutton.which = 0; // another controller's button changes nothing here
     event.jbutton.button = 7;
     j.updateButton(event);
-    EXPECT_EQ(j.getButton(), -1);
+    EXPECT_EQ(j.getButton(), 4);
     EXPECT_EQ(j.getPersistantButton(), 4);
 }
 
@@ -295,6 +300,22 @@ TEST(JoystickCodesTest, CodesAndTextsConvert)
             EXPECT_EQ(Joysticks::getStringFromCode(c.code), c.text);
         }
     }
+}
+
+// Numbers that are negative, not numbers, or do not fit a code name no controller input.
+TEST(JoystickCodesTest, TextsWithNumbersOutsideTheCodeAreUnreadable)
+{
+    for (const char* text : {"JOY_99999999_LEFT", "JOY_-1_LEFT", "JOY_0_BTN_2147483647", "JOY_0_BTN_70",
+                             "JOY_0_BTN_-2", "JOY_1x_UP", "JOY_0_BTN_4294967326"}) {
+        SCOPED_TRACE(text);
+        int code = 12345;
+        EXPECT_FALSE(Joysticks::readCodeFromString(text, code));
+        EXPECT_EQ(Joysticks::getCodeFromString(text), -1);
+    }
+    int code = 0;
+    ASSERT_TRUE(Joysticks::readCodeFromString("JOY_21474835_BTN_69", code)); // the largest that fit
+    EXPECT_EQ(code, -2147483599);
+    EXPECT_EQ(Joysticks::getStringFromCode(code), "JOY_21474835_BTN_69");
 }
 
 } // namespace

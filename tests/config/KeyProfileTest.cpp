@@ -11,7 +11,19 @@ namespace {
 
 using KeyProfileTest = ConfigStoreFixture;
 
-TEST_F(KeyProfileTest, RomProfileIsMadeFromGeneralThenReadFromItsOwnGroup)
+// The entries of a group of the store, through a separate reader.
+size_t entriesOf(const std::string& file, const wxString& group)
+{
+    wxFileConfig store(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    if (!store.HasGroup(group))
+        return 0;
+    store.SetPath(group);
+    return store.GetNumberOfEntries();
+}
+
+// A ROM's profile holds only the bindings changed for it; the others come from "General" at
+// every load, so that a later change of "General" reaches ROMs opened before.
+TEST_F(KeyProfileTest, RomProfileHoldsOnlyItsChangesAndFollowsGeneral)
 {
     {
         auto config = start();
@@ -22,43 +34,89 @@ TEST_F(KeyProfileTest, RomProfileIsMadeFromGeneralThenReadFromItsOwnGroup)
         config->loadConfig("pong.ch8");
         EXPECT_EQ(config->getProfileName(), "pong.ch8");
         EXPECT_EQ(config->getKey(5), 'A');
-        EXPECT_EQ(config->getKey(0), WXK_NUMPAD0);
-        for (int n = 0; n < 16; ++n)
-            EXPECT_EQ(storedValue(wxString::Format("Keys/pong.ch8/%d", n)),
-                      storedValue(wxString::Format("Keys/General/%d", n)));
+        EXPECT_EQ(config->getSecondKey(5), 'W');
+        EXPECT_EQ(entriesOf(storeFile(), "/Keys/pong.ch8"), 0u) << readStoreFile();
+
+        config->setKey(6, 'M');
+        config->setSecondKey(7, 'K');
+        config->saveConfig("pong.ch8");
+        EXPECT_EQ(entriesOf(storeFile(), "/Keys/pong.ch8"), 2u) << readStoreFile();
+        EXPECT_EQ(storedValue("Keys/pong.ch8/6"), "M");
+        EXPECT_EQ(storedValue("Keys/pong.ch8/Alt7"), "K");
     }
     {
-        // "General" changes afterwards; the ROM keeps its own bindings.
         wxFileConfig file(wxEmptyString, wxEmptyString, storeFile(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
         file.Write("Keys/General/5", "B");
         file.Write("Keys/General/6", "C");
+        file.Write("Keys/General/Alt8", "J");
     }
     auto config = start();
     EXPECT_EQ(config->getKey(5), 'B');
     config->loadConfig("pong.ch8");
-    EXPECT_EQ(config->getKey(5), 'A');
-    EXPECT_EQ(config->getKey(6), WXK_NUMPAD6);
+    EXPECT_EQ(config->getKey(5), 'B');
+    EXPECT_EQ(config->getKey(6), 'M');
+    EXPECT_EQ(config->getSecondKey(7), 'K');
+    EXPECT_EQ(config->getSecondKey(8), 'J');
     EXPECT_TRUE(messages.empty());
+
+    // Set back to what "General" has, a binding leaves the ROM's group.
+    config->setKey(6, 'C');
+    config->saveConfig("pong.ch8");
+    EXPECT_EQ(storedValue("Keys/pong.ch8/6"), "<absent>");
+    EXPECT_EQ(storedValue("Keys/pong.ch8/Alt7"), "K");
 }
 
-TEST_F(KeyProfileTest, MissingBindingsAreTakenFromGeneral)
+// A store of the form written before the second binding: ROM groups with all 16 bindings
+// copied from "General" (one lost here) and no second bindings. It reads without a message and
+// without a write; the second bindings take the letter block, except where that letter is bound
+// already.
+TEST_F(KeyProfileTest, StoreWithoutSecondBindingsReadsWithTheirDefaults)
+{
+    std::string text = "FirstInit=1\nSound=1\n[Keys/General]\n";
+    for (int n = 0; n < 16; ++n) text += std::to_string(n) + "=" + (n == 9 ? "Z" : kDefaultKeyTexts[n]) + "\n";
+    text += "[Keys/tetris.ch8]\n";
+    for (int n = 0; n < 16; ++n) {
+        if (n != 9)
+            text += std::to_string(n) + "=" + (n == 4 ? "M" : n == 1 ? "W" : kDefaultKeyTexts[n]) + "\n";
+    }
+    writeStoreFile(text);
+
+    auto config = start("tetris.ch8");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(config->getKey(4), 'M');
+    EXPECT_EQ(config->getKey(9), 'Z'); // from "General"
+    EXPECT_EQ(config->getKey(0), WXK_NUMPAD0);
+    const struct {
+        int key;
+        int second;
+    } seconds[] = {{0x1, '1'}, {0x2, '2'}, {0x3, '3'}, {0xC, '4'}, {0x4, 'Q'}, {0x5, BrixoConfig::NO_KEY},
+                   {0x6, 'E'}, {0xD, 'R'}, {0x7, 'A'}, {0x8, 'S'}, {0x9, 'D'}, {0xE, 'F'},
+                   {0xA, BrixoConfig::NO_KEY}, {0x0, 'X'}, {0xB, 'C'}, {0xF, 'V'}};
+    for (const auto& c : seconds)
+        EXPECT_EQ(config->getSecondKey(static_cast<unsigned char>(c.key)), c.second) << "machine key " << c.key;
+    EXPECT_EQ(readStoreFile(), text);
+}
+
+TEST_F(KeyProfileTest, SecondBindingsAreStoredAndReadBack)
 {
     {
         auto config = start();
-        config->setKey(9, 'Z');
+        EXPECT_EQ(storedValue("Keys/General/Alt5"), "W"); // a first start stores the defaults
+        config->setSecondKey(3, -132);                     // JOY_1_BTN_2
+        config->setSecondKey(4, BrixoConfig::NO_KEY);
+        config->setSecondKey(6, WXK_F7);
         config->saveConfig("General");
-        config->setKey(9, WXK_NUMPAD3);
-        config->setKey(4, 'M');
-        config->saveConfig("tetris.ch8");
+        EXPECT_EQ(storedValue("Keys/General/Alt3"), "JOY_1_BTN_2");
+        EXPECT_EQ(storedValue("Keys/General/Alt4"), "NONE");
+        EXPECT_EQ(storedValue("Keys/General/Alt6"), "F7");
     }
-    {
-        wxFileConfig file(wxEmptyString, wxEmptyString, storeFile(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-        file.DeleteEntry("Keys/tetris.ch8/9");
-    }
-    auto config = start("tetris.ch8");
-    EXPECT_EQ(config->getKey(4), 'M');
-    EXPECT_EQ(config->getKey(9), 'Z');
-    EXPECT_EQ(storedValue("Keys/tetris.ch8/9"), "Z");
+    auto config = start();
+    EXPECT_EQ(config->getSecondKey(3), -132);
+    EXPECT_EQ(config->getSecondKey(4), BrixoConfig::NO_KEY);
+    EXPECT_EQ(config->getSecondKey(6), WXK_F7);
+    EXPECT_EQ(config->getSecondKey(5), 'W');
+    EXPECT_TRUE(config->hasJoystick()); // a controller in a second binding is polled too
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(KeyProfileTest, BindingsAreStoredInTheirTextForms)
@@ -100,14 +158,25 @@ TEST_F(KeyProfileTest, BindingsAreStoredInTheirTextForms)
     EXPECT_FALSE(config->hasJoystick());
 }
 
+// Texts that name no key, and controller texts whose numbers are negative or do not fit,
+// in a first or a second binding.
 TEST_F(KeyProfileTest, UnreadableBindingFallsBackToDefaults)
 {
-    for (int bad : {0, 7, 15}) {
-        SCOPED_TRACE(bad);
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"0", "xyz"},   {"7", "JOY_-1_LEFT"},      {"15", "JOY_99999999_LEFT"}, {"3", "JOY_0_BTN_2147483647"},
+                 {"Alt5", "JOY_-1_LEFT"}, {"Alt0", "qq"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         messages.clear();
         std::string text = "FirstInit=1\nSound=1\n[Keys/General]\n";
-        for (int n = 0; n < 16; ++n)
-            text += std::to_string(n) + "=" + (n == bad ? std::string("xyz") : std::string(1, char('A' + n))) + "\n";
+        for (int n = 0; n < 16; ++n) {
+            const bool bad = c.name == std::to_string(n);
+            text += std::to_string(n) + "=" + (bad ? std::string(c.text) : std::string(1, char('A' + n))) + "\n";
+        }
+        if (c.name[0] == 'A')
+            text += std::string(c.name) + "=" + c.text + "\n";
         writeStoreFile(text);
 
         auto config = start();
@@ -120,8 +189,10 @@ TEST_F(KeyProfileTest, UnreadableBindingFallsBackToDefaults)
                                 WXK_NUMPAD_ENTER, WXK_NUMPAD_DECIMAL, WXK_NUMPAD_ADD, WXK_NUMPAD_SUBTRACT,
                                 WXK_NUMPAD_DIVIDE};
         for (int n = 0; n < 16; ++n) EXPECT_EQ(config->getKey(static_cast<unsigned char>(n)), defaults[n]) << n;
+        EXPECT_EQ(config->getSecondKey(5), 'W');
+        EXPECT_FALSE(config->hasJoystick());
         EXPECT_TRUE(config->getSound()); // the other settings still load
-        EXPECT_EQ(storedValue(wxString::Format("Keys/General/%d", bad)), "xyz"); // kept until the next save
+        EXPECT_EQ(storedValue(wxString("Keys/General/") + c.name), c.text); // kept until the next save
     }
 }
 

@@ -162,12 +162,25 @@ class Brixo:
         """Confirms with Return every visible message box titled as one of `titles`, noting each
         in boxes_answered."""
         for title in titles:
-            for box in [int(x) for x in run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
-                                            check_rc=False).split()]:
+            for box in self.own_windows("^%s$" % re.escape(title)):
                 self.boxes_answered.append(title)
                 self.focus(box)
                 self.key("Return")
-                time.sleep(settle)
+                if settle:
+                    try:
+                        wait_until(lambda: self.window_gone(box), settle, what="the box to close")
+                    except Failure:
+                        pass  # the box comes back or another takes its place: the next round answers it
+
+    def own_windows(self, pattern):
+        """The visible windows of this session's program whose title matches, oldest first. The
+        search goes by process id: another program's windows of the same title (another test's
+        brixo) are never taken."""
+        if self.proc is None or self.proc.poll() is not None:
+            return []
+        out = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern,
+                  check_rc=False)
+        return [int(x) for x in out.split()]
 
     def find_window(self, pattern, timeout=20, answer=()):
         """Waits for a visible window whose title matches; message boxes titled as in `answer`
@@ -176,14 +189,12 @@ class Brixo:
             if self.proc.poll() is not None:
                 raise Failure("brixo ended (status %s) while waiting for a window %r" % (self.proc.returncode, pattern))
             self.answer_boxes(answer, settle=0.5)
-            out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check_rc=False)
-            ids = [int(x) for x in out.split()]
+            ids = self.own_windows(pattern)
             return ids[-1] if ids else None
         return wait_until(probe, timeout, what="a window named %r" % pattern)
 
     def window_gone(self, wid):
-        out = run("xdotool", "search", "--onlyvisible", "--name", ".", check_rc=False)
-        return wid not in [int(x) for x in out.split()]
+        return wid not in self.own_windows(".")
 
     def canvas_id(self):
         """The canvas is the main window's largest child window."""
@@ -215,7 +226,6 @@ class Brixo:
             x, y, w, h = self.geometry(self.canvas_id())
             run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
             run("xdotool", "windowfocus", "--sync", str(wid), timeout=10, check_rc=False)
-        time.sleep(0.2)
 
     def key(self, *keys, delay=80):
         run("xdotool", "key", "--delay", str(delay), *keys)

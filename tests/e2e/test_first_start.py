@@ -17,7 +17,11 @@ def scenario(binary):
         check(colours <= {(0, 0, 0), (255, 255, 255)}, "logo colours %s" % sorted(colours)[:5])
         cfg = b.read_config()
         check(cfg[""].get("FirstInit") == "1", "FirstInit not stored")
-        check(len(cfg.get("Keys/General", {})) == 16, "the General profile lacks bindings")
+        general = cfg.get("Keys/General", {})
+        check(sorted(general) == sorted([str(n) for n in range(16)] + ["Alt%d" % n for n in range(16)]),
+              "the General profile holds %s" % sorted(general))
+        check(general["5"] == "KP_5" and general["Alt5"] == "W", "machine key 5 is bound to %s and %s"
+              % (general["5"], general["Alt5"]))
 
 
 if __name__ == "__main__":

@@ -49,9 +49,8 @@ def scenario(binary):
         for key, value in (("FirstInit", "1"), ("ColorTheme", "2"), ("Sound", "1"), ("SpeedAuto", "1"),
                            ("LastFolder", b.dir)):
             check(root.get(key) == value, "stored %s is %r, not %r" % (key, root.get(key), value))
-        profile = cfg.get("Keys/fill.ch8", {})
-        check(sorted(profile, key=int) == [str(n) for n in range(16)], "the ROM's profile holds %s" % sorted(profile))
-        check(profile == cfg["Keys/General"], "the ROM's profile differs from General: %s" % profile)
+        # The ROM's bindings were not changed: they all come from "General", none is copied.
+        check(not cfg.get("Keys/fill.ch8"), "the ROM's profile holds %s" % cfg.get("Keys/fill.ch8"))
         check(cfg.get("FrequencyRatio", {}).get("Chip-8") == "3", "the CHIP-8 speed step is not stored")
 
         # Second start in the same home: the stored theme is applied to the logo.

@@ -78,11 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sum += ratio;
     }
     for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k)
-        sum += cfg->getKey(k) + cfg->getKeyIsJoy(k);
+        sum += cfg->getKey(k) + cfg->getKeyIsJoy(k) + cfg->getSecondKey(k);
 
     cfg->saveConfig("General");
-    cfg->loadConfig("fuzz.ch8");
-    cfg->saveConfig("fuzz.ch8");
+    // A ROM profile of the input (the seeds name one "rom.ch8") and one made from "General",
+    // loaded and saved as opening a ROM and the keypad dialog do.
+    for (const char* rom : {"rom.ch8", "fuzz.ch8"}) {
+        cfg->loadConfig(rom);
+        cfg->setSecondKey(3, 'K');
+        cfg->saveKeyProfile(rom);
+        cfg->loadKeyProfile(rom);
+        sum += cfg->getSecondKey(3);
+        cfg->saveConfig(rom);
+    }
     if (sum == 0xFFFFFFFFu)
         std::puts("");
     return 0;

@@ -3,6 +3,7 @@
 #include "InputTestSupport.h"
 
 #include "config/BrixoConfig.h"
+#include "display/Chip8GL.h"
 #include "input/InputDialog.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,9 @@ constexpr int BOX_KEY_1 = 0;
 constexpr int BOX_KEY_C = 3;
 constexpr int BOX_KEY_5 = 5;
 
-void pressInBox(InputDialog* dialog, int position, int keyCode)
+void pressInBox(InputDialog* dialog, int position, int keyCode, bool second = false)
 {
-    wxTextCtrl* box = dialog->getKeyBox(position);
+    wxTextCtrl* box = second ? dialog->getSecondKeyBox(position) : dialog->getKeyBox(position);
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = keyCode;
     event.SetEventObject(box);
@@ -32,9 +33,9 @@ void pressInBox(InputDialog* dialog, int position, int keyCode)
     box->GetEventHandler()->ProcessEvent(event);
 }
 
-void mouseOnBox(InputDialog* dialog, int position, bool enter)
+void mouseOnBox(InputDialog* dialog, int position, bool enter, bool second = false)
 {
-    wxTextCtrl* box = dialog->getKeyBox(position);
+    wxTextCtrl* box = second ? dialog->getSecondKeyBox(position) : dialog->getKeyBox(position);
     wxMouseEvent event(enter ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
     event.SetEventObject(box);
     event.SetId(box->GetId());
@@ -77,8 +78,11 @@ TEST_F(InputDialogTest, ShowsTheProfileAndItsBindings)
     EXPECT_EQ(dialog->getProfileList()->GetStringSelection(), "General");
     const char* expected[16] = {"KP_7", "KP_8", "KP_9", "KP_DECIMAL", "KP_4", "KP_5", "KP_6", "KP_ADD",
                                 "KP_1", "KP_2", "KP_3", "KP_SUBTRACT", "KP_MULTIPLY", "KP_0", "KP_ENTER", "KP_DIVIDE"};
-    for (int p = 0; p < 16; ++p)
+    for (int p = 0; p < 16; ++p) {
         EXPECT_EQ(dialog->getKeyBox(p)->GetValue(), expected[p]) << "box " << p;
+        EXPECT_EQ(dialog->getSecondKeyBox(p)->GetValue(), wxString(1, "1234QWERASDFZXCV"[p])) << "second box " << p;
+    }
+
     EXPECT_EQ(dialog->getJoystickStatus(0)->GetLabel(), "Joystick 1 not detected !");
     EXPECT_EQ(dialog->getJoystickStatus(0)->GetForegroundColour(), InputDialog::AbsentColour);
 }
@@ -93,9 +97,79 @@ TEST_F(InputDialogTest, KeyAlreadyBoundIsRefused)
         EXPECT_EQ(messages.all()[0].caption, "Key in use");
         EXPECT_EQ(messages.all()[0].text, "This key is already binded to another key.\nPlease choose another one.");
     }
+    // W is the second binding of machine key 5.
+    messages.clear();
+    pressInBox(dialog, BOX_KEY_1, 'W', true);
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].caption, "Key in use");
     EXPECT_FALSE(dialog->isDirty());
     EXPECT_EQ(config()->getKey(1), WXK_NUMPAD7);
+    EXPECT_EQ(config()->getSecondKey(1), '1');
     EXPECT_EQ(dialog->getKeyBox(BOX_KEY_1)->GetValue(), "KP_7");
+}
+
+// The box below each key box edits the second binding; OK stores it.
+TEST_F(InputDialogTest, SecondBoxEditsTheSecondBinding)
+{
+    pressInBox(dialog, BOX_KEY_C, WXK_F5, true);
+    EXPECT_TRUE(messages.all().empty());
+    EXPECT_EQ(dialog->getSecondKeyBox(BOX_KEY_C)->GetValue(), "F5");
+    EXPECT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "KP_DECIMAL");
+    EXPECT_EQ(config()->getSecondKey(0xC), WXK_F5);
+    EXPECT_EQ(config()->getKey(0xC), WXK_NUMPAD_DECIMAL);
+    EXPECT_TRUE(dialog->isDirty());
+    messages.answer("Profile modified", wxYES);
+    click(dialog->getOkButton());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(config()->readString("Keys/General/Alt12"), "F5");
+    EXPECT_EQ(config()->readString("Keys/General/12"), "KP_DECIMAL");
+}
+
+// A ROM's profile that holds no bindings of its own has no group in the store: the list shows
+// it all the same, with the bindings of "General"; a binding changed for it alone is all that OK
+// stores in its group.
+TEST_F(InputDialogTest, RomProfileWithoutGroupIsListedAndStoresOnlyItsChange)
+{
+    dialog->Destroy();
+    config()->writeString("Keys/General/Alt4", "K");
+    config()->loadKeyProfile("General");
+    ASSERT_FALSE(config()->getConfig()->HasGroup("/Keys/pong.ch8"));
+    dialog = new InputDialog("pong.ch8", mainFrame());
+    wxTheApp->SetTopWindow(dialog);
+    dialog->Show();
+    testsupport::pumpEvents(50);
+    EXPECT_EQ(dialog->getProfileList()->GetStringSelection(), "pong.ch8");
+    EXPECT_EQ(dialog->getSecondKeyBox(4)->GetValue(), "K");
+
+    pressInBox(dialog, BOX_KEY_5, WXK_F9);
+    messages.answer("Profile modified", wxYES);
+    click(dialog->getOkButton());
+    EXPECT_EQ(config()->readString("Keys/pong.ch8/5"), "F9");
+    wxConfigBase* store = config()->getConfig();
+    store->SetPath("/Keys/pong.ch8");
+    EXPECT_EQ(store->GetNumberOfEntries(), 1u);
+    store->SetPath("/");
+}
+
+// The profile label is shown whole, left of the profile list, and the controls do not overlap.
+TEST_F(InputDialogTest, ProfileLabelIsShownWhole)
+{
+    focusWindow(dialog, nullptr);
+    wxStaticText* label = dialog->getProfileLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabel(), "Choose your profile: ");
+    const wxSize text = label->GetTextExtent("Choose your profile:");
+    EXPECT_GE(label->GetSize().x, text.x);
+    EXPECT_GE(label->GetSize().y, text.y);
+    const wxRect labelRect = label->GetRect();
+    const wxRect listRect = dialog->getProfileList()->GetRect();
+    EXPECT_FALSE(labelRect.Intersects(listRect));
+    EXPECT_LT(labelRect.GetRight(), listRect.GetLeft());
+    for (int p = 0; p < 16; ++p) {
+        wxTextCtrl* second = dialog->getSecondKeyBox(p);
+        EXPECT_FALSE(dialog->getKeyBox(p)->GetRect().Intersects(second->GetRect())) << p;
+        EXPECT_GE(second->GetSize().y, second->GetBestSize().y) << "second box " << p << " is cut";
+    }
 }
 
 // F5 in the box of key C binds it and marks the profile modified; Cancel then asks, a Cancel
@@ -147,6 +221,23 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
     EXPECT_EQ(config()->getKey(5), -1);
     EXPECT_FALSE(dialog->isDirty());
 
+    // The stick back inside the dead zone binds nothing, in the next box either; leaving it
+    // again binds.
+    wxTextCtrl* secondBox = dialog->getSecondKeyBox(BOX_KEY_5);
+    mouseOnBox(dialog, BOX_KEY_5, true, true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == secondBox; }, 2000));
+    stick.setAxis(0, -3000);
+    stick.setAxis(0, 0);
+    EXPECT_TRUE(testsupport::waitUntil([] {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+    }));
+    EXPECT_EQ(secondBox->GetValue(), "W");
+    EXPECT_EQ(config()->getSecondKey(5), 'W');
+    stick.setAxis(1, 32767);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return secondBox->GetValue() == "JOY_0_DOWN"; }));
+    EXPECT_EQ(config()->getSecondKey(5), -4);
+
     click(dialog->getCancelButton());
     EXPECT_TRUE(messages.all().empty());
     EXPECT_FALSE(dialog->IsShown());
@@ -187,9 +278,11 @@ TEST_F(InputDialogTest, OkWritesTheProfileEvenUnchanged)
 
 // The "Input" command: modal dialog as the top window while emulation is paused; afterwards
 // the window's own profile is in use again and emulation runs, also after a pause before.
+enum class Closing { Ok, Cancel, CloseBox };
+
 struct MenuCase {
     const char* name;
-    bool ok;             // close with OK (Yes to saving) or with Cancel (No)
+    Closing closing;     // OK (Yes to saving), Cancel (No), or the close box
     int bindingOfKeyC;   // what machine key C is bound to afterwards
 };
 
@@ -201,7 +294,11 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
 {
     BrixoFrame* frame = mainFrame();
     UserMessages messages;
-    messages.answer("Profile modified", GetParam().ok ? wxYES : wxNO);
+    const Closing closing = GetParam().closing;
+    messages.answer("Profile modified", closing == Closing::Ok ? wxYES : wxNO);
+    // Settings changed and not saved yet: the dialog leaves them as they are.
+    frame->SetDisplayHUD(true);
+    frame->SetUseSleep(false);
     bool pausedInside = false;
     bool dialogWasTop = false;
     frame->CallAfter([&] {
@@ -210,14 +307,22 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
         pausedInside = frame->isPaused();
         dialogWasTop = wxTheApp->GetTopWindow() == dialog && dialog->IsModal();
         pressInBox(dialog, BOX_KEY_C, WXK_F5);
-        click(GetParam().ok ? dialog->getOkButton() : dialog->getCancelButton());
+        if (closing == Closing::CloseBox)
+            dialog->Close();
+        else
+            click(closing == Closing::Ok ? dialog->getOkButton() : dialog->getCancelButton());
     });
     wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
     frame->OnMenuCheckKeypadSelected(event);
 
     EXPECT_TRUE(pausedInside);
     EXPECT_TRUE(dialogWasTop);
-    EXPECT_TRUE(messages.shown("Profile modified"));
+    EXPECT_EQ(messages.shown("Profile modified"), closing != Closing::CloseBox);
+    EXPECT_TRUE(config()->getDisplayHUD());
+    EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
+    EXPECT_FALSE(config()->getUseSleep());
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_FALSE(config()->readBool("DisplayHUD")) << "the dialog stores the key bindings only";
     EXPECT_EQ(frame->getInputDialog(), nullptr);
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(config()->getKey(0xC), GetParam().bindingOfKeyC);
@@ -231,7 +336,39 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_TRUE(testsupport::waitUntil([&] { return pc() != before; }, 2000)) << "emulation is not running";
 }
 
-const MenuCase kMenuCases[] = {{"Ok", true, WXK_F5}, {"Cancel", false, WXK_NUMPAD_DECIMAL}};
+const MenuCase kMenuCases[] = {{"Ok", Closing::Ok, WXK_F5},
+                               {"Cancel", Closing::Cancel, WXK_NUMPAD_DECIMAL},
+                               {"CloseBox", Closing::CloseBox, WXK_NUMPAD_DECIMAL}};
+
+// ESC in the dialog is its Cancel button: the question about the modified profile, then the
+// dialog closes and the program goes on.
+TEST(InputCommand, EscapeCancelsTheDialog)
+{
+    BrixoFrame* frame = mainFrame();
+    UserMessages messages;
+    messages.answer("Profile modified", wxNO);
+    int result = wxID_NONE;
+    frame->CallAfter([&] {
+        InputDialog* dialog = frame->getInputDialog();
+        ASSERT_NE(dialog, nullptr);
+        pressInBox(dialog, BOX_KEY_C, WXK_F5);
+        focusWindow(dialog, dialog->getKeyBox(BOX_KEY_1));
+        keyDown(WXK_ESCAPE);
+        result = dialog->GetReturnCode();
+        releaseKey(WXK_ESCAPE);
+        if (dialog->IsModal() && result != wxID_CANCEL)
+            dialog->EndModal(wxID_OK); // ESC did not close it: end the test instead of hanging
+    });
+    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    frame->OnMenuCheckKeypadSelected(event);
+
+    EXPECT_TRUE(messages.shown("Profile modified"));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(config()->getKey(0xC), WXK_NUMPAD_DECIMAL);
+    testsupport::pumpEvents(100);
+    ASSERT_NE(mainFrame(), nullptr);
+    EXPECT_FALSE(frame->isClosing());
+}
 
 INSTANTIATE_TEST_SUITE_P(Closed, InputCommandTest, ::testing::ValuesIn(kMenuCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });

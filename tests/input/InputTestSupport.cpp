@@ -3,6 +3,7 @@
 #include "app/BrixoApp.h"
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
+#include "input/InputDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -41,7 +42,7 @@ void focusWindow(wxTopLevelWindow* window, wxWindow* focusChild)
         focusChild->SetFocus();
     testsupport::pumpEvents(30);
     // The X input focus goes to this process's visible window of that title.
-    const std::string command = "xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) +
+    const std::string command = "xdotool search --sync --all --onlyvisible --pid " + std::to_string(getpid()) +
                                 " --name '" + titlePattern(window->GetTitle()) + "' windowfocus --sync";
     // The search walks every window of the display, and one that another test process closes
     // meanwhile ends it with BadWindow: try again.
@@ -62,44 +63,73 @@ void focusCanvas()
 
 namespace {
 
-// Counts the key events the toolkit hands to its handlers, in this process.
-class KeyEventCounter : public wxEventFilter {
-public:
-    KeyEventCounter() { wxEvtHandler::AddFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        const wxEventType type = event.GetEventType();
-        if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP)
-            ++seen;
-        return Event_Skip;
-    }
-    unsigned long seen = 0;
+struct SeenKey {
+    bool down;
+    int code;
 };
 
-unsigned long keyEventsSeen()
+// Records the key events the toolkit hands to its handlers, in this process.
+class KeyEventRecorder : public wxEventFilter {
+public:
+    KeyEventRecorder() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        // A dialog takes some keys (ESC, Return) from the hook event and never sees their key-down.
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR_HOOK)
+            seen.push_back({type != wxEVT_KEY_UP, static_cast<wxKeyEvent&>(event).GetKeyCode()});
+        return Event_Skip;
+    }
+    std::vector<SeenKey> seen;
+};
+
+KeyEventRecorder& recorder()
 {
     // Registered once and left registered: the toolkit keeps the pointer until it ends.
-    static KeyEventCounter* counter = new KeyEventCounter;
-    return counter->seen;
+    static KeyEventRecorder* keys = new KeyEventRecorder;
+    return *keys;
+}
+
+// Waits until a press or release of `wxKeyCode` arrives after the first `from` events. A key of
+// the numeric keypad may arrive under its navigation name (NumLock off).
+bool waitKeyEvent(size_t from, int wxKeyCode, bool down, int timeoutMs)
+{
+    const int wanted = numpadKeyAsDigit(wxKeyCode);
+    return testsupport::waitUntil(
+        [&] {
+            const std::vector<SeenKey>& seen = recorder().seen;
+            for (size_t i = from; i < seen.size(); ++i) {
+                if (seen[i].down == down && numpadKeyAsDigit(seen[i].code) == wanted)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
 }
 
 } // namespace
 
 static void key(int wxKeyCode, bool down)
 {
-    const unsigned long before = keyEventsSeen();
+    const size_t before = recorder().seen.size();
     wxUIActionSimulator sim;
     const bool sent = down ? sim.KeyDown(wxKeyCode) : sim.KeyUp(wxKeyCode);
     EXPECT_TRUE(sent) << "key " << wxKeyCode;
-    // Until the application has handled it: the handlers read the keyboard state of the X
-    // server (CTRL held or not), which the next simulated key changes. On a busy machine a
-    // fixed pause is not always enough.
-    testsupport::waitUntil([&] { return keyEventsSeen() != before; }, 2000);
-    testsupport::pumpEvents(30);
+    // Until the application has handled this very key: the handlers read the keyboard state of
+    // the X server (CTRL held or not), which the next simulated key changes.
+    EXPECT_TRUE(waitKeyEvent(before, wxKeyCode, down, 3000))
+        << "the " << (down ? "press" : "release") << " of key " << wxKeyCode << " did not arrive";
+    testsupport::pumpEvents(10);
 }
 
 void keyDown(int wxKeyCode) { key(wxKeyCode, true); }
 void keyUp(int wxKeyCode) { key(wxKeyCode, false); }
+
+void releaseKey(int wxKeyCode)
+{
+    wxUIActionSimulator sim;
+    EXPECT_TRUE(sim.KeyUp(wxKeyCode)) << "key " << wxKeyCode;
+}
 
 void tapKey(int wxKeyCode)
 {
@@ -114,18 +144,18 @@ void ctrlTap(int wxKeyCode)
     keyUp(WXK_CONTROL);
 }
 
+// The lock key goes to the focused window like any other: its press and release are waited
+// for, so that no later wait takes one of them for its own key.
 void setNumLock(bool on)
 {
     if (wxGetKeyState(WXK_NUMLOCK) != on) {
-        const unsigned long before = keyEventsSeen();
+        const size_t before = recorder().seen.size();
         EXPECT_EQ(std::system("xdotool key Num_Lock"), 0);
-        // The lock key's own press and release reach the focused window: let them be handled
-        // first, so that waiting for the next simulated key is not ended by them.
-        testsupport::waitUntil([&] { return keyEventsSeen() >= before + 2; }, 1000);
+        EXPECT_TRUE(waitKeyEvent(before, WXK_NUMLOCK, true, 3000)) << "the NumLock press did not arrive";
+        EXPECT_TRUE(waitKeyEvent(before, WXK_NUMLOCK, false, 3000)) << "the NumLock release did not arrive";
     }
-    EXPECT_TRUE(testsupport::waitUntil([&] { return wxGetKeyState(WXK_NUMLOCK) == on; }, 2000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return wxGetKeyState(WXK_NUMLOCK) == on; }, 3000))
         << "NumLock did not turn " << (on ? "on" : "off");
-    testsupport::pumpEvents(30);
 }
 
 bool machineKey(int n)

@@ -22,14 +22,18 @@ void focusWindow(wxTopLevelWindow* window, wxWindow* focusChild);
 // The main window with its canvas focused, ready for key events.
 void focusCanvas();
 
-// Real key events (XTest), each waited for until the application has handled it.
+// Real key events (XTest), each waited for until the application has handled that very key
+// (a failure when it does not arrive).
 void keyDown(int wxKeyCode);
 void keyUp(int wxKeyCode);
 void tapKey(int wxKeyCode);
+// The release of a key whose press ended the program or its window: not waited for.
+void releaseKey(int wxKeyCode);
 // The key with CTRL held around it; CTRL is pressed and released as separate events.
 void ctrlTap(int wxKeyCode);
 
-// Puts NumLock in the given state (toggling the lock key if needed).
+// Puts NumLock in the given state (toggling the lock key if needed, in the focused window:
+// focus the canvas first).
 void setNumLock(bool on);
 
 // Waits until machine key `n` of the main window's machine has the state `pressed`.

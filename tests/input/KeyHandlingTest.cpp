@@ -17,8 +17,8 @@ class KeypadTest : public ::testing::TestWithParam<bool> {};
 // the same machine keys whether NumLock is on (KP_7...) or off (KP_Home...).
 TEST_P(KeypadTest, NumericKeypadPressesItsMachineKeys)
 {
-    setNumLock(GetParam());
     focusCanvas();
+    setNumLock(GetParam());
     const struct {
         int hostKey;
         int machineKey;
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(NumLock, KeypadTest, ::testing::Values(true, false),
 // A key pressed with NumLock on and released with it off is still released.
 TEST(KeyHandling, ReleaseAfterNumLockChangeReleasesTheKey)
 {
-    setNumLock(true);
     focusCanvas();
+    setNumLock(true);
     keyDown(WXK_NUMPAD7);
     ASSERT_TRUE(waitMachineKey(1, true));
     setNumLock(false);
@@ -82,29 +82,49 @@ TEST(KeyHandling, OneHostKeyPressesAndReleasesEveryMachineKeyBoundToIt)
     EXPECT_TRUE(waitMachineKey(9, false));
 }
 
-// While CTRL is held no machine key is pressed, and releases are ignored too: a machine key
-// held before CTRL stays pressed after its host key is let go.
-TEST(KeyHandling, ControlHeldBlocksPressesAndReleases)
+// While CTRL is held no machine key is pressed, but a machine key held before CTRL is
+// released when its host key is let go under CTRL.
+TEST(KeyHandling, ControlHeldBlocksPressesButNotReleases)
 {
     config()->setKey(2, 'Q');
     focusCanvas();
     keyDown(WXK_NUMPAD7);
     ASSERT_TRUE(waitMachineKey(1, true));
+    keyDown('W');
+    ASSERT_TRUE(waitMachineKey(5, true));
 
     keyDown(WXK_CONTROL);
-    keyUp(WXK_NUMPAD7);
     tapKey(WXK_NUMPAD4);
     tapKey('Q');
-    testsupport::pumpEvents(100);
-    EXPECT_TRUE(machineKey(1));
+    keyUp(WXK_NUMPAD7);
+    EXPECT_TRUE(waitMachineKey(1, false));
+    keyUp('W');
+    EXPECT_TRUE(waitMachineKey(5, false));
     EXPECT_FALSE(machineKey(4));
     EXPECT_FALSE(machineKey(2));
     keyUp(WXK_CONTROL);
-    testsupport::pumpEvents(100);
-    EXPECT_TRUE(machineKey(1));
+}
 
-    tapKey(WXK_NUMPAD7);
-    EXPECT_TRUE(waitMachineKey(1, false));
+// Out of the box each machine key also answers to the letter block, and the numeric keypad
+// keeps its bindings.
+TEST(KeyHandling, LetterBlockPressesTheMachineKeys)
+{
+    focusCanvas();
+    const char rows[] = "123QWEASDZXCV4RF";
+    const int machineKeys[] = {0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0x0, 0xB, 0xF, 0xC, 0xD, 0xE};
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(testing::Message() << "host key " << rows[i]);
+        keyDown(rows[i]);
+        EXPECT_TRUE(waitMachineKey(machineKeys[i], true));
+        for (int n = 0; n < 16; ++n)
+            EXPECT_EQ(machineKey(n), n == machineKeys[i]) << "machine key " << n;
+        keyUp(rows[i]);
+        EXPECT_TRUE(waitMachineKey(machineKeys[i], false));
+    }
+    keyDown(WXK_NUMPAD5);
+    EXPECT_TRUE(waitMachineKey(5, true));
+    keyUp(WXK_NUMPAD5);
+    EXPECT_TRUE(waitMachineKey(5, false));
 }
 
 } // namespace

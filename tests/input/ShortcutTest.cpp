@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <fstream>
@@ -154,6 +156,8 @@ const Shortcut kShortcuts[] = {
 
 class ShortcutTest : public ::testing::TestWithParam<Shortcut> {};
 
+// Most of the letters are second bindings of machine keys by default (C is machine key B, F is
+// machine key E...): with CTRL they run their command and press nothing.
 TEST_P(ShortcutTest, ReachesItsCommand)
 {
     const Shortcut& shortcut = GetParam();
@@ -196,6 +200,77 @@ TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
     }
 }
 
+void sendMenuEvent(wxEventType type)
+{
+    wxMenuEvent event(type, wxID_ANY, mainFrame()->GetMenuBar()->GetMenu(0));
+    event.SetEventObject(mainFrame());
+    mainFrame()->ProcessWindowEvent(event);
+}
+
+// Closes the menu on the next ESC press before the application sees that press, as the
+// toolkit's menu does with its own key press (filters added later run first).
+class MenuClosedByEscape : public wxEventFilter {
+public:
+    MenuClosedByEscape() { wxEvtHandler::AddFilter(this); }
+    ~MenuClosedByEscape() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (armed && event.GetEventType() == wxEVT_KEY_DOWN &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+            armed = false;
+            sendMenuEvent(wxEVT_MENU_CLOSE);
+        }
+        return Event_Skip;
+    }
+    bool armed = true;
+};
+
+// ESC that closes a menu of the menu bar leaves the program running: while the menu is open,
+// and when the menu closes on that same key press. The menu's opening and closing are the
+// toolkit's own menu events; the keys are real.
+TEST(Escape, ClosingAMenuDoesNotQuit)
+{
+    BrixoFrame* frame = mainFrame();
+    focusCanvas();
+    {
+        MenuClosedByEscape closer;
+        closer.armed = false;
+        sendMenuEvent(wxEVT_MENU_OPEN);
+        tapKey(WXK_ESCAPE);
+        testsupport::pumpEvents(100);
+        ASSERT_FALSE(frame->isClosing()) << "ESC with a menu open";
+        closer.armed = true;
+        tapKey(WXK_ESCAPE);
+        ASSERT_FALSE(closer.armed);
+    }
+    testsupport::pumpEvents(100);
+    ASSERT_FALSE(frame->isClosing()) << "the ESC that closed the menu";
+
+    testsupport::pumpEvents(250); // past the moment a key press can still be the closing one
+    keyDown(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000)) << "a later ESC quits";
+    releaseKey(WXK_ESCAPE);
+}
+
+// Keys typed into another window of the program (a dialog, while the main window is still the
+// top window) are that window's: ESC does not quit and no machine key is pressed.
+TEST(Escape, InADialogDoesNotQuit)
+{
+    wxDialog* dialog = new wxDialog(mainFrame(), wxID_ANY, "A dialog");
+    wxTextCtrl* text = new wxTextCtrl(dialog, wxID_ANY);
+    dialog->Show();
+    ASSERT_EQ(wxTheApp->GetTopWindow(), mainFrame());
+    focusWindow(dialog, text);
+    tapKey(WXK_NUMPAD7);
+    EXPECT_FALSE(machineKey(1));
+    keyDown(WXK_ESCAPE);
+    releaseKey(WXK_ESCAPE);
+    testsupport::pumpEvents(100);
+    ASSERT_NE(mainFrame(), nullptr);
+    EXPECT_FALSE(mainFrame()->isClosing());
+    dialog->Destroy();
+}
+
 // ESC quits; with CTRL held it does nothing.
 TEST(Escape, QuitsUnlessControlIsHeld)
 {
@@ -205,8 +280,22 @@ TEST(Escape, QuitsUnlessControlIsHeld)
     ASSERT_NE(mainFrame(), nullptr);
     EXPECT_FALSE(mainFrame()->isClosing());
 
-    tapKey(WXK_ESCAPE);
+    keyDown(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000));
+    releaseKey(WXK_ESCAPE);
+}
+
+} // namespace
+
+namespace {
+
+// F1 is the About box's menu accelerator: the key filter lets it through to the menu.
+TEST(F1, OpensTheAboutBox)
+{
+    UserMessages messages;
+    focusCanvas();
+    tapKey(WXK_F1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return messages.shown("Mega/Super/HiRes/Chip-8 Emulator"); }, 3000));
 }
 
 } // namespace
