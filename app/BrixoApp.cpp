@@ -5,6 +5,22 @@
 
 #include <wx/image.h>
 
+#include <glib-unix.h>
+
+#include <csignal>
+
+namespace {
+// SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
+// to the main loop, where the shutdown may run.
+gboolean onTerminationSignal(gpointer data)
+{
+    BrixoApp* app = static_cast<BrixoApp*>(data);
+    if (app->getMainFrame() != nullptr)
+        app->getMainFrame()->exitApplication();
+    return G_SOURCE_CONTINUE;
+}
+} // namespace
+
 BrixoApp::~BrixoApp() = default;
 
 bool BrixoApp::OnInit()
@@ -20,6 +36,8 @@ bool BrixoApp::OnInit()
     });
     mainFrame->Show();
     SetTopWindow(mainFrame);
+    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
+    g_unix_signal_add(SIGINT, onTerminationSignal, this);
     return true;
 }
 

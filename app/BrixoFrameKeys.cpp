@@ -41,8 +41,8 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
             // upper-case one. The change stays in the profile.
             if (keys[n] >= 'a' && keys[n] <= 'z')
                 keys[n] -= 32;
-            if (chip8 && bindingMatches(keys[n], code, keypadCode))
-                chip8->setKey(static_cast<unsigned char>(n), true);
+            if (machine() && bindingMatches(keys[n], code, keypadCode))
+                setMachineKey(static_cast<unsigned char>(n), true);
         }
         if (code == WXK_ESCAPE)
             exitApplication();
@@ -53,14 +53,14 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
 
 void BrixoFrame::OnKeyUp(wxKeyEvent& event)
 {
-    if (controlHeld() || !chip8)
+    if (controlHeld() || !machine())
         return;
     const int code = event.GetKeyCode();
     const int keypadCode = numpadKeyAsDigit(code);
     BrixoConfig* config = BrixoConfig::getInstance();
     for (int n = 0; n < KEY_COUNT; ++n) {
         if (bindingMatches(config->getKey(static_cast<unsigned char>(n)), code, keypadCode))
-            chip8->setKey(static_cast<unsigned char>(n), false);
+            setMachineKey(static_cast<unsigned char>(n), false);
     }
 }
 
@@ -68,7 +68,7 @@ void BrixoFrame::runShortcut(int code)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
     switch (code) {
-    case WXK_SPACE: SetPause(!paused); break;
+    case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
     case 'C': CloseRom(); break;
     case 'F': SetFullScreenMode(!config->getFullScreen()); break;
@@ -92,14 +92,14 @@ void BrixoFrame::runShortcut(int code)
 // CTRL+K: restart the machine, in its current type, with the built-in keypad test program.
 void BrixoFrame::runKeypadTest()
 {
-    if (!chip8)
+    if (!machine())
         return;
-    const bool wasPaused = paused;
+    const bool wasPaused = isPaused();
     DoPauseCPUThread();
     {
         auto lock = lockMachine();
-        chip8->initialize(chip8->getType());
-        chip8->loadKeypad();
+        machine()->initialize(machine()->getType());
+        machine()->loadKeypad();
     }
     if (!wasPaused)
         DoResumeCPUThread();
@@ -108,21 +108,21 @@ void BrixoFrame::runKeypadTest()
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.
 void BrixoFrame::stepSpeed(int direction)
 {
-    if (!controlHeld() || !chip8)
+    if (!controlHeld() || !machine())
         return;
     Chip8Types type;
     bool running;
     {
         auto lock = lockMachine();
-        type = chip8->getType();
-        running = chip8->isRunning();
+        type = machine()->getType();
+        running = machine()->isRunning();
     }
-    if (!paused && running)
+    if (!isPaused() && running)
         SetPause(true);
 
     if (menuSpeedAuto)
         menuSpeedAuto->Check(false);
-    frequency = 0;
+    session->setFrequency(0);
 
     BrixoConfig* config = BrixoConfig::getInstance();
     int ratio = config->getFrequencyRatio(type);
@@ -133,18 +133,18 @@ void BrixoFrame::stepSpeed(int direction)
     config->setFrequencyRatio(type, ratio);
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[ratio]));
 
-    if (paused)
+    if (isPaused())
         SetPause(false);
 }
 
-// The controller step of the idle handler, run while the loaded profile binds a controller
+// The controller step of the presentation timer, run while the loaded profile binds a controller
 // input and the machine is not paused: at most one SDL event per call, after which every
 // controller-bound machine key shows whether its input is active. A controller plugged in or
 // pulled out reopens both controllers with nothing held, so every controller-bound key is
 // released then; otherwise a key held through a controller that is gone would stay pressed.
 void BrixoFrame::pollControllers()
 {
-    if (!chip8)
+    if (!machine())
         return;
     Joysticks* joysticks = Joysticks::getInstance();
     joysticks->initJoysticks();
@@ -158,6 +158,6 @@ void BrixoFrame::pollControllers()
         if (!config->getKeyIsJoy(key))
             continue;
         const bool active = joystick && joysticks->checkCodeFromJoystick(joystick, config->getKey(key));
-        chip8->setKey(key, active);
+        setMachineKey(key, active);
     }
 }

@@ -9,6 +9,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <memory>
+
 void BrixoFrame::OnOpen(wxCommandEvent&)
 {
     DoOpen();
@@ -38,7 +40,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     bool loaded;
     {
         auto lock = lockMachine();
-        loaded = chip8->loadGame(romPath.mb_str(wxConvLibc));
+        loaded = machine()->loadGame(romPath.mb_str(wxConvLibc));
     }
     if (loaded) {
         SetTitle(_("Brixo") + wxT(" - ") + romFileName);
@@ -57,7 +59,7 @@ void BrixoFrame::CloseRom()
     hardReset();
     {
         auto lock = lockMachine();
-        chip8->loadBios();
+        machine()->loadBios();
     }
     DoStartCPUThread();
 }
@@ -69,15 +71,15 @@ void BrixoFrame::OnReset(wxCommandEvent&)
 
 void BrixoFrame::Reset()
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     hardReset();
     {
         auto lock = lockMachine();
         if (romPath.IsEmpty())
-            chip8->loadBios();
+            machine()->loadBios();
         else
-            chip8->loadGame(romPath.mb_str(wxConvLibc));
+            machine()->loadGame(romPath.mb_str(wxConvLibc));
     }
     DoStartCPUThread();
 }
@@ -90,24 +92,23 @@ void BrixoFrame::hardReset()
 
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
-    // Every digitised slot, not only those up to musicSlot: after a full round of the slots the
-    // ones above it still hold sounds of the old program.
-    releaseMusic(1, SOUND_SLOTS - 1);
-    musicPlaying = false;
+    // Every digitised sound and the beep stop, and the sound slots start again.
+    sound.reset();
 
     if (hasCPUThread()) {
-        if (paused)
+        if (isPaused())
             DoResumeCPUThread();
         DeleteCPUThread();
-        cpuThread = nullptr;
+        if (hasCPUThread()) {
+            // The worker did not stop: it keeps the old session, the new machine gets a new one.
+            auto fresh = std::make_unique<EmulationSession>(sessionEvents.get());
+            fresh->setFrequency(session->getFrequency());
+            fresh->setUseSleep(session->getUseSleep());
+            static_cast<void>(session.release());
+            session = std::move(fresh);
+        }
     }
-
-    {
-        auto lock = lockMachine();
-        delete chip8;
-        chip8 = new Chip8();
-        chip8->initialize(CHIP8);
-    }
+    newMachine();
     glCanvas->setStopRender(false);
 
     config->saveConfig(romFileName);
@@ -123,7 +124,7 @@ void BrixoFrame::hardReset()
 
 void BrixoFrame::OnPause(wxCommandEvent&)
 {
-    SetPause(!paused);
+    SetPause(!isPaused());
 }
 
 void BrixoFrame::OnQuit(wxCommandEvent&)
@@ -143,20 +144,21 @@ void BrixoFrame::exitApplication()
     if (closing.exchange(true))
         return;
     glCanvas->setStopRender(true);
-    if (hasCPUThread()) {
-        DeleteCPUThread();
-        cpuThread = nullptr;
-    }
-    // Every slot, the beep included (after a full round the slots above musicSlot are in use
-    // too); musicPlaying stays as it is.
-    releaseMusic(0, SOUND_SLOTS - 1, false);
+    presentTimer.Stop();
+    DeleteCPUThread();
     BrixoConfig::getInstance()->saveConfig(romFileName);
     Joysticks::getInstance()->close();
-    closeAudio();
-    {
-        auto lock = lockMachine();
-        delete chip8;
-        chip8 = nullptr;
-    }
+    sound.close();
+    // A worker that did not stop keeps using its machine: both are left to the process's end.
+    if (!hasCPUThread())
+        session->setMachine(nullptr);
     Destroy();
+}
+
+void BrixoFrame::newMachine()
+{
+    auto fresh = std::make_unique<Chip8>();
+    fresh->initialize(CHIP8);
+    shownMultiplicator = fresh->getFrequencyMultiplicator();
+    session->setMachine(std::move(fresh));
 }

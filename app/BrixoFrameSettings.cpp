@@ -34,6 +34,7 @@ void BrixoFrame::SetUseSleep(bool on)
 {
     if (menuUseSleep) menuUseSleep->Check(on);
     BrixoConfig::getInstance()->setUseSleep(on);
+    session->setUseSleep(on);
 }
 
 void BrixoFrame::SetDisplayHUD(bool on)
@@ -45,7 +46,7 @@ void BrixoFrame::SetDisplayHUD(bool on)
 
 void BrixoFrame::SetFiltered(bool on)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     if (glCanvas) glCanvas->setFiltered(on);
     if (menuFiltered) menuFiltered->Check(on);
     BrixoConfig::getInstance()->setFiltered(on);
@@ -53,7 +54,7 @@ void BrixoFrame::SetFiltered(bool on)
 
 void BrixoFrame::SetFullScreenMode(bool on)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     if (menuFullScreen) menuFullScreen->Check(on);
     ShowFullScreen(on, wxFULLSCREEN_ALL);
     BrixoConfig::getInstance()->setFullScreen(on);
@@ -61,11 +62,11 @@ void BrixoFrame::SetFullScreenMode(bool on)
 
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     {
         auto lock = lockMachine();
-        if (theme == chip8->getColorTheme()) return;
-        chip8->setColorTheme(theme); // recolours both screen buffers
+        if (theme == machine()->getColorTheme()) return;
+        machine()->setColorTheme(theme); // recolours both screen buffers
     }
 
     wxMenuItem* item = menuCTDefault;
@@ -84,11 +85,11 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     {
         auto lock = lockMachine();
-        if (inverse == chip8->getInverseColor()) return;
-        chip8->setInverseColor(inverse);
+        if (inverse == machine()->getInverseColor()) return;
+        machine()->setInverseColor(inverse);
     }
     if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
 }
@@ -96,7 +97,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
 void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
 {
     Chip8ColorTheme theme = CT_DEFAULT;
-    if (chip8 && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
+    if (machine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
 }
 
 void BrixoFrame::OnMenuColorInverse(wxCommandEvent& event)
@@ -121,7 +122,7 @@ void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
 
 void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     const long id = event.GetId();
     if (id == idMenuFullScreen) {
         SetFullScreenMode(menuFullScreen && menuFullScreen->IsChecked());
@@ -141,8 +142,8 @@ void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
     int height = 0;
     {
         auto lock = lockMachine();
-        width = chip8->getWidth();
-        height = chip8->getHeight();
+        width = machine()->getWidth();
+        height = machine()->getHeight();
     }
     SetClientSize(scale * width, scale * height);
 }

@@ -22,22 +22,22 @@ int rateOf(int index)
 
 void BrixoFrame::updateFrequency(int ratio)
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     unsigned multiplicator;
     Chip8Types type;
     {
         auto lock = lockMachine();
-        multiplicator = chip8->getFrequencyMultiplicator();
-        type = chip8->getType();
+        multiplicator = machine()->getFrequencyMultiplicator();
+        type = machine()->getType();
     }
     const int base = static_cast<int>(multiplicator * BASE_FREQ);
 
     int shown = base;
-    if (frequency != -1) {
-        frequency = rateOf(config->getFrequencyRatio(type));
-        shown = frequency;
+    if (session->getFrequency() != -1) {
+        session->setFrequency(rateOf(config->getFrequencyRatio(type)));
+        shown = session->getFrequency();
     }
     statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
 
@@ -50,7 +50,7 @@ void BrixoFrame::updateFrequency(int ratio)
         }
     }
 
-    if (frequency == -1) {
+    if (session->getFrequency() == -1) {
         SetSpeedAuto(true);
     } else {
         config->setFrequencyRatio(type, config->getFrequencyRatio(type));
@@ -64,40 +64,40 @@ void BrixoFrame::SetSpeedAuto(bool on)
     config->setSpeedAuto(on);
     menuSpeedAuto->Check(on);
     if (on) {
-        frequency = -1;
-    } else if (chip8 != nullptr) {
+        session->setFrequency(-1);
+    } else if (session->hasMachine()) {
         Chip8Types type;
         {
             auto lock = lockMachine();
-            type = chip8->getType();
+            type = machine()->getType();
         }
-        frequency = rateOf(config->getFrequencyRatio(type));
+        session->setFrequency(rateOf(config->getFrequencyRatio(type)));
     }
 }
 
 void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     bool running;
     Chip8Types type;
     {
         auto lock = lockMachine();
-        running = chip8->isRunning();
-        type = chip8->getType();
+        running = machine()->isRunning();
+        type = machine()->getType();
     }
-    if (!paused && running)
+    if (!isPaused() && running)
         SetPause(true);
 
     const long id = event.GetId();
     if (id == idMenuSpeedAuto) {
-        frequency = -1;
+        session->setFrequency(-1);
         config->setFrequencyRatio(type, 0);
         SetSpeedAuto(true);
     } else {
         config->setFrequencyRatio(type, config->getFrequencyRatio(type));
-        frequency = rateOf(config->getFrequencyRatio(type));
+        session->setFrequency(rateOf(config->getFrequencyRatio(type)));
         SetSpeedAuto(false);
     }
 
@@ -106,12 +106,12 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
                                             idMenuSpeed32,    idMenuSpeed256};
     for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
         if (id == speedIds[index]) {
-            frequency = rateOf(index);
+            session->setFrequency(rateOf(index));
             config->setFrequencyRatio(type, index);
         }
     }
 
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(type)]));
-    if (paused)
+    if (isPaused())
         SetPause(false);
 }

@@ -1,7 +1,6 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
 
-#include "app/CPUThreadHandler.h"
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
@@ -59,11 +58,33 @@ const long BrixoFrame::ID_STATUSBAR1 = wxNewId();
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
 
+namespace {
+// The worker's news for the window: the end of its loop becomes a completion event, except
+// at shutdown.
+class SessionEvents : public SessionHost {
+public:
+    explicit SessionEvents(BrixoFrame* frame) : frame(frame) {}
+    void sessionEnded() override
+    {
+        if (!frame->isClosing())
+            wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_COMPLETED, -1));
+    }
+
+private:
+    BrixoFrame* frame;
+};
+
+// The presentation timer's interval: once per refresh of a 60 Hz display.
+const int PresentIntervalMs = 16;
+} // namespace
+
 // Every handler is bound at run time by the constructor.
 wxBEGIN_EVENT_TABLE(BrixoFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
+    : sessionEvents(std::make_unique<SessionEvents>(this)),
+      session(std::make_unique<EmulationSession>(sessionEvents.get()))
 {
     BrixoConfig* config = BrixoConfig::getInstance();
 
@@ -80,9 +101,9 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     glCanvas->setFiltered(config->getFiltered());
     glCanvas->setDisplayHUD(config->getDisplayHUD());
 
-    Bind(wxEVT_IDLE, &BrixoFrame::onIdle, this);
     Bind(wxEVT_COMMAND_CPUTHREAD_COMPLETED, &BrixoFrame::OnCPUThreadCompletion, this);
-    Bind(wxEVT_COMMAND_CPUTHREAD_UPDATE, &BrixoFrame::OnCPUThreadUpdate, this);
+    presentTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());
 
     initAudio();
 
@@ -91,7 +112,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     if (config->getLastFolder().IsEmpty())
         config->setLastFolder(defaultFolder);
 
-    chip8 = new Chip8();
+    session->setMachine(std::make_unique<Chip8>());
     romFolder = config->getLastFolder();
     romFileName.clear();
     romPath.clear();
@@ -109,11 +130,11 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     Chip8Types type;
     {
         auto lock = lockMachine();
-        chip8->loadBios();
-        width = chip8->getWidth();
-        height = chip8->getHeight();
-        multiplicator = chip8->getFrequencyMultiplicator();
-        type = chip8->getType();
+        machine()->loadBios();
+        width = machine()->getWidth();
+        height = machine()->getHeight();
+        multiplicator = machine()->getFrequencyMultiplicator();
+        type = machine()->getType();
     }
 
     const int widths[7] = {-1, 85, 105, 68, 65, 65, 75};
@@ -124,7 +145,8 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
         SetClientSize(10 * width, 10 * height);
 
     // The mode of the stored speed survives the first call: -1 keeps automatic, 0 fixed.
-    frequency = config->getSpeedAuto() ? -1 : 0;
+    session->setFrequency(config->getSpeedAuto() ? -1 : 0);
+    shownMultiplicator = multiplicator;
     if (config->getSpeedAuto())
         updateFrequency(static_cast<int>(multiplicator));
     else
@@ -132,10 +154,17 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
+    presentTimer.Start(PresentIntervalMs);
     Centre(wxBOTH);
 }
 
-BrixoFrame::~BrixoFrame() = default;
+BrixoFrame::~BrixoFrame()
+{
+    presentTimer.Stop();
+    // A worker that did not stop keeps using the session: it is left to the process's end.
+    if (session->hasWorker() && (session->isStray() || !session->stop()))
+        static_cast<void>(session.release());
+}
 
 void BrixoFrame::buildMenus()
 {

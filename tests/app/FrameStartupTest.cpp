@@ -163,7 +163,7 @@ bool waitForEnd(pid_t pid, int timeoutMs, int& status)
 
 } // namespace
 
-TEST(Signals, TerminateAndInterruptEndTheRunningProgram)
+TEST(Signals, TerminateAndInterruptEndTheProgramInOrder)
 {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(sig));
@@ -192,6 +192,8 @@ TEST(Signals, TerminateAndInterruptEndTheRunningProgram)
             waitpid(pid, &status, 0);
         }
         ASSERT_TRUE(ended) << "the program is still running 10 s after the signal";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        // The orderly exit of ESC: a normal end, with the settings saved.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_TRUE(wxFileName::FileExists(home + "/.config/Brixo/Brixo.conf"));
     }
 }
