@@ -159,7 +159,7 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
         }
     }
     if (sync) {
-        for (int ticks = timers.take(now); ticks > 0; --ticks, ++batch.ticks)
+        for (int ticks = timers.take(end); ticks > 0; --ticks, ++batch.ticks)
             m->tickTimers();
     } else {
         timers.stop();
