@@ -98,7 +98,7 @@ void SoundOutput::play(const SessionSnapshot& snapshot)
     const uint64_t count = snapshot.samples.size();
     // Room the conversion needs, which bounds what it gives.
     const uint64_t needed = count * static_cast<uint64_t>(cvt.len_mult);
-    if (needed > MaxSoundBytes) {
+    if (needed > maxBytes) {
         std::printf("Mega-Chip Music not played! Sound too long: %llu bytes\n",
                     static_cast<unsigned long long>(needed));
         return;
@@ -108,7 +108,7 @@ void SoundOutput::play(const SessionSnapshot& snapshot)
         musicPlaying = true;
         return;
     }
-    while (!sounds.empty() && (sounds.size() >= static_cast<size_t>(MaxSounds) || heldBytes + needed > MaxSoundBytes))
+    while (!sounds.empty() && (sounds.size() >= static_cast<size_t>(MaxSounds) || heldBytes + needed > maxBytes))
         freeOldest();
 
     Sound sound;

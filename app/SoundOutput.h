@@ -24,7 +24,8 @@ public:
     static constexpr int MaxSounds = Channels - 1;            // digitised sounds held at once
     static constexpr size_t MaxSoundBytes = 256u * 1024 * 1024; // converted sound held at once
 
-    SoundOutput() = default;
+    // `maxSoundBytes`: the bound of converted sound held at once.
+    explicit SoundOutput(size_t maxSoundBytes = MaxSoundBytes) : maxBytes(maxSoundBytes) {}
     ~SoundOutput(); // close()
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
@@ -70,6 +71,7 @@ private:
     void stopSounds();
     void freeOldest();
 
+    size_t maxBytes;
     bool opened = false;
     int channels = 0;
     int outputRate = 0;
