@@ -12,6 +12,7 @@
 constexpr std::chrono::milliseconds EmulationSession::StallLimit;
 constexpr std::chrono::milliseconds EmulationSession::MinBatchInterval;
 constexpr std::chrono::milliseconds EmulationSession::StopTimeout;
+constexpr std::chrono::milliseconds EmulationSession::MaxBatchSpan;
 
 namespace {
 // How long a worker without a program (or between two speeds) waits before it looks again.
@@ -139,7 +140,11 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
 
     // The batch ends now, or at the next 60 Hz tick if that comes first: the steps before a
     // tick run before it, those after it after it.
-    const Clock::time_point end = sync ? std::min(now, timers.due()) : now;
+    // It also spans at most MaxBatchSpan of steps, so that the lock is let go often when the
+    // machine cannot keep up.
+    Clock::time_point end = std::min(now, steps.due() + MaxBatchSpan);
+    if (sync)
+        end = std::min(end, timers.due());
     const double periodMs = 1000.0 / rate;
     const Chip8Types type = m->getType();
     bool typeChanged = false;

@@ -5,8 +5,8 @@
 // the steps that are due on an absolute schedule (step k is due at start + k * period, so an
 // overshooting sleep is made up), ticks the 60 Hz timers on their own absolute schedule
 // when the machine's 60 Hz clock is on, and then sleeps until the next step is due ("Use
-// Sleep") or spins until then. A batch ends at the current time or at the next 60 Hz tick,
-// whichever comes first. After a stall (a paused process, a long dialog) the schedules start
+// Sleep") or spins until then. A batch ends at the current time, at the next 60 Hz tick or
+// after MaxBatchSpan of the schedule, whichever comes first. After a stall (a paused process, a long dialog) the schedules start
 // again instead of racing through the backlog.
 //
 // The session knows nothing of the window: it reports through SessionHost, and the window
@@ -40,6 +40,8 @@ public:
 
     // The longest a batch's catch-up reaches back; further behind, the schedules restart.
     static constexpr std::chrono::milliseconds StallLimit{100};
+    // The most schedule time one batch covers.
+    static constexpr std::chrono::milliseconds MaxBatchSpan{4};
     // With "Use Sleep", the worker wakes at most once per this interval.
     static constexpr std::chrono::milliseconds MinBatchInterval{1};
     // How long stop() waits for the worker.

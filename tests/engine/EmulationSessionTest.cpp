@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 using namespace std::chrono;
 using enginetest::machineWith;
@@ -61,6 +62,23 @@ struct HostStub : SessionHost {
     }
 };
 
+// The batches a worker runs at `now` until nothing more is due.
+std::vector<EmulationSession::Batch> batchesAt(EmulationSession& session, Clock::time_point now)
+{
+    std::vector<EmulationSession::Batch> batches;
+    do {
+        batches.push_back(session.runBatch(now));
+    } while (batches.back().nextDue <= now && batches.size() < 10000);
+    return batches;
+}
+
+int stepsOf(const std::vector<EmulationSession::Batch>& batches)
+{
+    int steps = 0;
+    for (const auto& b : batches) steps += b.steps;
+    return steps;
+}
+
 uint8_t delayTimer(EmulationSession& session)
 {
     return session.withMachine([](Chip8* m) { return m->getDelayTimer(); });
@@ -87,9 +105,9 @@ TEST(SessionPacing, StepsAreDueOnAnAbsoluteScheduleAndLateBatchesCatchUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.count());
-        const EmulationSession::Batch batch = session.runBatch(t0 + c.at);
-        EXPECT_EQ(batch.steps, c.steps);
-        EXPECT_EQ(batch.nextDue, t0 + c.nextDue);
+        const auto batches = batchesAt(session, t0 + c.at);
+        EXPECT_EQ(stepsOf(batches), c.steps);
+        EXPECT_EQ(batches.back().nextDue, t0 + c.nextDue);
     }
     EXPECT_EQ(session.getStepCount(), 51u);
 
@@ -104,25 +122,24 @@ TEST(SessionPacing, StepsAreDueOnAnAbsoluteScheduleAndLateBatchesCatchUp)
     EXPECT_EQ(session.runBatch(late + milliseconds(50)).steps, 1);
 }
 
-TEST(SessionPacing, BatchesEndAtTheNextSixtyHertzTick)
+TEST(SessionPacing, BatchesAreShortAndEndAtEachSixtyHertzTick)
 {
     EmulationSession session;
     session.setMachine(machineWith({0x1200}, true));
     session.setFrequency(1000);
     session.runBatch(t0); // one step; the timers start at t0
 
-    // 40 ms later: the steps before the tick at 16.7 ms, the tick, then the next run.
+    // 40 ms later: short batches; each tick comes after the steps due before it.
     const Clock::time_point now = t0 + milliseconds(40);
-    const struct {
-        int steps;
-        int ticks;
-    } expected[] = {{16, 1}, {17, 1}, {7, 0}};
-    for (const auto& e : expected) {
-        const EmulationSession::Batch batch = session.runBatch(now);
-        EXPECT_EQ(batch.steps, e.steps);
-        EXPECT_EQ(batch.ticks, e.ticks);
+    std::vector<int> stepsBeforeTick;
+    int steps = 0;
+    for (const auto& batch : batchesAt(session, now)) {
+        EXPECT_LE(batch.steps, 5); // 4 ms of the schedule at most
+        steps += batch.steps;
+        for (int i = 0; i < batch.ticks; ++i) stepsBeforeTick.push_back(steps);
     }
-    EXPECT_GT(session.runBatch(now).nextDue, now);
+    EXPECT_EQ(steps, 40);
+    EXPECT_EQ(stepsBeforeTick, (std::vector<int>{16, 33})); // ticks at 16.7 and 33.3 ms
 }
 
 TEST(SessionPacing, TimersTickSixtyTimesPerSecondOfWallClockWithTheClockOn)
@@ -165,7 +182,7 @@ TEST(SessionPacing, ATypeChangeEndsTheBatchAndTheStepRateFollowsIt)
     EXPECT_EQ(first.steps, 1);
     EXPECT_EQ(first.nextDue, t0); // the new rate applies at once
     EXPECT_EQ(session.runBatch(t0).steps, 1);
-    EXPECT_NEAR(session.runBatch(t0 + milliseconds(10)).steps, 35, 1);
+    EXPECT_NEAR(stepsOf(batchesAt(session, t0 + milliseconds(10))), 35, 1);
 }
 
 TEST(SessionWorker, RunsPausesAndStopsReportingToItsHost)
