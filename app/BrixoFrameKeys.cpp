@@ -1,5 +1,5 @@
 // Keyboard and controller input of the main window: machine keys, the CTRL shortcuts, ESC, and
-// the controller step of the idle handler. OnKeyDown and OnKeyUp are called by
+// the controller step of the presentation timer. OnKeyDown and OnKeyUp are called by
 // BrixoApp::FilterEvent for every key event while this window is the top window.
 #include "app/BrixoFrame.h"
 

@@ -5,7 +5,7 @@
 // waits for the GUI thread. With BRIXO_BENCH_MEMORY=1 a last run at 256x samples the resident
 // memory over 60 seconds.
 //
-// It reads no command line: it sets up its own temporary home and the dummy audio driver, and
+// BRIXO_BENCH_ONLY="<program> <speed> <on|off>" measures one row. It reads no command line: it sets up its own temporary home and the dummy audio driver, and
 // needs only an X server (run-speed.sh provides one, with software GL as the tests use).
 #include "app/BrixoFrame.h"
 #include "display/Chip8GL.h"
@@ -125,6 +125,11 @@ struct Run {
 
 void measure(BrixoFrame* frame, const std::string& path, const Run& run, double seconds, double pausedSeconds)
 {
+    // BRIXO_BENCH_ONLY="CHIP-8 1x on" measures that row alone.
+    const char* only = std::getenv("BRIXO_BENCH_ONLY");
+    if (only != nullptr && *only != '\0' &&
+        std::string(only) != std::string(run.program) + " " + run.speed + " " + (run.useSleep ? "on" : "off"))
+        return;
     frame->OpenRom(path);
     runLoop(0.3); // the program switches its machine type first
     sendMenu(frame, run.speedId != 0 ? run.speedId : BrixoFrame::idMenuSpeedAuto);
