@@ -48,6 +48,7 @@ void BrixoFrame::SetFiltered(bool on)
 {
     if (!machine()) return;
     if (glCanvas) glCanvas->setFiltered(on);
+    presentedSerial = 0; // shown again with the new filter
     if (menuFiltered) menuFiltered->Check(on);
     BrixoConfig::getInstance()->setFiltered(on);
 }

@@ -4,6 +4,7 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -102,6 +103,15 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     glCanvas->setDisplayHUD(config->getDisplayHUD());
 
     Bind(wxEVT_COMMAND_CPUTHREAD_COMPLETED, &BrixoFrame::OnCPUThreadCompletion, this);
+    // A canvas resized or exposed shows the picture again at the next refresh, changed or not.
+    glCanvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        presentedSerial = 0;
+        event.Skip();
+    });
+    glCanvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC validate(glCanvas);
+        presentedSerial = 0;
+    });
     presentTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());
 
