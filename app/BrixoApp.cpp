@@ -17,6 +17,9 @@ gboolean onTerminationSignal(gpointer data)
     BrixoApp* app = static_cast<BrixoApp*>(data);
     if (app->getMainFrame() != nullptr)
         app->getMainFrame()->exitApplication();
+    // The window is deleted in the toolkit's idle time, which this callback (not a toolkit
+    // event) would not otherwise bring about.
+    wxWakeUpIdle();
     return G_SOURCE_CONTINUE;
 }
 } // namespace
@@ -26,6 +29,10 @@ BrixoApp::~BrixoApp() = default;
 bool BrixoApp::OnInit()
 {
     wxInitAllImageHandlers();
+    // Taken before the window exists; a signal that comes early is handled once the main loop
+    // runs, when the window is there.
+    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
+    g_unix_signal_add(SIGINT, onTerminationSignal, this);
     mainFrame = new BrixoFrame(nullptr, wxID_ANY);
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
@@ -36,8 +43,6 @@ bool BrixoApp::OnInit()
     });
     mainFrame->Show();
     SetTopWindow(mainFrame);
-    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
-    g_unix_signal_add(SIGINT, onTerminationSignal, this);
     return true;
 }
 
