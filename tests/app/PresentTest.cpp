@@ -88,3 +88,17 @@ TEST_F(FrameTest, TheResolutionFieldFollowsEveryChangeOfGeometry)
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "64x32"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
 }
+
+TEST_F(FrameTest, APictureThatDoesNotChangeIsNotPresentedAgain)
+{
+    frame = createFrame();
+    // Clears the screen once, then loops without drawing.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xE0, 0x12, 0x02}, "still.ch8")));
+    Chip8GL* canvas = frame->getCanvas();
+    // Two seconds of the program at 1760 Hz: a measuring interval of the frame counter would
+    // have completed, had frames kept coming.
+    const uint64_t from = frame->getStepCount();
+    ASSERT_TRUE(waitUntil([&] { return frame->getStepCount() > from + 2 * 1760; }, 10000));
+    EXPECT_EQ(canvas->getFPS(), 0);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFramePerSec), "");
+}
