@@ -6,11 +6,34 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <glib-unix.h>
+
+#include <csignal>
+
+namespace {
+// SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
+// to the main loop, where the shutdown may run.
+gboolean onTerminationSignal(gpointer data)
+{
+    BrixoApp* app = static_cast<BrixoApp*>(data);
+    if (app->getMainFrame() != nullptr)
+        app->getMainFrame()->exitApplication();
+    // The window is deleted in the toolkit's idle time, which this callback (not a toolkit
+    // event) would not otherwise bring about.
+    wxWakeUpIdle();
+    return G_SOURCE_CONTINUE;
+}
+} // namespace
+
 BrixoApp::~BrixoApp() = default;
 
 bool BrixoApp::OnInit()
 {
     wxInitAllImageHandlers();
+    // Taken before the window exists; a signal that comes early is handled once the main loop
+    // runs, when the window is there.
+    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
+    g_unix_signal_add(SIGINT, onTerminationSignal, this);
     mainFrame = new BrixoFrame(nullptr, wxID_ANY);
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.

@@ -1,17 +1,22 @@
 #pragma once
-// The main window: owns the machine, the canvas, the worker thread and the sound output.
+// The main window: menus, status bar, commands and dialogs. The machine and its worker belong
+// to the emulation session, the mixer to the sound output; the window shows the session's
+// snapshots on a display-rate timer and feeds them to the sound output.
 // Its members are split by concern over several source files:
 //   BrixoFrameStartup.cpp   ids, construction, menus and status bar
 //   BrixoFrameRom.cpp       open, close, reset, pause command, quit and shutdown
-//   BrixoFrameThread.cpp    starting, pausing, resuming and deleting the worker; sync clock
+//   BrixoFrameThread.cpp    starting, pausing, resuming and stopping the worker; sync clock
 //   BrixoFrameSpeed.cpp     speed menu and frequency
-//   BrixoFramePresent.cpp   idle handler, frame presentation, status bar and HUD texts
+//   BrixoFramePresent.cpp   presentation timer, frame presentation, status bar and HUD texts
 //   BrixoFrameSettings.cpp  display and settings switches, window sizes
-//   BrixoFrameSound.cpp     audio start-up, beep, digitised sound, mute, releases
+//   BrixoFrameSound.cpp     audio start-up, mute
 //   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
 //   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
 
+#include "app/EmulationSession.h"
+#include "app/SessionSnapshot.h"
+#include "app/SoundOutput.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 
@@ -20,19 +25,17 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
-
-#include <SDL_mixer.h>
+#include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
-#include <stack>
 #include <string>
 #include <vector>
 
 class Chip8GL;
-class CPUThreadHandler;
 class InputDialog;
-class UpdateNotifier;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -45,9 +48,6 @@ enum wxbuildinfoformat { BUILD_INFO_SHORT, BUILD_INFO_LONG };
 wxString wxbuildinfo(wxbuildinfoformat format);
 
 class BrixoFrame : public wxFrame {
-    friend class CPUThreadHandler;
-    friend struct BrixoFrameTestAccess; // tests: the sound slots and the machine pointer
-
 public:
     BrixoFrame(wxWindow* parent, wxWindowID id);
     ~BrixoFrame() override;
@@ -107,8 +107,6 @@ public:
     static const int StatusBarFieldsFramePerSec = 6;
     static const int StatusBarFieldCount = 7;
 
-    static const int SOUND_SLOTS = 16;
-
     // --- ROM lifecycle and emulation commands
     void OnOpen(wxCommandEvent& event);
     void DoOpen();                          // the open dialog, then OpenRom on OK
@@ -147,7 +145,7 @@ public:
     void OnMenuScreenshotSelected(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
-    // --- worker thread
+    // --- worker thread (the session's)
     void DoStartCPUThread();
     void DoPauseCPUThread();
     void DoResumeCPUThread();
@@ -156,6 +154,8 @@ public:
     void OnCPUThreadCompletion(wxThreadEvent& event);
     void SetSyncClock(bool on);
     void OnMenuSyncClock(wxCommandEvent& event);
+    // Every press and release of a machine key, from keys and controllers (any thread).
+    void setMachineKey(unsigned n, bool down) { session->setKey(n, down); }
 
     // --- speed
     void updateFrequency(int ratio);
@@ -166,10 +166,11 @@ public:
     void SetSound(bool on);
     void OnMenuSoundSelected(wxCommandEvent& event);
 
-    // --- frame presentation
-    void onIdle(wxIdleEvent& event);
+    // --- frame presentation: update() takes a snapshot of the session and brings the status
+    // bar, the sound output and the canvas up to it; the presentation timer calls it once per
+    // display refresh.
+    void update();
     void updateStatusFPS();
-    void OnCPUThreadUpdate(wxThreadEvent& event);
 
     // --- keyboard, controllers, keypad dialog (called by BrixoApp::FilterEvent, not bound)
     void OnKeyDown(wxKeyEvent& event);
@@ -177,28 +178,28 @@ public:
     // Binds what the key handling needs besides the filter (menus opening and closing).
     void bindKeyHandlers();
     void OnMenuCheckKeypadSelected(wxCommandEvent& event);
+    void runKeypadTest(); // CTRL+K: the keypad test program in the current machine type
 
     // --- read access for the application object and for tests
-    Chip8* getMachine() const { return chip8; }
+    EmulationSession& getSession() { return *session; }
+    SoundOutput& getSoundOutput() { return sound; }
+    Chip8* getMachine() const { return session->machine(); }
     Chip8GL* getCanvas() const { return glCanvas; }
     wxStatusBar* getStatusBar() const { return statusBar; }
-    bool isPaused() const { return paused; }
+    bool isPaused() const { return session->isPaused(); }
     bool isClosing() const { return closing; }
-    bool hasCPUThread();
-    int getFrequency() const { return frequency; }
-    bool isMusicPlaying() const { return musicPlaying; }
-    int getMusicSlot() const { return musicSlot; }
-    Mix_Chunk* getSoundChunk(int slot) const { return slot >= 0 && slot < SOUND_SLOTS ? soundChunks[slot] : nullptr; }
+    bool hasCPUThread() const { return session->hasWorker(); }
+    int getFrequency() const { return session->getFrequency(); }
     const wxString& getRomPath() const { return romPath; }
     const wxString& getRomFileName() const { return romFileName; }
     const wxString& getRomFolder() const { return romFolder; }
     InputDialog* getInputDialog() const { return inputDialog; }
-    // Instructions executed by the workers of this window so far (for measuring the pacing).
-    uint64_t getStepCount() const { return stepCount.load(std::memory_order_relaxed); }
+    // Instructions executed by the session so far (for measuring the pacing).
+    uint64_t getStepCount() const { return session->getStepCount(); }
 
-    // The lock that serialises every access to the machine between the worker (one execute per
-    // hold) and the GUI thread (frame copies, sound hand-over, type and colour changes, loads).
-    std::unique_lock<std::mutex> lockMachine() { return std::unique_lock<std::mutex>(machineMutex); }
+    // The lock that serialises every access to the machine between the worker (one batch of
+    // steps per hold) and the GUI thread (snapshots, commands, loads).
+    std::unique_lock<std::mutex> lockMachine() { return session->lock(); }
 
 private:
     // construction steps
@@ -209,17 +210,10 @@ private:
     void bindHandlers();
 
     // sound output (BrixoFrameSound.cpp)
-    void initAudio();                        // SDL, mixer, channels, beep; exits with status 1 without a mixer
-    void updateSound();                      // the sound part of OnCPUThreadUpdate (machine lock taken inside)
-    // Frees the chunks of the slots and their buffers, and clears musicPlaying unless told not to
-    // (the shutdown release keeps it).
-    void releaseMusic(int firstSlot, int lastSlot, bool clearPlaying = true);
-    void closeAudio();                       // Mix_CloseAudio, Mix_Quit, SDL_Quit
+    void initAudio(); // SDL, mixer, channels, beep; exits with status 1 without a mixer
 
-    // controller step of the idle handler (BrixoFrameKeys.cpp)
+    // controller step of the presentation timer (BrixoFrameKeys.cpp)
     void pollControllers();
-    // Every press and release of a machine key, from keys and controllers (BrixoFrameKeys.cpp).
-    void setMachineKey(unsigned char key, bool down);
     // Whether either host-key binding of machine key `key` matches a key event's codes.
     bool hostBindingMatches(unsigned char key, int code, int keypadCode) const;
     void onMenuOpenOrClose(wxMenuEvent& event);
@@ -227,43 +221,33 @@ private:
     wxLongLong menuClosedAt = 0; // when a menu closed last (wxGetLocalTimeMillis)
     // CTRL shortcuts of OnKeyDown (BrixoFrameKeys.cpp)
     void runShortcut(int keyCode);
-    void runKeypadTest();
     void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
 
     // gives the canvas the background colour of the machine's theme for the bars
     void updateLetterboxColor();
 
-    // presentation helper: copies the presented buffer out under the machine lock
-    bool copyFrame();
-    // chip8 is set and has a program; GUI thread only (the worker never changes either)
+    // the machine, or null; under lockMachine() while the worker runs
+    Chip8* machine() const { return session->machine(); }
+    // the machine is set and has a program; GUI thread only (the worker never changes either)
     bool machineLoaded() const;
-
-    // worker side (CPUThreadHandler)
-    void postUpdateFromWorker(UpdateNotifier& notifier); // asks for an update event unless one waits
+    // a new empty CHIP-8 machine for the session (the worker must be stopped)
+    void newMachine();
+    // the base rate of the machine type changed: follow it (automatic) or its stored speed
+    void followTypeChange(const SessionSnapshot& now);
 
     std::atomic<bool> closing{false};
-    std::atomic<bool> musicPlaying{false};
-    Chip8* chip8 = nullptr;
-    std::atomic<int32_t> frequency{0};
-    CPUThreadHandler* cpuThread = nullptr;
-    wxCriticalSection cpuThreadCS;
+    std::unique_ptr<SessionHost> sessionEvents; // declared before the session that uses it
+    std::unique_ptr<EmulationSession> session;
+    SoundOutput sound;
+    SessionSnapshot snapshot;
+    uint64_t presentedSerial = 0;
+    unsigned shownMultiplicator = 0;
+    wxTimer presentTimer;
+    std::chrono::steady_clock::time_point statusShown{};
     InputDialog* inputDialog = nullptr;
-    Mix_Chunk* soundChunks[SOUND_SLOTS] = {};
-    std::vector<unsigned char> soundBuffers[SOUND_SLOTS]; // the samples each digitised chunk plays from
-    int musicSlot = 1;
-    std::stack<int> musicChannels;
-    int channelCount = 0;
     wxString romPath;
     wxString romFolder;
     wxString romFileName;
-    std::atomic<bool> paused{false};
-
-    std::mutex machineMutex;
-    std::atomic<bool> updatePending{false};   // an update event waits in the queue
-    std::atomic<uint64_t> stepCount{0};       // instructions executed, counted by the worker
-    std::vector<unsigned char> frameCopy;     // the presented buffer, copied under the machine lock
-    int frameWidth = 0;
-    int frameHeight = 0;
 
     // menus (owned by the menu bar)
     wxMenuBar* menuBar = nullptr;

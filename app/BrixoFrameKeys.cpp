@@ -1,5 +1,5 @@
 // Keyboard and controller input of the main window: machine keys, the CTRL shortcuts, ESC, and
-// the controller step of the idle handler. OnKeyDown and OnKeyUp are called by
+// the controller step of the presentation timer. OnKeyDown and OnKeyUp are called by
 // BrixoApp::FilterEvent for every key event while this window is the top window.
 #include "app/BrixoFrame.h"
 #include "app/PauseGuard.h"
@@ -78,12 +78,6 @@ bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode)
            (second > 0 && bindingMatches(second, code, keypadCode));
 }
 
-void BrixoFrame::setMachineKey(unsigned char key, bool down)
-{
-    if (chip8)
-        chip8->setKey(key, down);
-}
-
 void BrixoFrame::onMenuOpenOrClose(wxMenuEvent& event)
 {
     if (event.GetEventType() == wxEVT_MENU_OPEN) {
@@ -106,7 +100,7 @@ void BrixoFrame::runShortcut(int code)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
     switch (code) {
-    case WXK_SPACE: SetPause(!paused); break;
+    case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
     case 'C': CloseRom(); break;
     case 'F': SetFullScreenMode(!config->getFullScreen()); break;
@@ -130,29 +124,29 @@ void BrixoFrame::runShortcut(int code)
 // CTRL+K: restart the machine, in its current type, with the built-in keypad test program.
 void BrixoFrame::runKeypadTest()
 {
-    if (!chip8)
+    if (!machine())
         return;
     const PauseGuard pause(*this);
     auto lock = lockMachine();
-    chip8->initialize(chip8->getType());
-    chip8->loadKeypad();
+    machine()->initialize(machine()->getType());
+    machine()->loadKeypad();
 }
 
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.
 void BrixoFrame::stepSpeed(int direction)
 {
-    if (!controlHeld() || !chip8)
+    if (!controlHeld() || !machine())
         return;
     Chip8Types type;
     {
         auto lock = lockMachine();
-        type = chip8->getType();
+        type = machine()->getType();
     }
     const PauseGuard pause(*this);
 
     if (menuSpeedAuto)
         menuSpeedAuto->Check(false);
-    frequency = 0;
+    session->setFrequency(0);
 
     BrixoConfig* config = BrixoConfig::getInstance();
     int ratio = config->getFrequencyRatio(type);
@@ -164,14 +158,14 @@ void BrixoFrame::stepSpeed(int direction)
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[ratio]));
 }
 
-// The controller step of the idle handler, run while the loaded profile binds a controller
+// The controller step of the presentation timer, run while the loaded profile binds a controller
 // input and the machine is not paused: at most one SDL event per call, after which every
 // controller-bound machine key shows whether its input is active. A controller plugged in or
 // pulled out reopens both controllers with nothing held, so every controller-bound key is
 // released then; otherwise a key held through a controller that is gone would stay pressed.
 void BrixoFrame::pollControllers()
 {
-    if (!chip8)
+    if (!machine())
         return;
     Joysticks* joysticks = Joysticks::getInstance();
     joysticks->initJoysticks();

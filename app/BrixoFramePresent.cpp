@@ -1,82 +1,71 @@
-// Frame presentation from the idle handler, the frames-per-second field, the HUD texts and
-// the machine-type and resolution fields kept current by the update handler.
+// Frame presentation on the display-rate timer, the frames-per-second field, the HUD texts
+// and the machine-type and resolution fields, all from the session's snapshot.
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
-#include <wx/app.h>
 #include <wx/intl.h>
-#include <wx/stopwatch.h>
-
-#include <cstring>
 
 namespace {
-const long PresentIntervalUs = 3333;
-const long StatusIntervalMs = 1000;
+const std::chrono::milliseconds StatusInterval{1000};
 } // namespace
 
 bool BrixoFrame::machineLoaded() const
 {
-    return chip8 != nullptr && chip8->loaded();
+    return machine() != nullptr && machine()->loaded();
 }
 
-bool BrixoFrame::copyFrame()
+void BrixoFrame::update()
 {
-    auto lock = lockMachine();
-    if (chip8 == nullptr || chip8->getScreen() == nullptr)
-        return false;
-    frameWidth = chip8->getWidth();
-    frameHeight = chip8->getHeight();
-    const size_t size = static_cast<size_t>(frameWidth) * frameHeight * 4;
-    frameCopy.resize(size);
-    std::memcpy(frameCopy.data(), chip8->getScreen(), size);
-    return true;
-}
-
-void BrixoFrame::onIdle(wxIdleEvent&)
-{
-    static wxStopWatch chrono;
-    static wxLongLong t_start = chrono.TimeInMicro();
-    static wxLongLong t_end = t_start;
-
     if (closing)
         return;
+    session->snapshot(snapshot);
+    if (!snapshot.hasMachine)
+        return;
 
-    // Whether a program is loaded changes only on this thread (loads and resets happen here
-    // while the worker is paused or gone), so it is read without the machine lock; the lock
-    // is taken only to copy a frame out. Taking it on every idle event would keep the worker
-    // waiting for it.
-    if (machineLoaded()) {
-        t_end = chrono.TimeInMicro();
-        const wxLongLong elapsed = t_end - t_start;
-        // The buffer is copied out under the lock and drawn without it.
-        if (elapsed >= PresentIntervalUs && copyFrame()) {
-            glCanvas->Render(frameCopy.data(), frameWidth, frameHeight);
-            glCanvas->Flip();
-            chrono.Start(0);
-            t_start = chrono.TimeInMicro();
-            updateStatusFPS();
+    const wxString typeText = wxString::FromAscii(snapshot.typeText.c_str());
+    if (typeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
+        if (snapshot.type == MCHIP8) {
+            SetColorTheme(CT_DEFAULT, false);
+            SetInverseColor(false, false);
         }
-        if (BrixoConfig::getInstance()->hasJoystick() && !paused)
-            pollControllers();
+        statusBar->SetStatusText(typeText, StatusBarFieldsMode);
     }
-    // The next idle event is asked for by waking the loop, not with RequestMore(true). More
-    // idle events requested keep wxGTK inside its idle callback, calling gtk_events_pending()
-    // until something else is ready; each time that ends because the worker's next update
-    // event woke the loop, GLib keeps a reference to the new idle source it found from within
-    // that dispatch, so every such source (about 300 a second) was never freed. Woken this
-    // way, the idle callback returns after one round and the loop dispatches the new source
-    // itself, which frees it like any other.
-    wxWakeUpIdle();
+    // Every change of geometry shows, also one without a change of type (00FE/00FF).
+    const wxString resolution = wxString::Format(wxT("%dx%d"), snapshot.width, snapshot.height);
+    if (resolution != statusBar->GetStatusText(StatusBarFieldsResolution))
+        statusBar->SetStatusText(resolution, StatusBarFieldsResolution);
+    if (snapshot.multiplicator != shownMultiplicator)
+        followTypeChange(snapshot);
+
+    sound.feed(snapshot);
+
+    // A frame is presented only when the picture changed.
+    if (snapshot.loaded && snapshot.frameSerial != presentedSerial && !snapshot.frame.empty()) {
+        glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
+        glCanvas->Flip();
+        presentedSerial = snapshot.frameSerial;
+        updateStatusFPS();
+    }
+    if (snapshot.loaded && BrixoConfig::getInstance()->hasJoystick() && !isPaused())
+        pollControllers();
+}
+
+void BrixoFrame::followTypeChange(const SessionSnapshot& now)
+{
+    shownMultiplicator = now.multiplicator;
+    // Automatic speed follows the new type's base rate without storing it as the type's step.
+    BrixoConfig* config = BrixoConfig::getInstance();
+    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(now.type)]));
 }
 
 void BrixoFrame::updateStatusFPS()
 {
-    static wxStopWatch sw;
-    static long start = sw.Time();
-
-    if (!machineLoaded() || sw.Time() - start < StatusIntervalMs)
+    const auto now = std::chrono::steady_clock::now();
+    if (statusShown == std::chrono::steady_clock::time_point{})
+        statusShown = now;
+    if (!machineLoaded() || now - statusShown < StatusInterval)
         return;
 
     const wxString fps = wxString::Format(wxT("%d FPS"), glCanvas->getFPS());
@@ -96,34 +85,5 @@ void BrixoFrame::updateStatusFPS()
         glCanvas->PrintGLInfos(2, green, status.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(1, red, fps.mb_str(wxConvLibc));
     }
-    sw.Start(0);
-    start = sw.Time();
-}
-
-void BrixoFrame::OnCPUThreadUpdate(wxThreadEvent&)
-{
-    // Cleared first: the worker may queue the next event from now on.
-    updatePending = false;
-    if (chip8 == nullptr)
-        return;
-
-    wxString typeText;
-    Chip8Types type;
-    int width, height;
-    {
-        auto lock = lockMachine();
-        typeText = wxString::FromAscii(chip8->getTypeStr());
-        type = chip8->getType();
-        width = chip8->getWidth();
-        height = chip8->getHeight();
-    }
-    if (typeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
-        if (type == MCHIP8) {
-            SetColorTheme(CT_DEFAULT, false);
-            SetInverseColor(false, false);
-        }
-        statusBar->SetStatusText(typeText, StatusBarFieldsMode);
-        statusBar->SetStatusText(wxString::Format(wxT("%dx%d"), width, height), StatusBarFieldsResolution);
-    }
-    updateSound();
+    statusShown = now;
 }

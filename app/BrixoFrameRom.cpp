@@ -11,6 +11,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <memory>
+
 namespace {
 
 // Tells the user why the image at `path` was not opened; the running program goes on.
@@ -68,7 +70,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
 
     {
         auto lock = lockMachine();
-        chip8->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
+        machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     DoStartCPUThread();
@@ -85,7 +87,7 @@ void BrixoFrame::CloseRom()
     restartMachine(*this);
     {
         auto lock = lockMachine();
-        chip8->loadBios();
+        machine()->loadBios();
     }
     DoStartCPUThread();
 }
@@ -97,7 +99,7 @@ void BrixoFrame::OnReset(wxCommandEvent&)
 
 void BrixoFrame::Reset()
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     // The image is read again from disk; when that fails the running program goes on.
     RomImage image;
@@ -112,9 +114,9 @@ void BrixoFrame::Reset()
     {
         auto lock = lockMachine();
         if (romPath.IsEmpty())
-            chip8->loadBios();
+            machine()->loadBios();
         else
-            chip8->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
+            machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
     DoStartCPUThread();
 }
@@ -127,24 +129,23 @@ void BrixoFrame::hardReset()
 
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
-    // Every digitised slot, not only those up to musicSlot: after a full round of the slots the
-    // ones above it still hold sounds of the old program.
-    releaseMusic(1, SOUND_SLOTS - 1);
-    musicPlaying = false;
+    // Every digitised sound and the beep stop, and the sound slots start again.
+    sound.reset();
 
     if (hasCPUThread()) {
-        if (paused)
+        if (isPaused())
             DoResumeCPUThread();
         DeleteCPUThread();
-        cpuThread = nullptr;
+        if (hasCPUThread()) {
+            // The worker did not stop: it keeps the old session, the new machine gets a new one.
+            auto fresh = std::make_unique<EmulationSession>(sessionEvents.get());
+            fresh->setFrequency(session->getFrequency());
+            fresh->setUseSleep(session->getUseSleep());
+            static_cast<void>(session.release());
+            session = std::move(fresh);
+        }
     }
-
-    {
-        auto lock = lockMachine();
-        delete chip8;
-        chip8 = new Chip8();
-        chip8->initialize(CHIP8);
-    }
+    newMachine();
     glCanvas->setStopRender(false);
 
     config->saveConfig(romFileName);
@@ -160,7 +161,7 @@ void BrixoFrame::hardReset()
 
 void BrixoFrame::OnPause(wxCommandEvent&)
 {
-    SetPause(!paused);
+    SetPause(!isPaused());
 }
 
 void BrixoFrame::OnQuit(wxCommandEvent&)
@@ -180,20 +181,21 @@ void BrixoFrame::exitApplication()
     if (closing.exchange(true))
         return;
     glCanvas->setStopRender(true);
-    if (hasCPUThread()) {
-        DeleteCPUThread();
-        cpuThread = nullptr;
-    }
-    // Every slot, the beep included (after a full round the slots above musicSlot are in use
-    // too); musicPlaying stays as it is.
-    releaseMusic(0, SOUND_SLOTS - 1, false);
+    presentTimer.Stop();
+    DeleteCPUThread();
     BrixoConfig::getInstance()->saveConfig(romFileName);
     Joysticks::getInstance()->close();
-    closeAudio();
-    {
-        auto lock = lockMachine();
-        delete chip8;
-        chip8 = nullptr;
-    }
+    sound.close();
+    // A worker that did not stop keeps using its machine: both are left to the process's end.
+    if (!hasCPUThread())
+        session->setMachine(nullptr);
     Destroy();
+}
+
+void BrixoFrame::newMachine()
+{
+    auto fresh = std::make_unique<Chip8>();
+    fresh->initialize(CHIP8);
+    shownMultiplicator = fresh->getFrequencyMultiplicator();
+    session->setMachine(std::move(fresh));
 }

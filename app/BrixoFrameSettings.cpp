@@ -35,6 +35,7 @@ void BrixoFrame::SetUseSleep(bool on)
 {
     if (menuUseSleep) menuUseSleep->Check(on);
     BrixoConfig::getInstance()->setUseSleep(on);
+    session->setUseSleep(on);
 }
 
 void BrixoFrame::SetDisplayHUD(bool on)
@@ -46,8 +47,9 @@ void BrixoFrame::SetDisplayHUD(bool on)
 
 void BrixoFrame::SetFiltered(bool on)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     if (glCanvas) glCanvas->setFiltered(on);
+    presentedSerial = 0; // shown again with the new filter
     if (menuFiltered) menuFiltered->Check(on);
     BrixoConfig::getInstance()->setFiltered(on);
 }
@@ -61,18 +63,18 @@ void BrixoFrame::SetKeepAspectRatio(bool on)
 
 void BrixoFrame::updateLetterboxColor()
 {
-    if (!chip8 || !glCanvas) return;
+    if (!machine() || !glCanvas) return;
     uint32_t background = 0;
     {
         auto lock = lockMachine();
-        background = chip8->getColor(chip8->getColorTheme()).background;
+        background = machine()->getColor(machine()->getColorTheme()).background;
     }
     glCanvas->setLetterboxColor(background);
 }
 
 void BrixoFrame::SetFullScreenMode(bool on)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     if (menuFullScreen) menuFullScreen->Check(on);
     ShowFullScreen(on, wxFULLSCREEN_ALL);
     BrixoConfig::getInstance()->setFullScreen(on);
@@ -80,16 +82,16 @@ void BrixoFrame::SetFullScreenMode(bool on)
 
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     {
         auto lock = lockMachine();
-        if (theme == chip8->getColorTheme()) {
+        if (theme == machine()->getColorTheme()) {
             lock.unlock();
             // A new machine or a reset may have changed the colours below the same theme.
             updateLetterboxColor();
             return;
         }
-        chip8->setColorTheme(theme); // recolours both screen buffers
+        machine()->setColorTheme(theme); // recolours both screen buffers
     }
     updateLetterboxColor();
 
@@ -111,10 +113,10 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 // program turns inversion off without changing the stored choice).
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     {
         auto lock = lockMachine();
-        if (inverse != chip8->getInverseColor()) chip8->setInverseColor(inverse);
+        if (inverse != machine()->getInverseColor()) machine()->setInverseColor(inverse);
     }
     updateLetterboxColor();
     if (menuCTInverse) menuCTInverse->Check(inverse);
@@ -124,7 +126,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
 void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
 {
     Chip8ColorTheme theme = CT_DEFAULT;
-    if (chip8 && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
+    if (machine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
 }
 
 void BrixoFrame::OnMenuColorInverse(wxCommandEvent& event)
@@ -154,7 +156,7 @@ void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
 
 void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
 {
-    if (!chip8) return;
+    if (!machine()) return;
     const long id = event.GetId();
     if (id == idMenuFullScreen) {
         SetFullScreenMode(menuFullScreen && menuFullScreen->IsChecked());
@@ -174,8 +176,8 @@ void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
     int height = 0;
     {
         auto lock = lockMachine();
-        width = chip8->getWidth();
-        height = chip8->getHeight();
+        width = machine()->getWidth();
+        height = machine()->getHeight();
     }
     // The window may come out larger than asked for (the menu bar sets a minimum width); the
     // picture keeps the asked size all the same, centred.

@@ -25,22 +25,22 @@ int rateOf(int index)
 // automatic nothing is stored and only the menu and the status field are brought up to date.
 void BrixoFrame::updateFrequency(int ratio)
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     Chip8Types type;
     {
         auto lock = lockMachine();
-        type = chip8->getType();
+        type = machine()->getType();
     }
 
     for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index) {
         menuSpeedItems[index]->SetItemLabel(
             wxString::Format(wxGetTranslation(speedLabelFormats[index]), wxString(getFrequencyStr(rateOf(index)))));
-        if (frequency != -1 && ratio == static_cast<int>(FREQ_MENU_INDEX[index]))
+        if (session->getFrequency() != -1 && ratio == static_cast<int>(FREQ_MENU_INDEX[index]))
             config->setFrequencyRatio(type, index);
     }
-    SetSpeedAuto(frequency == -1);
+    SetSpeedAuto(session->getFrequency() == -1);
 }
 
 // Automatic runs at the machine type's base rate and leaves the type's stored step alone, so
@@ -51,20 +51,20 @@ void BrixoFrame::SetSpeedAuto(bool on)
     config->setSpeedAuto(on);
     menuSpeedAuto->Check(on);
     if (on)
-        frequency = -1;
-    if (chip8 == nullptr)
+        session->setFrequency(-1);
+    if (!session->hasMachine())
         return;
 
     unsigned multiplicator;
     Chip8Types type;
     {
         auto lock = lockMachine();
-        multiplicator = chip8->getFrequencyMultiplicator();
-        type = chip8->getType();
+        multiplicator = machine()->getFrequencyMultiplicator();
+        type = machine()->getType();
     }
     const int stored = config->getFrequencyRatio(type);
     if (!on)
-        frequency = rateOf(stored);
+        session->setFrequency(rateOf(stored));
 
     // The marked step is the one running: the base rate's step while automatic.
     int marked = stored;
@@ -75,13 +75,13 @@ void BrixoFrame::SetSpeedAuto(bool on)
         }
     }
     menuSpeedItems[marked]->Check(true);
-    const int shown = on ? static_cast<int>(multiplicator * BASE_FREQ) : static_cast<int>(frequency);
+    const int shown = on ? static_cast<int>(multiplicator * BASE_FREQ) : static_cast<int>(session->getFrequency());
     statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
 }
 
 void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
 {
-    if (chip8 == nullptr)
+    if (!session->hasMachine())
         return;
     PauseGuard pause(*this);
 
@@ -97,7 +97,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
                                             idMenuSpeed32,    idMenuSpeed256};
     for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
         if (id == speedIds[index]) {
-            frequency = rateOf(index);
+            session->setFrequency(rateOf(index));
             updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
         }
     }

@@ -1,10 +1,10 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
 
-#include "app/CPUThreadHandler.h"
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -62,6 +62,26 @@ const long BrixoFrame::idMenuKeepAspectRatio = wxNewId();
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
 
+namespace {
+// The worker's news for the window: the end of its loop becomes a completion event, except
+// at shutdown.
+class SessionEvents : public SessionHost {
+public:
+    explicit SessionEvents(BrixoFrame* frame) : frame(frame) {}
+    void sessionEnded() override
+    {
+        if (!frame->isClosing())
+            wxQueueEvent(frame, new wxThreadEvent(wxEVT_COMMAND_CPUTHREAD_COMPLETED, -1));
+    }
+
+private:
+    BrixoFrame* frame;
+};
+
+// The presentation timer's interval: once per refresh of a 60 Hz display.
+const int PresentIntervalMs = 16;
+} // namespace
+
 // Every handler is bound at run time by the constructor.
 wxBEGIN_EVENT_TABLE(BrixoFrame, wxFrame)
 wxEND_EVENT_TABLE()
@@ -72,6 +92,8 @@ const int StatusFieldPadding = 8;
 } // namespace
 
 BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
+    : sessionEvents(std::make_unique<SessionEvents>(this)),
+      session(std::make_unique<EmulationSession>(sessionEvents.get()))
 {
     BrixoConfig* config = BrixoConfig::getInstance();
 
@@ -88,9 +110,18 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     glCanvas->setFiltered(config->getFiltered());
     glCanvas->setDisplayHUD(config->getDisplayHUD());
 
-    Bind(wxEVT_IDLE, &BrixoFrame::onIdle, this);
     Bind(wxEVT_COMMAND_CPUTHREAD_COMPLETED, &BrixoFrame::OnCPUThreadCompletion, this);
-    Bind(wxEVT_COMMAND_CPUTHREAD_UPDATE, &BrixoFrame::OnCPUThreadUpdate, this);
+    // A canvas resized or exposed shows the picture again at the next refresh, changed or not.
+    glCanvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        presentedSerial = 0;
+        event.Skip();
+    });
+    glCanvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC validate(glCanvas);
+        presentedSerial = 0;
+    });
+    presentTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());
 
     initAudio();
 
@@ -99,7 +130,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     if (config->getLastFolder().IsEmpty())
         config->setLastFolder(defaultFolder);
 
-    chip8 = new Chip8();
+    session->setMachine(std::make_unique<Chip8>());
     romFolder = config->getLastFolder();
     romFileName.clear();
     romPath.clear();
@@ -119,11 +150,11 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     Chip8Types type;
     {
         auto lock = lockMachine();
-        chip8->loadBios();
-        width = chip8->getWidth();
-        height = chip8->getHeight();
-        multiplicator = chip8->getFrequencyMultiplicator();
-        type = chip8->getType();
+        machine()->loadBios();
+        width = machine()->getWidth();
+        height = machine()->getHeight();
+        multiplicator = machine()->getFrequencyMultiplicator();
+        type = machine()->getType();
     }
 
     statusBar->SetStatusText(_("Running"), StatusBarFieldsStatus);
@@ -132,7 +163,8 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
         SetClientSize(10 * width, 10 * height);
 
     // The mode of the stored speed survives the first call: -1 keeps automatic, 0 fixed.
-    frequency = config->getSpeedAuto() ? -1 : 0;
+    session->setFrequency(config->getSpeedAuto() ? -1 : 0);
+    shownMultiplicator = multiplicator;
     if (config->getSpeedAuto())
         updateFrequency(static_cast<int>(multiplicator));
     else
@@ -140,10 +172,17 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
+    presentTimer.Start(PresentIntervalMs);
     Centre(wxBOTH);
 }
 
-BrixoFrame::~BrixoFrame() = default;
+BrixoFrame::~BrixoFrame()
+{
+    presentTimer.Stop();
+    // A worker that did not stop keeps using the session: it is left to the process's end.
+    if (session->hasWorker() && (session->isStray() || !session->stop()))
+        static_cast<void>(session.release());
+}
 
 void BrixoFrame::buildMenus()
 {

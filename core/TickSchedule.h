@@ -12,7 +12,10 @@ public:
     // At most this many ticks are made up at once; beyond that the schedule restarts.
     static constexpr int MaxCatchUp = 6;
 
-    explicit TickSchedule(Clock::duration period) : period(period) {}
+    explicit TickSchedule(Clock::duration period, int maxCatchUp = MaxCatchUp)
+        : period(period), maxCatchUp(maxCatchUp)
+    {
+    }
 
     // Starts the schedule: the first tick is due one period after `now`.
     void restart(Clock::time_point now) { next = now + period; started = true; }
@@ -27,7 +30,7 @@ public:
         if (now < next)
             return 0;
         const auto behind = (now - next) / period + 1;
-        if (behind > MaxCatchUp) {
+        if (behind > maxCatchUp) {
             restart(now);
             return 1;
         }
@@ -35,11 +38,30 @@ public:
         return static_cast<int>(behind);
     }
 
+    // Takes one tick if one is due at `now`: for a host that spends its ticks one at a time.
+    // Far behind, the schedule restarts with the tick at `now`.
+    bool takeOne(Clock::time_point now)
+    {
+        if (!started || now < next)
+            return false;
+        if (now - next >= maxCatchUp * period)
+            next = now;
+        next += period;
+        return true;
+    }
+
     // When the next tick is due (only meaningful once started).
     Clock::time_point due() const { return next; }
+    bool isStarted() const { return started; }
+    Clock::duration getPeriod() const { return period; }
+    // A new period; the schedule starts again at the next take.
+    void setPeriod(Clock::duration p) { period = p; started = false; }
+    // The schedule starts again at the next take (after a pause).
+    void stop() { started = false; }
 
 private:
     Clock::duration period;
+    int maxCatchUp;
     Clock::time_point next{};
     bool started = false;
 };

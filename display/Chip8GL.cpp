@@ -14,14 +14,6 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-// Processor time of the process in milliseconds.
-long processorMillis()
-{
-    return static_cast<long>(static_cast<double>(clock()) * 1000.0 / CLOCKS_PER_SEC);
-}
-} // namespace
-
 Chip8GL::Chip8GL(wxWindow* parent, int id, int* attribList)
     : wxGLCanvas(parent, id, attribList, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "Chip8GL")
 {
@@ -59,18 +51,13 @@ void Chip8GL::Flip()
 
 void Chip8GL::updateGfx(unsigned char* data, int width, int height)
 {
-    static long startTime = 0;
-    static bool started = false;
-    static int incFPS = 0;
-
     // Nothing is drawn, so nothing is counted, before there is a window to draw to.
     if (!data || !makeCurrent()) return;
 
-    if (!started) {
-        startTime = processorMillis();
-        started = true;
-    }
-    ++incFPS;
+    const auto now = std::chrono::steady_clock::now();
+    if (fpsStart == std::chrono::steady_clock::time_point{})
+        fpsStart = now;
+    ++framesCounted;
 
     GLuint texture = GenerateGLTextureFromChip8(data, width, height);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -100,10 +87,10 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
 
     if (displayHUD) PrintGLHUD();
 
-    if ((processorMillis() - startTime) / 1000.0 >= 1.0) {
-        startTime = processorMillis();
-        fps = incFPS;
-        incFPS = 0;
+    if (now - fpsStart >= std::chrono::seconds(1)) {
+        fpsStart = now;
+        fps = framesCounted;
+        framesCounted = 0;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/glcanvas.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +62,7 @@ public:
     bool getDisplayHUD() const { return displayHUD; }
     void setDisplayHUD(bool on) { displayHUD = on; }
     void setStopRender(bool stop) { stopRender = stop; }
-    // Frames drawn in the last completed measuring interval.
+    // Frames drawn in the last completed second of real time.
     int getFPS() const { return fps; }
 
     // HUD: stores text (cut to 127 characters) as line `line` in colour `color`.
@@ -83,6 +84,8 @@ private:
     bool filtered = false;
     wxGLContext* glContext = nullptr;
     int fps = 0;
+    int framesCounted = 0;                                 // in the interval that runs
+    std::chrono::steady_clock::time_point fpsStart{};      // its start; unset before the first frame
     std::vector<T_TEXT> hudLines;
     bool displayHUD = false;
     bool stopRender = false;

@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake pkg-config
   # toolkit, graphics, sound, fonts, images
-  libwxgtk3.2-dev libsdl2-dev libsdl2-mixer-dev libftgl-dev libfreetype-dev
+  libwxgtk3.2-dev libglib2.0-dev libsdl2-dev libsdl2-mixer-dev libftgl-dev libfreetype-dev
   libgl-dev libglu1-mesa-dev libpng-dev nlohmann-json3-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev

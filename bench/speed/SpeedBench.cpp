@@ -1,11 +1,12 @@
-// Runs the real main window with a CHIP-8 and a MegaChip program of its own at several speeds,
-// with "Use Sleep" on and off, and reports for each run the achieved steps per second beside
-// the nominal rate, the presented frames per second, the CPU time, the peak memory and how
-// long a queued call waits for the GUI thread. A last run at 256x samples the resident memory
-// over 60 seconds.
+// Runs the real main window with a CHIP-8 and a MegaChip program of its own at every speed
+// step, with "Use Sleep" on and off, and reports for each run the achieved steps per second
+// beside the nominal rate, the presented frames per second, the cores used while running and
+// while paused (utime + stime of /proc/self/stat), the peak memory and how long a queued call
+// waits for the GUI thread. With BRIXO_BENCH_MEMORY=1 a last run at 256x samples the resident
+// memory over 60 seconds.
 //
-// It reads no command line and no environment: it sets up its own temporary home and the
-// dummy audio driver, and needs only an X server (run-speed.sh provides one).
+// BRIXO_BENCH_ONLY="<program> <speed> <on|off>" measures one row. It reads no command line: it sets up its own temporary home and the dummy audio driver, and
+// needs only an X server (run-speed.sh provides one, with software GL as the tests use).
 #include "app/BrixoFrame.h"
 #include "display/Chip8GL.h"
 
@@ -21,8 +22,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,11 +65,22 @@ long statusKb(const char* field)
     return -1;
 }
 
+// utime + stime of this process, from /proc/self/stat (fields 14 and 15).
 double cpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string writeProgram(const std::string& folder, const char* name, const std::vector<unsigned char>& bytes)
@@ -110,8 +123,13 @@ struct Run {
     bool useSleep;
 };
 
-void measure(BrixoFrame* frame, const std::string& path, const Run& run, double seconds)
+void measure(BrixoFrame* frame, const std::string& path, const Run& run, double seconds, double pausedSeconds)
 {
+    // BRIXO_BENCH_ONLY="CHIP-8 1x on" measures that row alone.
+    const char* only = std::getenv("BRIXO_BENCH_ONLY");
+    if (only != nullptr && *only != '\0' &&
+        std::string(only) != std::string(run.program) + " " + run.speed + " " + (run.useSleep ? "on" : "off"))
+        return;
     frame->OpenRom(path);
     runLoop(0.3); // the program switches its machine type first
     sendMenu(frame, run.speedId != 0 ? run.speedId : BrixoFrame::idMenuSpeedAuto);
@@ -144,10 +162,19 @@ void measure(BrixoFrame* frame, const std::string& path, const Run& run, double 
         fps += fpsSamples[i];
     fps = used ? fps / used : 0;
 
-    std::printf("%-8s %-5s %-5s %9d %11.0f %6.3f %7.1f %7.2f %8.1f %8.1f %8ld %8ld\n", run.program, run.speed,
-                run.useSleep ? "on" : "off", nominal, steps, steps / nominal, fps, cpu / wall,
-                probe.count ? probe.totalMs / probe.count : 0.0, probe.worstMs, statusKb("VmHWM"),
-                statusKb("VmRSS"));
+    // The same program paused.
+    frame->SetPause(true);
+    runLoop(0.3);
+    const double pausedCpu0 = cpuSeconds();
+    const Clock::time_point pausedStart = Clock::now();
+    runLoop(pausedSeconds);
+    const double pausedCores =
+        (cpuSeconds() - pausedCpu0) / std::chrono::duration<double>(Clock::now() - pausedStart).count();
+    frame->SetPause(false);
+
+    std::printf("%-8s %-5s %-5s %9d %11.0f %6.3f %7.1f %7.2f %7.3f %8.1f %8.1f %8ld\n", run.program, run.speed,
+                run.useSleep ? "on" : "off", nominal, steps, steps / nominal, fps, cpu / wall, pausedCores,
+                probe.count ? probe.totalMs / probe.count : 0.0, probe.worstMs, statusKb("VmHWM"));
     std::fflush(stdout);
 }
 
@@ -206,28 +233,41 @@ int main(int argc, char** argv)
     wxTheApp->SetTopWindow(frame);
     runLoop(0.5);
 
-    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %8s %8s %8s %8s\n", "program", "speed", "sleep", "nominal",
-                "steps/s", "ratio", "FPS", "CPU", "lat.avg", "lat.max", "VmHWM", "VmRSS");
-    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %8s %8s %8s %8s\n", "", "", "", "Hz", "", "", "", "cores",
-                "ms", "ms", "kB", "kB");
-    const double seconds = 5.0;
-    const struct {
-        const char* program;
-        const std::string* path;
-    } programs[] = {{"CHIP-8", &chip8}, {"MegaChip", &mega}};
+    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %7s %8s %8s %8s\n", "program", "speed", "sleep", "nominal",
+                "steps/s", "ratio", "FPS", "CPU", "paused", "lat.avg", "lat.max", "VmHWM");
+    std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %7s %8s %8s %8s\n", "", "", "", "Hz", "", "", "", "cores",
+                "cores", "ms", "ms", "kB");
+    const double seconds = 4.0;
+    const double pausedSeconds = 2.0;
     const struct {
         const char* label;
         long id;
     } speeds[] = {{"auto", 0},
+                  {"1/40x", BrixoFrame::idMenuSpeedDiv40},
+                  {"1/20x", BrixoFrame::idMenuSpeedDiv20},
+                  {"1/4x", BrixoFrame::idMenuSpeedDiv4},
                   {"1x", BrixoFrame::idMenuSpeed1},
+                  {"2x", BrixoFrame::idMenuSpeed2},
+                  {"4x", BrixoFrame::idMenuSpeed4},
+                  {"8x", BrixoFrame::idMenuSpeed8},
                   {"16x", BrixoFrame::idMenuSpeed16},
+                  {"32x", BrixoFrame::idMenuSpeed32},
                   {"256x", BrixoFrame::idMenuSpeed256}};
-    for (const auto& p : programs)
-        for (const auto& s : speeds)
-            for (bool sleep : {true, false})
-                measure(frame, *p.path, Run{p.program, s.label, s.id, sleep}, seconds);
+    // Every speed step for CHIP-8; MegaChip at its own rate and the steps around it.
+    for (const auto& s : speeds)
+        for (bool sleep : {true, false})
+            measure(frame, chip8, Run{"CHIP-8", s.label, s.id, sleep}, seconds, pausedSeconds);
+    for (const auto& s : speeds) {
+        const std::string label = s.label;
+        if (label != "auto" && label != "1x" && label != "16x" && label != "256x")
+            continue;
+        for (bool sleep : {true, false})
+            measure(frame, mega, Run{"MegaChip", s.label, s.id, sleep}, seconds, pausedSeconds);
+    }
 
-    memoryRun(frame, mega, 60.0);
+    const char* memory = std::getenv("BRIXO_BENCH_MEMORY");
+    if (memory != nullptr && std::string(memory) == "1")
+        memoryRun(frame, mega, 60.0);
 
     frame->exitApplication();
     runLoop(0.2);

@@ -73,3 +73,32 @@ TEST_F(FrameTest, FramesPerSecondAndHudLinesAreRefreshed)
     }
     EXPECT_TRUE(sawFpsLine);
 }
+
+TEST_F(FrameTest, TheResolutionFieldFollowsEveryChangeOfGeometry)
+{
+    frame = createFrame();
+    // 00FF, wait for a key, 00FE: the type text stays "SChip-8" while the geometry changes.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xFF, 0xF0, 0x0A, 0x00, 0xFE, 0x12, 0x06}, "geometry.sc8")));
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "128x64"; }));
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
+
+    frame->setMachineKey(5, true);
+    EXPECT_TRUE(waitUntil([this] { return readMachine(frame, [](Chip8* m) { return m->getPC(); }) == 0x206; }));
+    frame->setMachineKey(5, false);
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "64x32"; }));
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
+}
+
+TEST_F(FrameTest, APictureThatDoesNotChangeIsNotPresentedAgain)
+{
+    frame = createFrame();
+    // Clears the screen once, then loops without drawing.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xE0, 0x12, 0x02}, "still.ch8")));
+    Chip8GL* canvas = frame->getCanvas();
+    // Two seconds of the program at 1760 Hz: a measuring interval of the frame counter would
+    // have completed, had frames kept coming.
+    const uint64_t from = frame->getStepCount();
+    ASSERT_TRUE(waitUntil([&] { return frame->getStepCount() > from + 2 * 1760; }, 10000));
+    EXPECT_EQ(canvas->getFPS(), 0);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFramePerSec), "");
+}

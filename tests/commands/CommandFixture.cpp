@@ -80,8 +80,7 @@ void CommandTest::step(int count)
 
 void CommandTest::update()
 {
-    wxThreadEvent event(wxEVT_COMMAND_CPUTHREAD_UPDATE);
-    frame->OnCPUThreadUpdate(event);
+    frame->update();
 }
 
 wxMenuItem* CommandTest::item(long id) const

@@ -9,18 +9,6 @@
 #include <string>
 #include <vector>
 
-// Reaches the window's private sound state and machine pointer (declared a friend there).
-struct BrixoFrameTestAccess {
-    static Chip8*& machine(BrixoFrame& frame) { return frame.chip8; }
-    static size_t startedSounds(BrixoFrame& frame) { return frame.musicChannels.size(); }
-    static int channelCount(BrixoFrame& frame) { return frame.channelCount; }
-    static void release(BrixoFrame& frame, int first, int last, bool clearPlaying)
-    {
-        frame.releaseMusic(first, last, clearPlaying);
-    }
-    static void keypadTest(BrixoFrame& frame) { frame.runKeypadTest(); } // the CTRL+K command
-};
-
 namespace cmdtest {
 
 // A program image for address 0x200 built from big-endian words; `at(addr)` gives room up to
@@ -49,7 +37,7 @@ protected:
     void load(const Program& program);
     // Executes `count` instructions (the worker must be stopped).
     void step(int count = 1);
-    // One update event as the worker would post it.
+    // One refresh of the window from the session, as the presentation timer makes it.
     void update();
     // The menu item with this id.
     wxMenuItem* item(long id) const;

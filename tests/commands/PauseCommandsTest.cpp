@@ -77,7 +77,7 @@ const PausingCommand commands[] = {
          wxCommandEvent event(wxEVT_MENU, static_cast<int>(BrixoFrame::ID_MENUITEM2));
          f.OnMenuCheckKeypadSelected(event);
      }},
-    {"keypad test", false, [](BrixoFrame& f) { BrixoFrameTestAccess::keypadTest(f); }},
+    {"keypad test", false, [](BrixoFrame& f) { f.runKeypadTest(); }},
     {"speed 2x", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, BrixoFrame::idMenuSpeed2); }},
     {"Automatic", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, BrixoFrame::idMenuSpeedAuto); }},
 };

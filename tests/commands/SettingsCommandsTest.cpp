@@ -214,9 +214,8 @@ TEST_F(SettingsTest, FullScreenFromTheMenuIsRecordedAndLeftAgain)
 TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
 {
     stopWorker();
-    Chip8*& machine = BrixoFrameTestAccess::machine(*frame);
-    Chip8* kept = machine;
-    machine = nullptr;
+    EmulationSession& session = frame->getSession();
+    std::unique_ptr<Chip8> kept = session.takeMachine();
 
     frame->SetDisplayHUD(true);
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
@@ -241,7 +240,7 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
     EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
     EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));
 
-    machine = kept;
+    session.setMachine(std::move(kept));
 }
 
 TEST_F(SettingsTest, MenuHandlersToggleFilterHudAndSleep)

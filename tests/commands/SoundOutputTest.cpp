@@ -1,5 +1,6 @@
-// Sound output: the beep, MegaChip digitised sound (stretching, slots, stop, refusals), mute,
-// pause and resume. The audible tests record the mixer's output with SDL's disk driver.
+// Sound output through the window: the beep of the running worker, mute, pause and resume of
+// digitised sound, one beep per timer run, and the releases of a hard reset. The audible tests
+// record the mixer's output with SDL's disk driver.
 #include "CommandFixture.h"
 
 #include "config/BrixoConfig.h"
@@ -141,8 +142,8 @@ TEST_F(RecordedSoundTest, PauseSilencesDigitisedSoundAndResumeContinuesIt)
     load(megaSound(8000, square, 0)); // loop 0: 256 plays, minutes of sound
     step(3);
     update();
-    ASSERT_TRUE(frame->isMusicPlaying());
-    ASSERT_NE(frame->getSoundChunk(1), nullptr);
+    ASSERT_TRUE(frame->getSoundOutput().isMusicPlaying());
+    ASSERT_NE(frame->getSoundOutput().newestSound(), nullptr);
 
     testsupport::pumpEvents(300);
     const size_t playing = written();
@@ -164,22 +165,22 @@ TEST_F(RecordedSoundTest, PauseSilencesDigitisedSoundAndResumeContinuesIt)
     EXPECT_GT(Mix_Playing(-1), 0);
 }
 
-TEST_F(SoundTest, BeepsPileUpForChipEightButNeverForMegaChip)
+TEST_F(SoundTest, TheWindowPlaysOneBeepForChipEightAndNoneForMegaChip)
 {
     const struct {
         const char* name;
         Program program;
         int steps;
-        int playing; // channels busy after 20 update events
+        int playing; // channels busy after 20 refreshes
     } cases[] = {
-        {"CHIP-8", Program().words({0x603C, 0xF018, 0x1204}), 2, 16},
+        {"CHIP-8", Program().words({0x603C, 0xF018, 0x1204}), 2, 1},
         {"MegaChip", Program().words({0x0011, 0x603C, 0xF018, 0x1206}), 3, 0},
     };
     stopWorker();
-    ASSERT_EQ(BrixoFrameTestAccess::channelCount(*frame), 16);
+    ASSERT_EQ(frame->getSoundOutput().channelCount(), 16);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Mix_HaltChannel(-1);
+        frame->getSoundOutput().reset();
         load(c.program);
         step(c.steps);
         ASSERT_TRUE(beepTimerRunning(*frame));
@@ -188,116 +189,24 @@ TEST_F(SoundTest, BeepsPileUpForChipEightButNeverForMegaChip)
     }
 }
 
-TEST_F(SoundTest, DigitisedSoundIsStretchedToTheOutputRate)
-{
-    const struct {
-        unsigned rate;
-        unsigned factor;
-    } cases[] = {{8000, 5}, {11025, 4}, {22050, 2}, {44100, 1}};
-    const std::vector<uint8_t> samples = shortSamples();
-    stopWorker();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rate);
-        load(megaSound(c.rate, samples));
-        step(3);
-        const int slot = frame->getMusicSlot();
-        const size_t started = BrixoFrameTestAccess::startedSounds(*frame);
-        update();
-
-        Mix_Chunk* chunk = frame->getSoundChunk(slot);
-        ASSERT_NE(chunk, nullptr);
-        ASSERT_EQ(chunk->alen, samples.size() * c.factor);
-        for (size_t i = 0; i < chunk->alen; ++i) ASSERT_EQ(chunk->abuf[i], samples[i / c.factor]) << i;
-        EXPECT_TRUE(frame->isMusicPlaying());
-        EXPECT_EQ(frame->getMusicSlot(), slot + 1);
-        EXPECT_EQ(BrixoFrameTestAccess::startedSounds(*frame), started + 1);
-    }
-}
-
-TEST_F(SoundTest, UnsupportedSampleRatesAreNotPlayed)
+TEST_F(SoundTest, AStopAndAHardResetReleaseEveryDigitisedSound)
 {
     stopWorker();
-    for (unsigned rate : {0u, 48000u}) {
-        SCOPED_TRACE(rate);
-        load(megaSound(rate, shortSamples()));
-        step(3);
-        testing::internal::CaptureStdout();
-        update();
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, "Mega-Chip Music not played! Unsupported sample rate: " + std::to_string(rate) + " Hz\n");
-        EXPECT_EQ(frame->getMusicSlot(), 1);
-        EXPECT_EQ(frame->getSoundChunk(1), nullptr);
-        EXPECT_EQ(BrixoFrameTestAccess::startedSounds(*frame), 0u);
-        EXPECT_FALSE(frame->isMusicPlaying());
-    }
-}
-
-TEST_F(SoundTest, StopReleasesTheStartedSoundsNewestFirstOnePerUpdate)
-{
-    stopWorker();
-    load(megaSound(8000, shortSamples(), 1, {0x0601, 0x0601, 0x0700, 0x120E}));
-    step(2); // MegaChip on, I
-    for (int slot = 1; slot <= 3; ++slot) {
-        step(); // play
-        update();
-        ASSERT_NE(frame->getSoundChunk(slot), nullptr);
-    }
-    EXPECT_EQ(frame->getMusicSlot(), 4);
-    step(); // stop
-
-    for (int slot = 3; slot >= 1; --slot) {
-        SCOPED_TRACE(slot);
-        update();
-        EXPECT_EQ(frame->getSoundChunk(slot), nullptr);
-        if (slot > 1) {
-            EXPECT_NE(frame->getSoundChunk(slot - 1), nullptr);
-        }
-        EXPECT_EQ(frame->getMusicSlot(), slot);
-        EXPECT_EQ(BrixoFrameTestAccess::startedSounds(*frame), size_t(slot - 1));
-        EXPECT_TRUE(frame->isMusicPlaying());
-    }
-    update();
-    EXPECT_FALSE(frame->isMusicPlaying());
-    EXPECT_NE(frame->getSoundChunk(0), nullptr); // the beep stays
-}
-
-TEST_F(SoundTest, SlotsWrapAroundAfterFifteenSounds)
-{
-    stopWorker();
-    // Plays, then jumps back to the play instruction.
-    load(megaSound(8000, shortSamples(), 1, {0x1206}));
+    // Plays, then jumps back to the play instruction: twenty sounds, then a stop.
+    load(megaSound(8000, shortSamples(), 0, {0x1206}));
     step(2);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= 20; ++n) {
         step(); // play
         update();
         step(); // jump back
     }
-    // The sixteenth sound took slot 1 again, in place of the first.
-    EXPECT_EQ(frame->getMusicSlot(), 2);
-    for (int slot = 1; slot < BrixoFrame::SOUND_SLOTS; ++slot) EXPECT_NE(frame->getSoundChunk(slot), nullptr) << slot;
-    EXPECT_EQ(BrixoFrameTestAccess::startedSounds(*frame), 16u);
+    SoundOutput& sound = frame->getSoundOutput();
+    EXPECT_TRUE(sound.isMusicPlaying());
+    EXPECT_EQ(sound.soundCount(), size_t(SoundOutput::MaxSounds));
 
-    // A hard reset lets go of all of them, also those above the next slot.
     frame->Reset();
-    for (int slot = 1; slot < BrixoFrame::SOUND_SLOTS; ++slot) EXPECT_EQ(frame->getSoundChunk(slot), nullptr) << slot;
-}
-
-TEST_F(SoundTest, ReleasesFreeTheSlotsAndClearMusicPlayingUnlessAskedNotTo)
-{
-    stopWorker();
-    load(megaSound(8000, shortSamples(), 1, {0x0601, 0x120A}));
-    step(2);
-    for (int n = 0; n < 2; ++n) {
-        step();
-        update();
-    }
-    ASSERT_EQ(frame->getMusicSlot(), 3);
-
-    BrixoFrameTestAccess::release(*frame, 0, frame->getMusicSlot(), false); // as at shutdown
-    for (int slot = 0; slot <= 3; ++slot) EXPECT_EQ(frame->getSoundChunk(slot), nullptr) << slot;
-    EXPECT_TRUE(frame->isMusicPlaying());
-    EXPECT_EQ(frame->getMusicSlot(), 3);
-
-    BrixoFrameTestAccess::release(*frame, 1, frame->getMusicSlot(), true); // as at a hard reset
-    EXPECT_FALSE(frame->isMusicPlaying());
+    EXPECT_EQ(sound.soundCount(), 0u);
+    EXPECT_FALSE(sound.isMusicPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_NE(sound.beepChunk(), nullptr); // the beep stays
 }

@@ -1,4 +1,4 @@
-// Machine keys bound to controller inputs follow the controller, through the idle handler.
+// Machine keys bound to controller inputs follow the controller, through the presentation timer.
 #include "InputTestSupport.h"
 
 #include "config/BrixoConfig.h"

@@ -1,0 +1,261 @@
+#include "app/EmulationSession.h"
+
+#include "core/Frequency.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+constexpr std::chrono::milliseconds EmulationSession::StallLimit;
+constexpr std::chrono::milliseconds EmulationSession::MinBatchInterval;
+constexpr std::chrono::milliseconds EmulationSession::StopTimeout;
+constexpr std::chrono::milliseconds EmulationSession::MaxBatchSpan;
+
+namespace {
+// How long a worker without a program (or between two speeds) waits before it looks again.
+constexpr std::chrono::milliseconds IdleWait{10};
+} // namespace
+
+EmulationSession::EmulationSession(SessionHost* host) : host(host) {}
+
+EmulationSession::~EmulationSession()
+{
+    stop();
+}
+
+void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
+{
+    std::lock_guard<std::mutex> guard(machineMutex);
+    chip8 = std::move(machine);
+    beepSeen = false;
+    restartPending = true;
+}
+
+std::unique_ptr<Chip8> EmulationSession::takeMachine()
+{
+    std::lock_guard<std::mutex> guard(machineMutex);
+    return std::move(chip8);
+}
+
+void EmulationSession::setKey(unsigned n, bool down)
+{
+    // The machine is replaced only while no worker runs, on the thread that also calls this.
+    if (Chip8* m = chip8.get())
+        m->setKey(static_cast<unsigned char>(n), down);
+}
+
+bool EmulationSession::start()
+{
+    if (hasWorker())
+        return true;
+    {
+        std::lock_guard<std::mutex> guard(machineMutex);
+        if (chip8 == nullptr || !chip8->loaded())
+            return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(controlMutex);
+        stopping = false;
+        finished = false;
+    }
+    restartPending = true;
+    worker = std::thread(&EmulationSession::workerLoop, this);
+    return true;
+}
+
+bool EmulationSession::stop()
+{
+    if (!hasWorker())
+        return true;
+    std::unique_lock<std::mutex> guard(controlMutex);
+    stopping = true;
+    wake.notify_all();
+    if (!wake.wait_for(guard, StopTimeout, [this] { return finished; })) {
+        guard.unlock();
+        if (!strayWorker) {
+            std::fprintf(stderr, "worker did not stop\n");
+            std::fflush(stderr);
+            worker.detach();
+            strayWorker = true;
+        }
+        return false;
+    }
+    guard.unlock();
+    if (worker.joinable())
+        worker.join();
+    strayWorker = false;
+    return true;
+}
+
+void EmulationSession::setPaused(bool pause)
+{
+    {
+        std::lock_guard<std::mutex> guard(controlMutex);
+        paused = pause;
+    }
+    if (!pause)
+        restartPending = true;
+    wake.notify_all();
+}
+
+void EmulationSession::restartPacing()
+{
+    restartPending = true;
+}
+
+EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
+{
+    Batch batch;
+    batch.nextDue = now + IdleWait;
+    std::lock_guard<std::mutex> guard(machineMutex);
+    Chip8* m = chip8.get();
+    if (m == nullptr || !m->loaded())
+        return batch;
+
+    const int32_t chosen = frequency.load();
+    const int rate = chosen != -1 ? chosen : static_cast<int>(m->getFrequencyMultiplicator() * BASE_FREQ);
+    if (rate <= 0)
+        return batch; // the speed control is between two values
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (period != steps.getPeriod())
+        steps.setPeriod(period);
+    const bool sync = m->getSyncClock();
+
+    if (restartPending.exchange(false)) {
+        steps.stop();
+        timers.stop();
+    }
+    // Far behind (a stall): start again from now rather than race through the backlog.
+    if (steps.isStarted() && now - steps.due() > StallLimit) {
+        steps.stop();
+        timers.stop();
+    }
+    if (!steps.isStarted())
+        steps.restart(now - period); // the first step is due now
+    if (!timers.isStarted())
+        timers.restart(now);
+
+    // The batch ends now, or at the next 60 Hz tick if that comes first: the steps before a
+    // tick run before it, those after it after it.
+    // It also spans at most MaxBatchSpan of steps, so that the lock is let go often when the
+    // machine cannot keep up.
+    Clock::time_point end = std::min(now, steps.due() + MaxBatchSpan);
+    if (sync)
+        end = std::min(end, timers.due());
+    const double periodMs = 1000.0 / rate;
+    const Chip8Types type = m->getType();
+    bool typeChanged = false;
+    while (steps.takeOne(end)) {
+        m->execute(periodMs);
+        ++batch.steps;
+        if (m->timerSound() != 0)
+            beepSeen = true;
+        if (waitsForTick(*m)) {
+            // Nothing to do before the tick: the steps until then are spent waiting.
+            while (steps.takeOne(end)) {}
+            break;
+        }
+        if (m->getType() != type) {
+            typeChanged = true; // a new base rate from the next batch on
+            break;
+        }
+    }
+    if (sync) {
+        for (int ticks = timers.take(end); ticks > 0; --ticks, ++batch.ticks)
+            m->tickTimers();
+    } else {
+        timers.stop();
+    }
+    stepCount.fetch_add(static_cast<uint64_t>(batch.steps), std::memory_order_relaxed);
+
+    batch.nextDue = typeChanged ? now : steps.due();
+    if (sync)
+        batch.nextDue = std::min(batch.nextDue, timers.due());
+    return batch;
+}
+
+void EmulationSession::workerLoop()
+{
+#ifdef __linux__
+    // The sleeps are short: without this the kernel may let each of them run 50 us late.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    std::unique_lock<std::mutex> control(controlMutex);
+    while (!stopping) {
+        if (paused) {
+            wake.wait(control, [this] { return stopping || !paused; });
+            continue;
+        }
+        control.unlock();
+        const Clock::time_point now = Clock::now();
+        const Batch batch = runBatch(now);
+        if (batch.steps > 0 && host != nullptr)
+            host->sessionStepped();
+        control.lock();
+        if (stopping || paused)
+            continue;
+        if (useSleep) {
+            const Clock::time_point until = std::max(batch.nextDue, now + MinBatchInterval);
+            wake.wait_until(control, until, [this] { return stopping || paused.load(); });
+        } else {
+            control.unlock();
+            while (Clock::now() < batch.nextDue && !paused)
+                std::this_thread::yield();
+            control.lock();
+        }
+    }
+    control.unlock();
+    if (host != nullptr)
+        host->sessionEnded();
+    control.lock();
+    finished = true;
+    wake.notify_all();
+}
+
+void EmulationSession::snapshot(SessionSnapshot& out)
+{
+    std::lock_guard<std::mutex> guard(machineMutex);
+    Chip8* m = chip8.get();
+    out.hasMachine = m != nullptr;
+    out.playRequest = false;
+    if (m == nullptr) {
+        out.loaded = false;
+        out.beep = false;
+        return;
+    }
+    out.loaded = m->loaded();
+    out.running = m->isRunning();
+    out.type = m->getType();
+    out.typeText = m->getTypeStr();
+    out.width = m->getWidth();
+    out.height = m->getHeight();
+    out.multiplicator = m->getFrequencyMultiplicator();
+    out.delayTimer = m->getDelayTimer();
+    out.soundTimer = m->timerSound();
+    out.beep = out.type != MCHIP8 && (out.soundTimer != 0 || beepSeen);
+    beepSeen = false;
+
+    const unsigned char* screen = m->getScreen();
+    const size_t size = static_cast<size_t>(out.width) * out.height * 4;
+    if (screen != nullptr && (out.frame.size() != size || std::memcmp(out.frame.data(), screen, size) != 0)) {
+        out.frame.assign(screen, screen + size);
+        ++out.frameSerial;
+    }
+
+    out.soundState = m->getSoundState();
+    out.soundBufferGone = m->getSoundBuffer() == nullptr;
+    // The beep goes first: a play request stays pending while it sounds.
+    if (!out.beep && m->getSoundRefresh() && out.soundState == SOUND_PLAY) {
+        out.playRequest = true;
+        const unsigned char* samples = m->getSoundBuffer();
+        const size_t count = samples != nullptr ? m->getSoundBufferSize() : 0;
+        out.samples.assign(samples, samples + count);
+        out.sampleRate = m->getSoundBufferFrequency();
+        out.repeat = m->getSoundRepeat();
+    } else {
+        out.samples.clear();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the window and the sound output read from the machine, copied out under the machine
+// lock in one go (EmulationSession::snapshot) and used without it.
+#include "core/Chip8.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SessionSnapshot {
+    bool hasMachine = false;
+    bool loaded = false;
+    bool running = false;
+    Chip8Types type = CHIP8;
+    std::string typeText;
+    int width = 0;
+    int height = 0;
+    unsigned multiplicator = 40;
+
+    // The presented picture (RGBA, width x height); frameSerial changes whenever it does.
+    std::vector<unsigned char> frame;
+    uint64_t frameSerial = 0;
+
+    uint8_t delayTimer = 0;
+    uint8_t soundTimer = 0;
+    // The beep is wanted: the sound timer of a program that is not MegaChip runs, or ran at
+    // some point since the previous snapshot (a timer of a tick or two is not lost).
+    bool beep = false;
+
+    // Digitised sound: the machine's request state, and a play request taken with this
+    // snapshot together with a copy of its samples (unsigned 8-bit mono).
+    unsigned soundState = SOUND_NONE;
+    bool soundBufferGone = true;
+    bool playRequest = false;
+    std::vector<unsigned char> samples;
+    unsigned sampleRate = 0;
+    int repeat = 0;
+};

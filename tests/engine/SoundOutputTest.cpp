@@ -1,0 +1,255 @@
+// The sound output on SDL's disk audio driver, fed with hand-made snapshots: one beep per
+// timer run, digitised sound at its own rate, stop after many starts, the memory bound, pause.
+// The recording is unsigned 8-bit mono at 44100 Hz; silence is 0x80.
+#include "app/SoundOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class SoundOutputTest : public ::testing::Test {
+protected:
+    // The writer's stdio buffer: the file's size may lag what was mixed by this much.
+    static constexpr size_t Lag = 8192;
+
+    void SetUp() override
+    {
+        char dir[] = "/tmp/brixo-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        folder = dir;
+        file = folder + "/output.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        ASSERT_TRUE(sound.open());
+        snap.hasMachine = true;
+        snap.loaded = true;
+    }
+    void TearDown() override
+    {
+        sound.close();
+        std::remove(file.c_str());
+        rmdir(folder.c_str());
+    }
+
+    size_t written() const
+    {
+        struct stat st {};
+        return stat(file.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    }
+    // Waits until the recording has reached `bytes` (at most 10 s).
+    bool recordedUpTo(size_t bytes) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (written() < bytes) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // Non-silent bytes in [from, to) of the recording.
+    size_t loud(size_t from, size_t to) const
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t count = 0;
+        for (size_t i = from; i < to && i < data.size(); ++i) count += data[i] != 0x80;
+        return count;
+    }
+
+    // The snapshot of a MegaChip program that asks to play `count` samples of `level`.
+    void playRequest(unsigned rate, size_t count, uint8_t level = 0xC0, int repeat = 0)
+    {
+        snap.type = MCHIP8;
+        snap.beep = false;
+        snap.soundState = SOUND_PLAY;
+        snap.playRequest = true;
+        snap.samples.assign(count, level);
+        snap.sampleRate = rate;
+        snap.repeat = repeat;
+    }
+    void stopRequest()
+    {
+        snap.playRequest = false;
+        snap.samples.clear();
+        snap.soundState = SOUND_STOP;
+    }
+
+    std::string folder;
+    std::string file;
+    SoundOutput sound;
+    SessionSnapshot snap;
+};
+
+} // namespace
+
+TEST_F(SoundOutputTest, OneBeepPerTimerRunThatStopsWhenTheTimerEnds)
+{
+    snap.type = CHIP8;
+    snap.beep = true;
+    const size_t start = written();
+    for (int i = 0; i < 20; ++i) sound.feed(snap); // the timer runs over many refreshes
+    EXPECT_TRUE(sound.isBeeping());
+    EXPECT_EQ(Mix_Playing(-1), 1); // one looped copy, never a pile of them
+    ASSERT_TRUE(recordedUpTo(start + 44100 / 2 + Lag));
+    const size_t during = written();
+
+    snap.beep = false;
+    sound.feed(snap);
+    EXPECT_FALSE(sound.isBeeping());
+    EXPECT_EQ(Mix_Playing(-1), 0); // at once, not at the end of a copy
+    const size_t quietFrom = written() + 2 * Lag;
+    ASSERT_TRUE(recordedUpTo(quietFrom + 44100 / 4));
+    EXPECT_GT(loud(start, during), 1000u);
+    EXPECT_EQ(loud(quietFrom, written()), 0u);
+
+    // The next run of the timer starts it again.
+    snap.beep = true;
+    sound.feed(snap);
+    EXPECT_TRUE(sound.isBeeping());
+}
+
+TEST_F(SoundOutputTest, DigitisedSoundPlaysAtItsOwnRate)
+{
+    // The converted length of one second of sound, at the rates programs use.
+    for (unsigned rate : {8000u, 11025u, 16000u, 22050u, 30000u, 44100u, 48000u}) {
+        SCOPED_TRACE(rate);
+        playRequest(rate, rate);
+        sound.feed(snap);
+        ASSERT_NE(sound.newestSound(), nullptr);
+        EXPECT_NEAR(static_cast<double>(sound.newestSound()->alen), 44100.0, 44100 * 0.02);
+        stopRequest();
+        sound.feed(snap);
+    }
+
+    // Half a second at 8000 Hz sounds for half a second, within 2 %.
+    const size_t start = written() + 2 * Lag; // after what the stops cut off
+    ASSERT_TRUE(recordedUpTo(start));
+    playRequest(8000, 4000);
+    const size_t from = written();
+    sound.feed(snap);
+    ASSERT_TRUE(recordedUpTo(from + 44100 + 2 * Lag));
+    const size_t sounded = loud(from, written());
+    EXPECT_NEAR(static_cast<double>(sounded), 22050.0, 22050 * 0.02);
+}
+
+TEST_F(SoundOutputTest, UnplayableSoundsAreRefusedWithAMessage)
+{
+    const struct {
+        unsigned rate;
+        size_t count;
+        const char* message;
+    } cases[] = {
+        {0, 16, "Mega-Chip Music not played! Unsupported sample rate: 0 Hz\n"},
+        {1, 1 << 20, "Mega-Chip Music not played! Sound too long: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        playRequest(c.rate, c.count);
+        testing::internal::CaptureStdout();
+        sound.feed(snap);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.message, 0), 0u) << out;
+        EXPECT_EQ(sound.soundCount(), 0u);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+}
+
+TEST_F(SoundOutputTest, AStopAfterTwentyStartsSilencesEverySound)
+{
+    for (int i = 0; i < 20; ++i) {
+        playRequest(8000, 8000, static_cast<uint8_t>(0x90 + i), 255); // minutes of sound each
+        sound.feed(snap);
+    }
+    EXPECT_TRUE(sound.isMusicPlaying());
+    EXPECT_EQ(sound.soundCount(), size_t(SoundOutput::MaxSounds)); // the oldest went first
+    EXPECT_EQ(Mix_Playing(-1), SoundOutput::MaxSounds);
+
+    stopRequest();
+    sound.feed(snap);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(sound.soundCount(), 0u);
+    EXPECT_EQ(sound.soundBytes(), 0u);
+    EXPECT_FALSE(sound.isMusicPlaying());
+    const size_t quietFrom = written() + 2 * Lag;
+    ASSERT_TRUE(recordedUpTo(quietFrom + 44100 / 4));
+    EXPECT_EQ(loud(quietFrom, written()), 0u);
+
+    // A reset (hard reset, close) lets go of everything as well, the beep included.
+    playRequest(8000, 8000, 0xC0, 255);
+    sound.feed(snap);
+    snap.type = CHIP8;
+    snap.playRequest = false;
+    snap.beep = true;
+    sound.feed(snap);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    sound.reset();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(sound.soundCount(), 0u);
+    EXPECT_FALSE(sound.isBeeping());
+}
+
+TEST_F(SoundOutputTest, PauseHoldsEverySoundAndResumeContinuesThem)
+{
+    playRequest(8000, 8000, 0xC0, 255);
+    sound.feed(snap);
+    playRequest(8000, 8000, 0xA0, 255);
+    sound.feed(snap);
+    ASSERT_EQ(Mix_Playing(-1), 2);
+
+    sound.setPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    const size_t quietFrom = written() + 2 * Lag;
+    ASSERT_TRUE(recordedUpTo(quietFrom + 44100 / 4));
+    EXPECT_EQ(loud(quietFrom, written()), 0u);
+
+    sound.setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    const size_t from = written() + 2 * Lag;
+    ASSERT_TRUE(recordedUpTo(from + 44100 / 4));
+    EXPECT_GT(loud(from, written()), 10000u);
+}
+
+TEST(SoundOutputBound, ConvertedSoundStaysWithinTheBoundOldestFreedFirst)
+{
+    EXPECT_EQ(SoundOutput::MaxSoundBytes, size_t(256) * 1024 * 1024);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const size_t bound = 4u * 1024 * 1024;
+    SoundOutput sound(bound);
+    ASSERT_TRUE(sound.open());
+    SessionSnapshot snap;
+    snap.hasMachine = true;
+    snap.type = MCHIP8;
+    snap.soundState = SOUND_PLAY;
+    snap.sampleRate = 44100;
+    snap.repeat = 0;
+    // Six sounds of a megabyte each: the two oldest make room for the newest four.
+    for (int i = 0; i < 6; ++i) {
+        snap.playRequest = true;
+        snap.samples.assign(1024 * 1024 - 4096, static_cast<uint8_t>(0x90 + i));
+        sound.feed(snap);
+        EXPECT_LE(sound.soundBytes(), bound);
+    }
+    EXPECT_EQ(sound.soundCount(), 4u);
+    ASSERT_NE(sound.newestSound(), nullptr);
+    EXPECT_EQ(sound.newestSound()->abuf[0], 0x95);
+
+    // One sound beyond the bound is refused and frees nothing.
+    snap.samples.assign(bound + 1, 0xC0);
+    testing::internal::CaptureStdout();
+    sound.feed(snap);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Mega-Chip Music not played! Sound too long: ", 0), 0u);
+    EXPECT_EQ(sound.soundCount(), 4u);
+    sound.close();
+}
