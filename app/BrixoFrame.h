@@ -241,6 +241,8 @@ private:
     SoundOutput sound;
     SessionSnapshot snapshot;
     uint64_t presentedSerial = 0;
+    static constexpr int RepresentRefreshes = 3;
+    int representCount = 0; // refreshes left that present the picture even when unchanged
     unsigned shownMultiplicator = 0;
     wxTimer presentTimer;
     std::chrono::steady_clock::time_point statusShown{};

@@ -42,7 +42,10 @@ void BrixoFrame::update()
     sound.feed(snapshot);
 
     // A frame is presented only when the picture changed.
-    if (snapshot.loaded && snapshot.frameSerial != presentedSerial && !snapshot.frame.empty()) {
+    const bool represent = representCount > 0;
+    if (represent)
+        --representCount;
+    if (snapshot.loaded && (represent || snapshot.frameSerial != presentedSerial) && !snapshot.frame.empty()) {
         glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;

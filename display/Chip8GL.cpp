@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -166,10 +167,13 @@ wxBitmap Chip8GL::getScreenshot()
 {
     if (!makeCurrent()) return wxBitmap();
 
+    // The last drawing's viewport, within the canvas as it is now: a canvas that shrank since
+    // then has a smaller back buffer, and reading past it is not safe on every GL driver.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int w = viewport[2];
-    const int h = viewport[3];
+    const wxSize device = getDeviceSize();
+    const int w = std::min<int>(viewport[2], device.x);
+    const int h = std::min<int>(viewport[3], device.y);
     if (w <= 0 || h <= 0) return wxBitmap();
 
     // wxImage frees its data with free(), so the buffer comes from malloc.
