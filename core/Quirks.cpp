@@ -107,3 +107,12 @@ bool applyDatabaseQuirk(Quirks& quirks, const std::string& id, bool value)
         return false;
     return true;
 }
+
+std::string describeQuirks(const Quirks& q)
+{
+    auto onOff = [](bool b) { return b ? "on" : "off"; };
+    const char* loadStore = q.loadStore == LoadStoreIndex::Unchanged ? "I" : q.loadStore == LoadStoreIndex::AddX ? "I+X" : "I+X+1";
+    return std::string("shift=") + (q.shiftVX ? "VX" : "VY") + " loadStore=" + loadStore + " vfReset=" + onOff(q.vfReset)
+        + " wrap=" + onOff(q.wrapSprites) + " jump=" + (q.jumpVX ? "VX" : "V0") + " displayWait=" + onOff(q.displayWait)
+        + " keyWait=" + (q.keyWaitRelease ? "release" : "press") + " indexFlag=" + onOff(q.indexOverflowFlag);
+}

@@ -49,3 +49,6 @@ const QuirkPreset* presetWithQuirks(const Quirks& quirks);
 // Sets one quirk by the program database's quirk id (shift, memoryIncrementByX,
 // memoryLeaveIUnchanged, wrap, jump, vblank, logic). False for an unknown id.
 bool applyDatabaseQuirk(Quirks& quirks, const std::string& id, bool value);
+
+// One line naming every quirk's setting, e.g. "shift=VX loadStore=I wrap=on ...".
+std::string describeQuirks(const Quirks& quirks);
