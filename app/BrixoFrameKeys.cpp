@@ -44,6 +44,7 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
             if (chip8 && bindingMatches(keys[n], code, keypadCode))
                 chip8->setKey(static_cast<unsigned char>(n), true);
         }
+        pressRoleKey(code, true);
         if (code == WXK_ESCAPE)
             exitApplication();
         return;
@@ -62,6 +63,7 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
         if (bindingMatches(config->getKey(static_cast<unsigned char>(n)), code, keypadCode))
             chip8->setKey(static_cast<unsigned char>(n), false);
     }
+    pressRoleKey(code, false);
 }
 
 void BrixoFrame::runShortcut(int code)

@@ -95,6 +95,7 @@ void BrixoFrame::updateStatusFPS()
         glCanvas->PrintGLInfos(3, green, filter.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(2, green, status.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(1, red, fps.mb_str(wxConvLibc));
+        glCanvas->PrintGLInfos(6, green, romTitleText().utf8_str());
     }
     sw.Start(0);
     start = sw.Time();
@@ -117,12 +118,12 @@ void BrixoFrame::OnCPUThreadUpdate(wxThreadEvent&)
         width = chip8->getWidth();
         height = chip8->getHeight();
     }
-    if (typeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
+    if (modeFieldText(typeText) != statusBar->GetStatusText(StatusBarFieldsMode)) {
         if (type == MCHIP8) {
             SetColorTheme(CT_DEFAULT, false);
             SetInverseColor(false, false);
         }
-        statusBar->SetStatusText(typeText, StatusBarFieldsMode);
+        statusBar->SetStatusText(modeFieldText(typeText), StatusBarFieldsMode);
         statusBar->SetStatusText(wxString::Format(wxT("%dx%d"), width, height), StatusBarFieldsResolution);
     }
     updateSound();

@@ -42,6 +42,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     }
     if (loaded) {
         SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+        applyCompatibility(true);
         DoStartCPUThread();
     }
     return loaded;
@@ -59,6 +60,7 @@ void BrixoFrame::CloseRom()
         auto lock = lockMachine();
         chip8->loadBios();
     }
+    clearCompatibility();
     DoStartCPUThread();
 }
 
@@ -79,6 +81,7 @@ void BrixoFrame::Reset()
         else
             chip8->loadGame(romPath.mb_str(wxConvLibc));
     }
+    applyCompatibility(false);
     DoStartCPUThread();
 }
 

@@ -22,7 +22,7 @@ int rateOf(int index)
 
 void BrixoFrame::updateFrequency(int ratio)
 {
-    if (chip8 == nullptr)
+    if (chip8 == nullptr || romSpeedInForce())
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     unsigned multiplicator;

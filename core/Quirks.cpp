@@ -116,3 +116,73 @@ std::string describeQuirks(const Quirks& q)
         + " wrap=" + onOff(q.wrapSprites) + " jump=" + (q.jumpVX ? "VX" : "V0") + " displayWait=" + onOff(q.displayWait)
         + " keyWait=" + (q.keyWaitRelease ? "release" : "press") + " indexFlag=" + onOff(q.indexOverflowFlag);
 }
+
+namespace {
+
+// Nine digits: shift, load/store (0 unchanged, 1 +X, 2 +X+1), vF reset, wrap, jump, display
+// wait, key wait on release, FX1E flag, and a spare 0.
+std::string encodeQuirks(const Quirks& q)
+{
+    std::string s;
+    s += q.shiftVX ? '1' : '0';
+    s += char('0' + static_cast<int>(q.loadStore));
+    for (bool b : {q.vfReset, q.wrapSprites, q.jumpVX, q.displayWait, q.keyWaitRelease, q.indexOverflowFlag})
+        s += b ? '1' : '0';
+    s += '0';
+    return s;
+}
+
+bool decodeQuirks(const std::string& s, Quirks& q)
+{
+    if (s.size() != 9 || s[1] < '0' || s[1] > '2' || s[8] != '0')
+        return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (i != 1 && s[i] != '0' && s[i] != '1')
+            return false;
+    q.shiftVX = s[0] == '1';
+    q.loadStore = static_cast<LoadStoreIndex>(s[1] - '0');
+    q.vfReset = s[2] == '1';
+    q.wrapSprites = s[3] == '1';
+    q.jumpVX = s[4] == '1';
+    q.displayWait = s[5] == '1';
+    q.keyWaitRelease = s[6] == '1';
+    q.indexOverflowFlag = s[7] == '1';
+    return true;
+}
+
+} // namespace
+
+std::string formatCompatibilityChoice(const CompatibilityChoice& choice)
+{
+    if (choice.automatic || !choice.preset)
+        return "auto";
+    if (!choice.custom)
+        return choice.preset->id;
+    return std::string(choice.preset->id) + ":" + encodeQuirks(choice.quirks);
+}
+
+bool parseCompatibilityChoice(const std::string& text, CompatibilityChoice& choice)
+{
+    choice = CompatibilityChoice();
+    if (text == "auto")
+        return true;
+    const auto colon = text.find(':');
+    const std::string id = text.substr(0, colon);
+    const QuirkPreset* preset = nullptr;
+    for (const QuirkPreset& p : quirkPresets())
+        if (id == p.id)
+            preset = &p;
+    if (!preset)
+        return false;
+    CompatibilityChoice parsed;
+    parsed.automatic = false;
+    parsed.preset = preset;
+    parsed.quirks = preset->quirks;
+    if (colon != std::string::npos) {
+        if (!decodeQuirks(text.substr(colon + 1), parsed.quirks))
+            return false;
+        parsed.custom = parsed.quirks != preset->quirks;
+    }
+    choice = parsed;
+    return true;
+}

@@ -52,3 +52,17 @@ bool applyDatabaseQuirk(Quirks& quirks, const std::string& id, bool value);
 
 // One line naming every quirk's setting, e.g. "shift=VX loadStore=I wrap=on ...".
 std::string describeQuirks(const Quirks& quirks);
+
+// What the user chose for a ROM: the program database's choice ("auto"), a preset, or a
+// preset with some quirks changed. Stored as text: "auto", "<preset id>" or
+// "<preset id>:<nine digits>" (see encode below).
+struct CompatibilityChoice {
+    bool automatic = true;
+    const QuirkPreset* preset = nullptr; // when not automatic
+    bool custom = false;                 // quirks differ from the preset's
+    Quirks quirks;                       // when custom
+};
+
+std::string formatCompatibilityChoice(const CompatibilityChoice& choice);
+// False for text that names no choice; `choice` is then automatic.
+bool parseCompatibilityChoice(const std::string& text, CompatibilityChoice& choice);

@@ -1,6 +1,7 @@
 // Quirks: each behaviour under the presets where it differs, and a self-checking program that
 // shows a check mark per quirk under every preset.
 #include "core/FrameClock.h"
+#include "core/Frequency.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {
@@ -216,6 +217,50 @@ TEST(Quirks, PresetsKeepTheirQuirksAcrossLoads)
     EXPECT_EQ(Quirks(), defaultPreset().quirks);
     EXPECT_EQ(findPreset("originalChip8"), findPreset("hybridVIP"));
     EXPECT_EQ(nullptr, findPreset("xochip"));
+}
+
+TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
+{
+    CompatibilityChoice custom;
+    custom.automatic = false;
+    custom.preset = findPreset("chip48");
+    custom.quirks = custom.preset->quirks;
+    custom.quirks.displayWait = true;
+    custom.quirks.loadStore = LoadStoreIndex::AddX1;
+    custom.custom = true;
+    CompatibilityChoice plain;
+    plain.automatic = false;
+    plain.preset = findPreset("superchip");
+    for (const CompatibilityChoice& c : {CompatibilityChoice(), plain, custom}) {
+        const std::string text = formatCompatibilityChoice(c);
+        CompatibilityChoice back;
+        ASSERT_TRUE(parseCompatibilityChoice(text, back)) << text;
+        EXPECT_EQ(c.automatic, back.automatic) << text;
+        EXPECT_EQ(c.preset, back.preset) << text;
+        EXPECT_EQ(c.custom, back.custom) << text;
+        if (c.custom) {
+            EXPECT_EQ(c.quirks, back.quirks) << text;
+        }
+    }
+    EXPECT_EQ("superchip", formatCompatibilityChoice(plain));
+    for (const char* bad : {"", "Auto", "xochip", "brixo:", "brixo:1201", "brixo:130100010", "brixo:10010001x",
+                            "brixo:100100011"}) {
+        CompatibilityChoice c;
+        c.automatic = false;
+        EXPECT_FALSE(parseCompatibilityChoice(bad, c)) << bad;
+        EXPECT_TRUE(c.automatic) << bad;
+    }
+}
+
+TEST(Quirks, TickrateChoosesTheNearestSpeedStep)
+{
+    // The steps run at 44, 88, 440, 1760, 3520, 7040, 14080, 28160, 56320 and 450560 Hz.
+    const struct {
+        unsigned tickrate;
+        int step;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {7, 2}, {15, 2}, {20, 3}, {30, 3}, {100, 5}, {500, 7}, {1000, 8}, {100000, 9}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.step, nearestSpeedStep(c.tickrate)) << c.tickrate;
 }
 
 // --- The self-checking program -----------------------------------------------------------------
