@@ -187,8 +187,9 @@ public:
     void applyCompatibility(bool opened);
     // The mode field: the machine type, and the preset when it is not Brixo's own.
     wxString modeFieldText(const wxString& typeText) const;
-    // The HUD line with the title and authors of a known ROM (empty otherwise).
-    wxString romTitleText() const { return romTitle; }
+    // The HUD line above the others with the title and authors of a known ROM; blanked when the
+    // next ROM is unknown, absent until a known ROM runs.
+    void printRomTitleHud(int color);
     // Back to the defaults when the ROM is closed: no entry, no key roles, automatic speed.
     void clearCompatibility();
     // The ROM's recommended speed is in force (automatic speed on): type switches keep it.

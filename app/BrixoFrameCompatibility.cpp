@@ -5,6 +5,7 @@
 
 #include "config/BrixoConfig.h"
 #include "core/ProgramDatabase.h"
+#include "display/Chip8GL.h"
 
 #include <wx/intl.h>
 
@@ -293,6 +294,16 @@ void BrixoFrame::restoreAutomaticSpeed()
 bool BrixoFrame::romSpeedInForce() const
 {
     return romSpeedStep >= 0 && BrixoConfig::getInstance()->getSpeedAuto() && frequency != -1;
+}
+
+void BrixoFrame::printRomTitleHud(int color)
+{
+    const int TitleLine = 6;
+    bool shown = false;
+    for (const T_TEXT& line : glCanvas->getHUDLines())
+        shown = shown || line.line == TitleLine;
+    if (!romTitle.empty() || shown)
+        glCanvas->PrintGLInfos(TitleLine, color, romTitle.utf8_str());
 }
 
 bool BrixoFrame::pressRoleKey(int code, bool down)

@@ -95,7 +95,7 @@ void BrixoFrame::updateStatusFPS()
         glCanvas->PrintGLInfos(3, green, filter.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(2, green, status.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(1, red, fps.mb_str(wxConvLibc));
-        glCanvas->PrintGLInfos(6, green, romTitleText().utf8_str());
+        printRomTitleHud(green);
     }
     sw.Start(0);
     start = sw.Time();
