@@ -325,6 +325,7 @@ private:
     std::vector<RoleBinding> roleKeys;  // extra bindings of the key roles for this ROM
     int romSpeedStep = -1;              // the speed step of the ROM's tickrate, -1: none
     bool romOpen = false;               // a ROM file runs (not the logo): its profile holds the choice
+    bool romTitleOnHud = false;         // the HUD has a title line
 
     wxDECLARE_EVENT_TABLE();
 };

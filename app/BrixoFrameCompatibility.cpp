@@ -298,12 +298,11 @@ bool BrixoFrame::romSpeedInForce() const
 
 void BrixoFrame::printRomTitleHud(int color)
 {
-    const int TitleLine = 6;
-    bool shown = false;
-    for (const T_TEXT& line : glCanvas->getHUDLines())
-        shown = shown || line.line == TitleLine;
-    if (!romTitle.empty() || shown)
-        glCanvas->PrintGLInfos(TitleLine, color, romTitle.utf8_str());
+    // Once a title was shown, an unknown ROM blanks the line instead of leaving it standing.
+    if (romTitle.empty() && !romTitleOnHud)
+        return;
+    glCanvas->PrintGLInfos(6, color, romTitle.utf8_str());
+    romTitleOnHud = true;
 }
 
 bool BrixoFrame::pressRoleKey(int code, bool down)

@@ -16,10 +16,11 @@ using namespace testsupport;
 
 namespace {
 
-// V1 = 5 >> 1 (VX shifted) or 3 >> 1 (VY shifted), recomputed for ever; `tag` tells ROMs apart.
+// V3 = 5 >> 1 (VX shifted) or 3 >> 1 (VY shifted), recomputed for ever in V4 and only then
+// copied, so V3 holds no other value; VE = `tag`, which tells the ROMs apart.
 std::vector<uint8_t> shifter(uint8_t tag)
 {
-    return {0x61, 0x05, 0x62, 0x03, 0x81, 0x26, 0x6E, tag, 0x12, 0x00};
+    return {0x62, 0x03, 0x64, 0x05, 0x84, 0x26, 0x83, 0x40, 0x6E, tag, 0x12, 0x00};
 }
 
 // Switches to SCHIP's high resolution, sets VE = 2 and loops.
@@ -71,7 +72,7 @@ TEST_F(CompatibilityTest, KnownRomShowsItsTitleAndRunsUnderItsPlatformsPreset)
     frame->SetDisplayHUD(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(1), "shifter.ch8")));
     EXPECT_EQ(title(), "Brixo - Shifter by Ann, Bo");
-    EXPECT_TRUE(waitUntil([this] { return reg(1) == 1; })) << "VY shifted, as on the VIP";
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; })) << "VY shifted, as on the VIP";
     EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8 | COSMAC VIP CHIP-8"; })) << mode();
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
     EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityQuirk(0))) << "shift VX";
@@ -91,7 +92,7 @@ TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(9), "unknown.ch8")));
     EXPECT_EQ(title(), "Brixo - unknown.ch8");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 9; }));
-    EXPECT_EQ(reg(1), 2);
+    EXPECT_EQ(reg(3), 2);
     EXPECT_EQ(mode(), "Chip-8");
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
     EXPECT_EQ(frame->getFrequency(), -1) << "automatic speed";
@@ -104,10 +105,10 @@ TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDe
     frame = createFrame();
     const std::string path = writeRomFile(shifter(1), "chosen.ch8");
     ASSERT_TRUE(frame->OpenRom(path));
-    ASSERT_TRUE(waitUntil([this] { return reg(1) == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return reg(3) == 1; }));
 
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
-    EXPECT_TRUE(waitUntil([this] { return reg(1) == 2; }));
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 2; }));
     EXPECT_EQ(config->getCompatibility("chosen.ch8"), "brixo");
     EXPECT_EQ(config->getCompatibility("General"), "auto");
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityPreset(0)));
@@ -115,14 +116,14 @@ TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDe
 
     // A quirk changed on top of the preset.
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityQuirk(0)); // shift VX off
-    EXPECT_TRUE(waitUntil([this] { return reg(1) == 1; }));
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; }));
     EXPECT_EQ(config->getCompatibility("chosen.ch8").BeforeFirst(':'), "brixo");
     EXPECT_EQ(mode(), "Chip-8 | Brixo*");
 
     // Kept for the ROM when it is opened again.
     ASSERT_TRUE(frame->OpenRom(path));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 1; }));
-    EXPECT_EQ(reg(1), 1);
+    EXPECT_EQ(reg(3), 1);
     EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityQuirk(0)));
 
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityAuto);
@@ -134,7 +135,7 @@ TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDe
     EXPECT_EQ(config->readString("Compatibility/General"), "modernChip8");
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(8), "other.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 8; }));
-    EXPECT_TRUE(waitUntil([this] { return reg(1) == 1; }));
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; }));
     EXPECT_EQ(mode(), "Chip-8 | Modern CHIP-8");
     config->setCompatibility("General", "auto");
 }
