@@ -210,7 +210,8 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
     const TCOLOR colors = getColor(colorTheme);
-    // Clipped sprites start at the wrapped position and lose what reaches past the edges.
+    // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
+    // widths (64, 128) divide 256, so a column wraps by one subtraction.
     const bool wrap = quirks.wrapSprites;
     const unsigned x0 = x % width;
     const unsigned y0 = y % height;
@@ -224,9 +225,12 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
             for (unsigned k = 0; k < bits; ++k) {
                 const unsigned col = j * bits + k;
                 const bool bit = (pattern >> (bits - 1 - k)) & 1u;
-                if (!wrap && x0 + col >= width)
-                    break;
-                const unsigned px = wrap ? ((x + col) & 0xFFu) % width : x0 + col;
+                unsigned px = x0 + col;
+                if (px >= width) {
+                    if (!wrap)
+                        break;
+                    px -= width;
+                }
                 uint8_t* pixel = row + px * 4u;
                 const bool lit = loadPixel(pixel) == colors.foreground;
                 if (bit && lit)
