@@ -17,6 +17,7 @@
 #include "app/EmulationSession.h"
 #include "app/SessionSnapshot.h"
 #include "app/SoundOutput.h"
+#include "app/KeyRoles.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 
@@ -35,6 +36,8 @@
 #include <vector>
 
 class Chip8GL;
+class ProgramDatabase;
+struct RomEntry;
 class InputDialog;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
@@ -180,6 +183,30 @@ public:
     void OnMenuCheckKeypadSelected(wxCommandEvent& event);
     void runKeypadTest(); // CTRL+K: the keypad test program in the current machine type
 
+    // --- compatibility: quirk presets and the program database (BrixoFrameCompatibility.cpp)
+    static const long idMenuCompatibility;
+    static const long idMenuCompatibilityAuto;
+    static long idMenuCompatibilityPreset(size_t index); // by quirkPresets() order
+    static long idMenuCompatibilityQuirk(size_t index);  // by the order of the quirk items
+    // The database that ROMs are looked up in (tests give their own; null: the embedded one).
+    static void useProgramDatabase(const ProgramDatabase* database);
+    void OnMenuCompatibility(wxCommandEvent& event);
+    // After a program is loaded: looks it up, applies the stored choice or the database's, and
+    // shows title and preset; `opened` also chooses the speed and the key roles.
+    void applyCompatibility(bool opened);
+    // The mode field: the machine type, and the preset when it is not Brixo's own.
+    wxString modeFieldText(const wxString& typeText) const;
+    // The HUD line above the others with the title and authors of a known ROM; blanked when the
+    // next ROM is unknown, absent until a known ROM runs.
+    void printRomTitleHud(int color);
+    // Back to the defaults when the ROM is closed: no entry, no key roles, automatic speed.
+    void clearCompatibility();
+    // The ROM's recommended speed is in force (automatic speed on): type switches keep it.
+    bool romSpeedInForce() const;
+    // Presses or releases the machine key of a key role bound for this ROM; false if none.
+    bool pressRoleKey(int code, bool down);
+    const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
+
     // --- read access for the application object and for tests
     EmulationSession& getSession() { return *session; }
     SoundOutput& getSoundOutput() { return sound; }
@@ -202,6 +229,13 @@ public:
     std::unique_lock<std::mutex> lockMachine() { return session->lock(); }
 
 private:
+    // compatibility helpers (BrixoFrameCompatibility.cpp)
+    void buildCompatibilityMenu();
+    void showCompatibility();
+    void setMachineQuirks(const Quirks& quirks);
+    void restoreAutomaticSpeed(); // ends the ROM's recommended speed
+    wxString choiceProfile() const; // where the choice is stored: the open ROM's profile or General
+
     // construction steps
     void buildMenus();
     void buildStatusBar();
@@ -288,6 +322,16 @@ private:
 
     wxStatusBar* statusBar = nullptr;
     Chip8GL* glCanvas = nullptr;
+
+    // compatibility state (BrixoFrameCompatibility.cpp)
+    wxMenu* menuCompatibility = nullptr;
+    const RomEntry* romEntry = nullptr; // the database entry of the open ROM
+    wxString romTitle;                  // "Title by Authors" of a known ROM
+    wxString presetName;                // the preset in use, shown unless Brixo's own
+    std::vector<RoleBinding> roleKeys;  // extra bindings of the key roles for this ROM
+    int romSpeedStep = -1;              // the speed step of the ROM's tickrate, -1: none
+    bool romOpen = false;               // a ROM file runs (not the logo): its profile holds the choice
+    bool romTitleOnHud = false;         // the HUD has a title line
 
     wxDECLARE_EVENT_TABLE();
 };

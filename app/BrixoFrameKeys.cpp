@@ -46,6 +46,7 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
             if (hostBindingMatches(key, code, keypadCode))
                 setMachineKey(key, true);
         }
+        pressRoleKey(code, true);
         // ESC quits from the window itself; closing a menu with it does not. The toolkit may
         // close the menu on the key press and then hand the same press to the window.
         const bool menuJustClosed = wxGetLocalTimeMillis() - menuClosedAt < 150;
@@ -67,6 +68,7 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
         if (hostBindingMatches(key, code, keypadCode))
             setMachineKey(key, false);
     }
+    pressRoleKey(code, false);
 }
 
 bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const

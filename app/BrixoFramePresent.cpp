@@ -24,13 +24,13 @@ void BrixoFrame::update()
     if (!snapshot.hasMachine)
         return;
 
-    const wxString typeText = wxString::FromAscii(snapshot.typeText.c_str());
-    if (typeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
+    const wxString modeText = modeFieldText(wxString::FromAscii(snapshot.typeText.c_str()));
+    if (modeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
         if (snapshot.type == MCHIP8) {
             SetColorTheme(CT_DEFAULT, false);
             SetInverseColor(false, false);
         }
-        statusBar->SetStatusText(typeText, StatusBarFieldsMode);
+        statusBar->SetStatusText(modeText, StatusBarFieldsMode);
     }
     // Every change of geometry shows, also one without a change of type (00FE/00FF).
     const wxString resolution = wxString::Format(wxT("%dx%d"), snapshot.width, snapshot.height);
@@ -87,6 +87,7 @@ void BrixoFrame::updateStatusFPS()
         glCanvas->PrintGLInfos(3, green, filter.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(2, green, status.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(1, red, fps.mb_str(wxConvLibc));
+        printRomTitleHud(green);
     }
     statusShown = now;
 }

@@ -73,6 +73,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
         machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+    applyCompatibility(true);
     DoStartCPUThread();
     return true;
 }
@@ -89,6 +90,7 @@ void BrixoFrame::CloseRom()
         auto lock = lockMachine();
         machine()->loadBios();
     }
+    clearCompatibility();
     DoStartCPUThread();
 }
 
@@ -118,6 +120,7 @@ void BrixoFrame::Reset()
         else
             machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
+    applyCompatibility(false);
     DoStartCPUThread();
 }
 

@@ -25,7 +25,7 @@ int rateOf(int index)
 // automatic nothing is stored and only the menu and the status field are brought up to date.
 void BrixoFrame::updateFrequency(int ratio)
 {
-    if (!session->hasMachine())
+    if (!session->hasMachine() || romSpeedInForce())
         return;
     BrixoConfig* config = BrixoConfig::getInstance();
     Chip8Types type;

@@ -250,6 +250,7 @@ void BrixoFrame::buildMenus()
     menuSpeed->Append(menuSyncClock);
     menuSyncClock->Check(true);
     menuEmulation->Append(idMenuSpeed, _("Speed"), menuSpeed, wxEmptyString);
+    buildCompatibilityMenu();
 
     menuGraphics = new wxMenu();
     menuScreenshot = new wxMenuItem(menuGraphics, idMenuScreenshot, _("Screenshot"),

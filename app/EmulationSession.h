@@ -112,7 +112,7 @@ public:
 private:
     void workerLoop();
     // A cheap check that ends a batch early because the machine waits for the next 60 Hz tick.
-    static bool waitsForTick(const Chip8&) { return false; }
+    static bool waitsForTick(const Chip8& m) { return m.waitingForTick(); }
 
     SessionHost* host;
     std::unique_ptr<Chip8> chip8;

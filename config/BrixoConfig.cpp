@@ -245,3 +245,21 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
             secondKeys[n] = code;
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Compatibility choice, kept beside the key profile of the same name
+
+wxString BrixoConfig::getCompatibility(const wxString& profile)
+{
+    wxString choice = readString("Compatibility/" + profile);
+    if (choice.empty())
+        choice = readString("Compatibility/General");
+    return choice.empty() ? wxString("auto") : choice;
+}
+
+void BrixoConfig::setCompatibility(const wxString& profile, const wxString& choice)
+{
+    writeString("Compatibility/" + profile, choice);
+    if (config)
+        config->Flush();
+}

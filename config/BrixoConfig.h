@@ -106,6 +106,11 @@ public:
 
     wxString getProfileName() const { return profileName; }
 
+    // The compatibility choice of a profile ("auto", a preset id, or a preset with changed
+    // quirks): its own, else that of "General", else "auto". Stored at once.
+    wxString getCompatibility(const wxString& profile);
+    void setCompatibility(const wxString& profile, const wxString& choice);
+
 private:
     // A stored speed step, with 10 read as 9 and anything else outside 0..9 as the type's
     // default; an absent key reads 0.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Chip8Types.h"
+#include "core/Quirks.h"
 
 // Sound requests handed to the sound output.
 enum Chip8SoundState : uint32_t {
@@ -134,7 +135,13 @@ public:
     // With the 60 Hz clock on, the timers tick only when the host calls tickTimers() (60 times
     // a second on a TickSchedule); with it off, once at the end of every instruction.
     void SetSyncClockToOriginal(bool sync);
-    void tickTimers(); // one 60 Hz tick of the delay and sound timers
+    void tickTimers(); // one 60 Hz tick of the delay and sound timers; ends a display wait
+    // Under the display-wait quirk a DXYN holds the machine until the next tickTimers();
+    // execute() does nothing meanwhile.
+    bool waitingForTick() const { return tickWait; }
+    // The quirks the instructions follow; kept across loads and resets.
+    void setQuirks(const Quirks& q) { quirks = q; }
+    const Quirks& getQuirks() const { return quirks; }
     bool opcodesMega(unsigned char x, unsigned char nn, unsigned char n);
     void opcodesSuper(unsigned char nn, unsigned char n);
     void opcodesCalc(unsigned char n, unsigned char x, unsigned char y);
@@ -222,14 +229,35 @@ protected:
         if (gfxDirty)
             flip();
     }
+    void advanceIndexAfterTransfer(unsigned char x)
+    {
+        if (quirks.loadStore == LoadStoreIndex::AddX)
+            I += x;
+        else if (quirks.loadStore == LoadStoreIndex::AddX1)
+            I += x + 1u;
+    }
     void allocateScreens();
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
     void scrollMega(int dx, int dy);
     void scrollGfx(int dx, int dy);
 
+    // Reports a memory fault unless the current instruction has reported one already.
+    bool reportFault()
+    {
+        if (faultReported)
+            return false;
+        faultReported = inInstruction;
+        return true;
+    }
+
     bool romLoaded = false;
     bool running = false;
+    bool tickWait = false;      // a DXYN waits for the next timer tick
+    bool inInstruction = false; // execute() is running an instruction
+    bool faultReported = false; // that instruction has reported its memory fault
+    int8_t releaseKey = -1;     // FX0A under the key-release quirk: the key it waits to see let go
+    Quirks quirks;
     bool soundRefresh = false;
     uint32_t soundState = SOUND_NONE;
     bool syncClock = true;

@@ -14,13 +14,16 @@ void Chip8::tickTimers()
         --delayTimer;
     if (soundTimer)
         --soundTimer;
+    tickWait = false;
 }
 
 void Chip8::execute(double)
 {
-    if (!romLoaded)
+    if (!romLoaded || tickWait)
         return;
     running = true;
+    inInstruction = true;
+    faultReported = false;
 
     opcode = readMemS(PC);
     backtrace(opcode, static_cast<unsigned short>(PC));
@@ -91,13 +94,14 @@ void Chip8::execute(double)
         I = nnn;
         break;
     case 0xB:
-        PC = nnn + V[0];
+        PC = nnn + V[quirks.jumpVX ? x : 0];
         break;
     case 0xC:
         V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
         break;
     case 0xD:
         drawScreen(V[x], V[y], n);
+        tickWait = quirks.displayWait;
         break;
     case 0xE:
         opcodesKeyboard(nn, x);
@@ -110,6 +114,7 @@ void Chip8::execute(double)
     if (type != MCHIP8)
         presentIfChanged();
     // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
+    inInstruction = false;
     if (!syncClock)
         tickTimers();
 }
@@ -226,42 +231,57 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
 
 void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
 {
-    // Flag first, then the result from the registers as they are after the flag write.
+    // The operands are read first, the result goes to VX, and the flag is written last: with X = F
+    // the flag is what VF holds afterwards, and an operand VF gives its value from before.
     switch (n) {
     case 0x0:
         V[x] = V[y];
         break;
     case 0x1:
         V[x] |= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
         break;
     case 0x2:
         V[x] &= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
         break;
     case 0x3:
         V[x] ^= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
         break;
     case 0x4: {
         const unsigned sum = unsigned(V[x]) + V[y];
-        V[0xF] = sum > 255 ? 1 : 0;
         V[x] = static_cast<uint8_t>(sum);
+        V[0xF] = sum > 255 ? 1 : 0;
         break;
     }
-    case 0x5:
-        V[0xF] = V[x] >= V[y] ? 1 : 0;
+    case 0x5: {
+        const uint8_t flag = V[x] >= V[y] ? 1 : 0;
         V[x] = static_cast<uint8_t>(V[x] - V[y]);
+        V[0xF] = flag;
         break;
-    case 0x6:
-        V[0xF] = V[x] & 1;
-        V[x] = static_cast<uint8_t>(V[x] >> 1);
+    }
+    case 0x6: {
+        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
+        V[x] = static_cast<uint8_t>(source >> 1);
+        V[0xF] = source & 1;
         break;
-    case 0x7:
-        V[0xF] = V[y] >= V[x] ? 1 : 0;
+    }
+    case 0x7: {
+        const uint8_t flag = V[y] >= V[x] ? 1 : 0;
         V[x] = static_cast<uint8_t>(V[y] - V[x]);
+        V[0xF] = flag;
         break;
-    case 0xE:
-        V[0xF] = V[x] >> 7;
-        V[x] = static_cast<uint8_t>(V[x] << 1);
+    }
+    case 0xE: {
+        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
+        V[x] = static_cast<uint8_t>(source << 1);
+        V[0xF] = source >> 7;
         break;
+    }
     default:
         printBacktrace();
         printf("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
@@ -294,13 +314,25 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
         V[x] = delayTimer;
         break;
     case 0x0A: {
+        if (releaseKey >= 0) { // a key was pressed; it counts once it is let go
+            if (getKey(static_cast<unsigned char>(releaseKey))) {
+                PC -= 2;
+            } else {
+                V[x] = static_cast<uint8_t>(releaseKey);
+                releaseKey = -1;
+            }
+            break;
+        }
         unsigned k = 0;
         while (k < 16 && !getKey(static_cast<unsigned char>(k)))
             ++k;
-        if (k < 16)
+        if (k < 16 && !quirks.keyWaitRelease) {
             V[x] = static_cast<uint8_t>(k);
-        else
+        } else {
+            if (k < 16)
+                releaseKey = static_cast<int8_t>(k);
             PC -= 2;
+        }
         break;
     }
     case 0x15:
@@ -312,8 +344,9 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
     case 0x1E: {
         const uint32_t sum = I + V[x];
         const uint32_t limit = type == MCHIP8 ? 0xFFFFFFu : 0xFFFu;
-        V[0xF] = sum > limit ? 1 : 0;
         I = sum & limit;
+        if (quirks.indexOverflowFlag)
+            V[0xF] = sum > limit ? 1 : 0;
         break;
     }
     case 0x29:
@@ -336,10 +369,12 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
     case 0x55:
         for (unsigned i = 0; i <= x; ++i)
             writeMemB(I + i, V[i]);
+        advanceIndexAfterTransfer(x);
         break;
     case 0x65:
         for (unsigned i = 0; i <= x; ++i)
             V[i] = readMemB(I + i);
+        advanceIndexAfterTransfer(x);
         break;
     case 0x75: // the flag store holds V0..V7
         for (unsigned i = 0; i <= x && i < sizeof rplFlags; ++i)

@@ -105,6 +105,8 @@ void Chip8::reset()
     for (auto& key : keys)
         key.store(false, std::memory_order_relaxed);
     std::memset(V, 0, sizeof V);
+    tickWait = false;
+    releaseKey = -1;
     running = false;
 }
 
@@ -158,6 +160,8 @@ void Chip8::loadKeypad() { load(reinterpret_cast<const char*>(keypad_ch8), keypa
 
 void Chip8::writeMemBFault(unsigned adr)
 {
+    if (!reportFault())
+        return;
     printBacktrace();
     if (!_memory)
         printf("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
@@ -168,6 +172,8 @@ void Chip8::writeMemBFault(unsigned adr)
 
 unsigned char Chip8::readMemBFault(unsigned adr)
 {
+    if (!reportFault())
+        return 0;
     printBacktrace();
     if (!_memory)
         printf("CHIP8::ReadMemB(adr): _memory is NULL !\n");
@@ -178,6 +184,8 @@ unsigned char Chip8::readMemBFault(unsigned adr)
 
 unsigned short Chip8::readMemSFault(unsigned adr)
 {
+    if (!reportFault())
+        return 0;
     if (!_memory)
         printf("CHIP8::ReadMemS(adr): _memory is NULL !\n");
     else

@@ -210,15 +210,27 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
     const TCOLOR colors = getColor(colorTheme);
+    // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
+    // widths (64, 128) divide 256, so a column wraps by one subtraction.
+    const bool wrap = quirks.wrapSprites;
+    const unsigned x0 = x % width;
+    const unsigned y0 = y % height;
     for (unsigned r = 0; r < spriteHeight; ++r) {
-        const unsigned py = ((y + r) & 0xFFu) % height;
+        if (!wrap && y0 + r >= height)
+            break;
+        const unsigned py = wrap ? ((y + r) & 0xFFu) % height : y0 + r;
         uint8_t* row = gfxBuffer + py * width * 4u;
         for (unsigned j = 0; j < groups; ++j) {
             const unsigned pattern = readMemB(I + groups * r + j);
             for (unsigned k = 0; k < bits; ++k) {
                 const unsigned col = j * bits + k;
                 const bool bit = (pattern >> (bits - 1 - k)) & 1u;
-                const unsigned px = ((x + col) & 0xFFu) % width;
+                unsigned px = x0 + col;
+                if (px >= width) {
+                    if (!wrap)
+                        break;
+                    px -= width;
+                }
                 uint8_t* pixel = row + px * 4u;
                 const bool lit = loadPixel(pixel) == colors.foreground;
                 if (bit && lit)

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "core/Quirks.h"
+
 namespace {
 
 bool parseDecimal(const std::string& text, uint64_t& value)
@@ -87,8 +89,8 @@ bool parsePoke(const std::string& text, Poke& poke)
 
 const char* runUsage()
 {
-    return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall] [--poke A=V]... "
-           "[--png FILE] [--state] ROM";
+    return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
+           "[--png FILE] [--state] [--quirks ID|auto] [--info] ROM";
 }
 
 bool RunOptions::keyDownAt(unsigned key, uint64_t step) const
@@ -106,7 +108,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png";
+            || arg == "--png" || arg == "--quirks";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -131,8 +133,12 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 options.clock = RunClock::Step;
             else if (v == "wall")
                 options.clock = RunClock::Wall;
-            else {
-                error = "bad clock '" + v + "' (expected step or wall)";
+            else if (uint64_t n = 0; v.rfind("frame=", 0) == 0 && parseDecimal(v.substr(6), n) && n >= 1
+                     && n <= std::numeric_limits<uint32_t>::max()) {
+                options.clock = RunClock::Frame;
+                options.frameInstructions = uint32_t(n);
+            } else {
+                error = "bad clock '" + v + "' (expected step, wall or frame=N with N instructions per frame, N >= 1)";
                 return false;
             }
         } else if (arg == "--poke") {
@@ -149,6 +155,18 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 error = "option --png needs a file name";
                 return false;
             }
+        } else if (arg == "--quirks") {
+            const std::string& v = args[++i];
+            if (v != "auto" && !findPreset(v)) {
+                std::string ids;
+                for (const QuirkPreset& p : quirkPresets())
+                    ids += std::string(ids.empty() ? "" : ", ") + p.id;
+                error = "unknown quirks '" + v + "' (expected auto or one of " + ids + ", hybridVIP)";
+                return false;
+            }
+            options.quirks = v;
+        } else if (arg == "--info") {
+            options.printInfo = true;
         } else if (arg == "--state") {
             options.printState = true;
         } else if (arg.size() > 1 && arg[0] == '-') {

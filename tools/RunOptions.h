@@ -20,12 +20,17 @@ struct Poke {
     uint8_t value = 0;
 };
 
-enum class RunClock { Step, Wall };
+// Step: the timers tick once per instruction; Wall: 60 times a second of real time; Frame: once
+// every frameInstructions instructions (and after a sprite under the display-wait quirk).
+enum class RunClock { Step, Wall, Frame };
 
 struct RunOptions {
     uint64_t steps = 1000000;
     std::vector<KeyPress> presses;
     RunClock clock = RunClock::Step;
+    uint32_t frameInstructions = 0; // RunClock::Frame
+    std::string quirks = "auto";    // a preset id, or "auto": from the program database
+    bool printInfo = false;         // print the database entry of the ROM
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
     bool printState = false;

@@ -2,11 +2,15 @@
 // screen as a PNG and prints the machine state. The machine's own diagnostics go to standard
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Chip8.h"
+#include "core/FrameClock.h"
+#include "core/ProgramDatabase.h"
 #include "core/TickSchedule.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
@@ -27,10 +31,37 @@ void printState(const Chip8& machine)
         int(machine.getDelayTimer()), int(machine.getSoundTimer()), v, machine.getStackDepth());
 }
 
+void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibility& compatibility)
+{
+    std::printf("sha1=%s\n", sha1.c_str());
+    if (!entry) {
+        std::printf("not in the program database\n");
+    } else {
+        std::string authors, platforms, keys;
+        for (const std::string& a : entry->authors)
+            authors += (authors.empty() ? "" : ", ") + a;
+        for (const std::string& p : entry->platforms)
+            platforms += (platforms.empty() ? "" : " ") + p;
+        for (const auto& [role, key] : entry->keys)
+            keys += (keys.empty() ? "" : " ") + role + ":" + "0123456789ABCDEF"[key & 0xF];
+        std::printf("title=%s\nauthors=%s\nplatforms=%s\n", entry->title.c_str(), authors.c_str(), platforms.c_str());
+        for (const auto& [platform, overrides] : entry->quirkOverrides)
+            for (const auto& [id, value] : overrides)
+                std::printf("override=%s:%s=%s\n", platform.c_str(), id.c_str(), value ? "true" : "false");
+        if (entry->tickrate)
+            std::printf("tickrate=%u\n", entry->tickrate);
+        if (!keys.empty())
+            std::printf("keys=%s\n", keys.c_str());
+    }
+    std::printf("quirks=%s (%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
+        compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
+}
+
 void run(Chip8& machine, const RunOptions& options)
 {
     bool down[16] = {};
     TickSchedule timers(TimerPeriod);
+    FrameClock frames(options.frameInstructions);
     for (uint64_t step = 0; step < options.steps; ++step) {
         if (!options.presses.empty()) {
             for (unsigned char key = 0; key < 16; ++key) {
@@ -40,6 +71,10 @@ void run(Chip8& machine, const RunOptions& options)
                     down[key] = want;
                 }
             }
+        }
+        if (options.clock == RunClock::Frame) {
+            frames.step(machine);
+            continue;
         }
         machine.execute(INSTRUCTION_TIME_MS);
         if (options.clock == RunClock::Wall)
@@ -60,11 +95,28 @@ int main(int argc, char** argv)
     }
 
     auto machine = std::make_unique<Chip8>();
-    machine->SetSyncClockToOriginal(options.clock == RunClock::Wall);
+    // With the host's clock (wall or frame) the machine leaves the timers to it.
+    machine->SetSyncClockToOriginal(options.clock != RunClock::Step);
     if (!machine->loadGame(options.romPath.c_str())) {
         std::fprintf(stderr, "brixo-run: cannot read ROM '%s'\n", options.romPath.c_str());
         return EXIT_BAD_USAGE;
     }
+    std::ifstream file(options.romPath, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string sha1 = sha1Hex(bytes.data(), bytes.size());
+    const RomEntry* entry = nullptr;
+    if (options.quirks == "auto" || options.printInfo)
+        entry = ProgramDatabase::builtIn().find(sha1);
+    Compatibility compatibility;
+    if (options.quirks == "auto") {
+        compatibility = compatibilityOf(entry);
+    } else {
+        compatibility.preset = findPreset(options.quirks);
+        compatibility.quirks = compatibility.preset->quirks;
+    }
+    machine->setQuirks(compatibility.quirks);
+    if (options.printInfo)
+        printInfo(sha1, entry, compatibility);
     for (const Poke& poke : options.pokes)
         machine->writeMemB(poke.address, poke.value);
 

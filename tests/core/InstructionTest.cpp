@@ -20,7 +20,7 @@ struct CalcCase {
     uint8_t result, flag;
 };
 
-// X = 1, Y = 2 unless the opcode names F; the flag is written before the result.
+// X = 1, Y = 2 unless the opcode names F.
 const CalcCase CALC_CASES[] = {
     {0x8120, 0x11, 0x22, 0x07, 0x22, 0x07}, {0x8121, 0x0F, 0xF0, 0x07, 0xFF, 0x07},
     {0x8122, 0x3C, 0x0F, 0x07, 0x0C, 0x07}, {0x8123, 0xFF, 0x0F, 0x07, 0xF0, 0x07},
@@ -47,17 +47,52 @@ TEST(Arithmetic, ResultsAndFlags)
     }
 }
 
-TEST(Arithmetic, FlagOperandsSeeTheNewFlag)
+// The flag is written last: with X = F it is what VF holds afterwards, and an operand VF gives
+// its value from before the instruction.
+struct FlagRegisterCase {
+    uint16_t opcode;
+    uint8_t v1, vf;    // before
+    uint8_t r1, rf;    // after
+    bool shiftVY;      // run with 8XY6/8XYE shifting VY
+};
+
+const FlagRegisterCase FLAG_REGISTER_CASES[] = {
+    {0x8FF4, 0x00, 0xF0, 0x00, 0x01, false}, // F0 + F0 carries
+    {0x8F14, 0x20, 0x10, 0x20, 0x00, false}, // 10 + 20 does not
+    {0x81F4, 0x20, 0xF0, 0x10, 0x01, false}, // VF as operand: its old value
+    {0x81F5, 0x05, 0x03, 0x02, 0x01, false}, // 5 - 3, no borrow
+    {0x8F15, 0x05, 0x03, 0x05, 0x00, false}, // VF - V1 borrows: the flag is left
+    {0x81F7, 0x05, 0x03, 0xFE, 0x00, false}, // 3 - 5
+    {0x8F17, 0x03, 0x05, 0x03, 0x00, false}, // 3 - 5 into VF: the flag
+    {0x8F06, 0x00, 0x03, 0x00, 0x01, false}, // VF >> 1 in place
+    {0x8F0E, 0x00, 0x41, 0x00, 0x00, false}, // VF << 1 in place, top bit 0
+    {0x81F6, 0x00, 0x03, 0x01, 0x01, true},  // VF shifted into V1
+    {0x8F1E, 0x81, 0x07, 0x81, 0x01, true},  // V1 shifted into VF
+};
+
+TEST(Arithmetic, FlagIsWrittenAfterTheResult)
 {
-    TestMachine chip;
-    chip.loadWords({0x8FF4, 0x81F5});
-    chip.setV(0xF, 0xF0);
-    chip.step(); // the carry is written, then the sum replaces it
-    EXPECT_EQ(0xE0, chip.getV(0xF));
-    chip.setV(1, 5);
+    for (const FlagRegisterCase& c : FLAG_REGISTER_CASES) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.opcode);
+        TestMachine chip;
+        if (c.shiftVY) {
+            Quirks q;
+            q.shiftVX = false;
+            chip.setQuirks(q);
+        }
+        chip.loadWords({c.opcode});
+        chip.setV(1, c.v1);
+        chip.setV(0xF, c.vf);
+        chip.step();
+        EXPECT_EQ(c.r1, chip.getV(1));
+        EXPECT_EQ(c.rf, chip.getV(0xF));
+    }
+    TestMachine chip; // with X = 5 and Y = F
+    chip.loadWords({0x85F5});
+    chip.setV(5, 5);
     chip.setV(0xF, 3);
-    chip.step(); // VF = 1 first, then V1 = 5 - 1
-    EXPECT_EQ(4, chip.getV(1));
+    chip.step();
+    EXPECT_EQ(2, chip.getV(5));
     EXPECT_EQ(1, chip.getV(0xF));
 }
 

@@ -233,6 +233,56 @@ TEST_F(MemoryBounds, FaultsPrintTheirMessagesAndYieldZero)
               captured([&] { chip.writeMemB(0x12345, 9); }));
 }
 
+std::string hex4(unsigned v)
+{
+    char text[8];
+    snprintf(text, sizeof text, "%04X", v);
+    return text;
+}
+
+// An instruction that reaches past memory reports once, for its first address outside.
+struct OneReportCase {
+    const char* name;
+    std::vector<uint16_t> program; // the last instruction is the one that faults
+    const char* message;
+};
+
+TEST(MemoryFaults, OneReportPerInstruction)
+{
+    const OneReportCase cases[] = {
+        {"FX55 store", {0xFF55}, "CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: 1202 > MemorySize: 00001202)\n"},
+        {"FX65 load", {0xFF65}, "CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: 1202 > MemorySize: 00001202)\n"},
+        {"DXY0 sprite", {0xD000}, "CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: 1202 > MemorySize: 00001202)\n"},
+    };
+    for (const OneReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine chip;
+        chip.loadWords(c.program);
+        chip.setI(0x1202 - 4);
+        const std::string out = chip.stepCaptured();
+        EXPECT_EQ("Trace -29: 0200: " + hex4(c.program[0]) + "\n" + c.message, out);
+        // The next instruction reports again.
+        chip.setPC(0x200);
+        chip.setI(0x1202 - 4);
+        const std::string again = chip.stepCaptured();
+        EXPECT_EQ(c.message, again.substr(again.find("CHIP8::")));
+    }
+}
+
+TEST(MemoryFaults, MegaChipSpritePastMemoryReportsOnce)
+{
+    TestMachine chip;
+    chip.loadWords({0x0010, 0x0300, 0x0400, 0xD000}); // 256 x 256 sprite
+    chip.step(3);
+    chip.setI(chip.getMemorySize() - 16);
+    const std::string out = chip.stepCaptured();
+    size_t messages = 0;
+    for (size_t at = out.find("out of bounds"); at != std::string::npos; at = out.find("out of bounds", at + 1))
+        ++messages;
+    EXPECT_EQ(1u, messages) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("(Adr: 1208 > MemorySize: 00001208)"));
+}
+
 // --- Trace ring ------------------------------------------------------------------------------------
 
 TEST(TraceRing, NumberingStartsAtMinus29)

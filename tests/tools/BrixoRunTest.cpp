@@ -307,6 +307,58 @@ TEST_F(BrixoRun, StepClockIsReproducibleAndWallClockFollowsTime)
     EXPECT_GT(std::atoi(state.c_str() + at + 4), 200) << state;
 }
 
+TEST_F(BrixoRun, QuirksChooseHowTheProgramRuns)
+{
+    const std::string path = rom({
+        0x61, 0x05, // 200: V1 = 5
+        0x62, 0x03, // 202: V2 = 3
+        0x81, 0x26, // 204: V1 = V1 >> 1 or V2 >> 1
+        0xA3, 0x00, // 206: I = 300
+        0xF1, 0x55, // 208: store V0..V1
+        0x12, 0x0A, // 20A: loop
+    });
+    const struct {
+        const char* quirks;
+        const char* index;
+        const char* v1;
+    } cases[] = {{"brixo", "I=000300", "V=0002"}, {"originalChip8", "I=000302", "V=0001"},
+                 {"chip48", "I=000301", "V=0002"}, {"auto", "I=000300", "V=0002"}}; // unknown ROM: Brixo
+    for (const auto& c : cases) {
+        const std::string state = stateOf({"--quirks", c.quirks, "--steps", "6", "--state", path});
+        EXPECT_NE(state.find(c.index), std::string::npos) << c.quirks << ": " << state;
+        EXPECT_NE(state.find(c.v1), std::string::npos) << c.quirks << ": " << state;
+    }
+}
+
+TEST_F(BrixoRun, FrameClockTicksEveryNInstructionsAndAfterAWaitingSprite)
+{
+    const std::string path = rom({
+        0x60, 0x64, // 200: V0 = 100
+        0xF0, 0x15, // 202: DT = 100
+        0xD1, 0x21, // 204: sprite (a frame's end under the display-wait quirk)
+        0x12, 0x06, // 206: loop
+    });
+    // 3 + 997 loop instructions: 100 frames of 10 under Brixo's quirks.
+    EXPECT_NE(stateOf({"--clock", "frame=10", "--steps", "1000", "--state", path}).find(" DT=0 "), std::string::npos);
+    const std::string brixo = stateOf({"--clock", "frame=10", "--steps", "25", "--state", path});
+    EXPECT_NE(brixo.find(" DT=98 "), std::string::npos) << brixo; // ticks after steps 10 and 20
+    // The VIP's sprite ends the first frame at step 3: ticks after steps 3, 13 and 23.
+    const std::string vip = stateOf({"--quirks", "originalChip8", "--clock", "frame=10", "--steps", "25", "--state", path});
+    EXPECT_NE(vip.find(" DT=97 "), std::string::npos) << vip;
+}
+
+TEST_F(BrixoRun, InfoNamesTheHashAndTheQuirksOfAnUnknownRom)
+{
+    const std::string path = rom({'a', 'b', 'c'});
+    RunResult r = run({"--info", "--steps", "0", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "sha1=a9993e364706816aba3e25717850c26c9cd0d89d\n"
+                     "not in the program database\n"
+                     "quirks=brixo (Brixo)\n"
+                     "shift=VX loadStore=I vfReset=off wrap=on jump=V0 displayWait=off keyWait=press indexFlag=on\n");
+}
+
 TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)
 {
     const std::string good = rom({0x12, 0x00});

@@ -27,6 +27,23 @@ TEST(RunOptions, DefaultsWithOnlyARom)
     EXPECT_TRUE(o.pokes.empty());
     EXPECT_TRUE(o.pngPath.empty());
     EXPECT_FALSE(o.printState);
+    EXPECT_EQ(o.quirks, "auto");
+    EXPECT_FALSE(o.printInfo);
+}
+
+TEST(RunOptions, QuirksFrameClockAndInfo)
+{
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parseRunOptions(split("--quirks originalChip8 --clock frame=15 --info rom.ch8"), o, error)) << error;
+    EXPECT_EQ(o.quirks, "originalChip8");
+    EXPECT_EQ(o.clock, RunClock::Frame);
+    EXPECT_EQ(o.frameInstructions, 15u);
+    EXPECT_TRUE(o.printInfo);
+    for (const char* id : {"brixo", "hybridVIP", "modernChip8", "chip48", "superchip1", "superchip", "megachip8", "auto"}) {
+        EXPECT_TRUE(parseRunOptions({"--quirks", id, "rom"}, o, error)) << id << ": " << error;
+        EXPECT_EQ(o.quirks, id);
+    }
 }
 
 TEST(RunOptions, EveryOptionTogether)
@@ -89,6 +106,15 @@ TEST(RunOptions, BadFormsAreRefusedWithOneLine)
         "--press 1@2- rom",
         "--press 1@x-4 rom",
         "--clock fast rom",
+        "--clock frame= rom",
+        "--clock frame=0 rom",                // no instructions in a frame
+        "--clock frame=-2 rom",
+        "--clock frame=4294967296 rom",       // above 32 bits
+        "--clock frame rom",
+        "--quirks rom",                       // missing value
+        "--quirks xochip rom",                // no preset yet
+        "--quirks Brixo rom",                 // ids are exact
+        "--quirks  rom",
         "--poke 1FF rom",                     // no value
         "--poke 1FF=100 rom",                 // value above one byte
         "--poke =1 rom",

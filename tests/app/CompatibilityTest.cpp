@@ -1,0 +1,226 @@
+// Compatibility in the window: the database lookup on open (title, preset, HUD, speed step, key
+// roles), the Compatibility menu and where its choice is stored. The tests give the window a
+// small database of their own ROMs.
+#include "FrameFixture.h"
+#include "TestPrograms.h"
+
+#include "app/KeyRoles.h"
+#include "config/BrixoConfig.h"
+#include "core/ProgramDatabase.h"
+#include "display/Chip8GL.h"
+
+#include <wx/defs.h>
+#include <wx/event.h>
+
+using namespace testsupport;
+
+namespace {
+
+// V3 = 5 >> 1 (VX shifted) or 3 >> 1 (VY shifted), recomputed for ever in V4 and only then
+// copied, so V3 holds no other value; VE = `tag`, which tells the ROMs apart.
+std::vector<uint8_t> shifter(uint8_t tag)
+{
+    return {0x62, 0x03, 0x64, 0x05, 0x84, 0x26, 0x83, 0x40, 0x6E, tag, 0x12, 0x00};
+}
+
+// Switches to SCHIP's high resolution, sets VE = 2 and loops.
+std::vector<uint8_t> schipTimed() { return {0x00, 0xFF, 0x6E, 0x02, 0x12, 0x04}; }
+
+class CompatibilityTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        const std::string vip = sha1Of(shifter(1)), timed = sha1Of(schipTimed()), keyed = sha1Of(shifter(3));
+        const std::string programs = R"([
+          {"title": "Shifter", "authors": ["Ann", "Bo"], "roms": {")" + vip + R"(": {"platforms": ["originalChip8"]}}},
+          {"title": "Timed", "roms": {")" + timed + R"(": {"platforms": ["superchip"], "tickrate": 7}}},
+          {"title": "Keyed", "roms": {")" + keyed + R"(": {"platforms": ["modernChip8"], "keys": {"up": 5, "a": 6}}}}
+        ])";
+        const std::string hashes = "{\"" + vip + "\": 0, \"" + timed + "\": 1, \"" + keyed + "\": 2}";
+        std::string error;
+        ASSERT_TRUE(db.parse(programs, hashes, error)) << error;
+        BrixoFrame::useProgramDatabase(&db);
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        BrixoFrame::useProgramDatabase(nullptr);
+    }
+    static std::string sha1Of(const std::vector<uint8_t>& bytes) { return sha1Hex(bytes.data(), bytes.size()); }
+
+    std::string mode() { return statusText(frame, BrixoFrame::StatusBarFieldsMode); }
+    bool machineKey(unsigned char k)
+    {
+        return readMachine(frame, [k](Chip8* m) { return m && m->getKey(k); });
+    }
+    void key(int code, bool down)
+    {
+        wxKeyEvent event(down ? wxEVT_KEY_DOWN : wxEVT_KEY_UP);
+        event.m_keyCode = code;
+        if (down)
+            frame->OnKeyDown(event);
+        else
+            frame->OnKeyUp(event);
+    }
+
+    ProgramDatabase db;
+};
+
+TEST_F(CompatibilityTest, KnownRomShowsItsTitleAndRunsUnderItsPlatformsPreset)
+{
+    frame = createFrame();
+    frame->SetDisplayHUD(true);
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(1), "shifter.ch8")));
+    EXPECT_EQ(title(), "Brixo - Shifter by Ann, Bo");
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; })) << "VY shifted, as on the VIP";
+    EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8 | COSMAC VIP CHIP-8"; })) << mode();
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
+    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityQuirk(0))) << "shift VX";
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityQuirk(3))) << "logic clears VF";
+    auto hudHas = [this](const std::string& text) {
+        for (const auto& line : frame->getCanvas()->getHUDLines())
+            if (line.text == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil([&] { return hudHas("Shifter by Ann, Bo") && hudHas("@ Chip-8 | COSMAC VIP CHIP-8"); }));
+}
+
+TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(9), "unknown.ch8")));
+    EXPECT_EQ(title(), "Brixo - unknown.ch8");
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 9; }));
+    EXPECT_EQ(reg(3), 2);
+    EXPECT_EQ(mode(), "Chip-8");
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
+    EXPECT_EQ(frame->getFrequency(), -1) << "automatic speed";
+    EXPECT_TRUE(frame->getRoleBindings().empty());
+}
+
+TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDefault)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    frame = createFrame();
+    const std::string path = writeRomFile(shifter(1), "chosen.ch8");
+    ASSERT_TRUE(frame->OpenRom(path));
+    ASSERT_TRUE(waitUntil([this] { return reg(3) == 1; }));
+
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 2; }));
+    EXPECT_EQ(config->getCompatibility("chosen.ch8"), "brixo");
+    EXPECT_EQ(config->getCompatibility("General"), "auto");
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityPreset(0)));
+    EXPECT_EQ(mode(), "Chip-8");
+
+    // A quirk changed on top of the preset.
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityQuirk(0)); // shift VX off
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; }));
+    EXPECT_EQ(config->getCompatibility("chosen.ch8").BeforeFirst(':'), "brixo");
+    EXPECT_EQ(mode(), "Chip-8 | Brixo*");
+
+    // Kept for the ROM when it is opened again.
+    ASSERT_TRUE(frame->OpenRom(path));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 1; }));
+    EXPECT_EQ(reg(3), 1);
+    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityQuirk(0)));
+
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityAuto);
+    EXPECT_EQ(config->getCompatibility("chosen.ch8"), "auto");
+
+    // Without a ROM the choice goes to General, the default of every ROM without its own.
+    frame->CloseRom();
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(2)); // Modern CHIP-8
+    EXPECT_EQ(config->readString("Compatibility/General"), "modernChip8");
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(8), "other.ch8")));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 8; }));
+    EXPECT_TRUE(waitUntil([this] { return reg(3) == 1; }));
+    EXPECT_EQ(mode(), "Chip-8 | Modern CHIP-8");
+    config->setCompatibility("General", "auto");
+}
+
+TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomatic)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    frame = createFrame();
+    frame->SetSpeedAuto(true);
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
+    EXPECT_EQ(frame->getFrequency(), 440) << "7 a frame is 420 a second: the /4 step";
+    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedDiv4));
+    EXPECT_TRUE(config->getSpeedAuto()) << "the user's automatic speed stays";
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "440.00 Hz");
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 2 && mode().rfind("SChip-8", 0) == 0; }));
+    pumpEvents(100);
+    EXPECT_EQ(frame->getFrequency(), 440) << "the switch to SCHIP keeps the ROM's speed";
+    EXPECT_TRUE(config->getSpeedAuto());
+
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(7), "plain.ch8")));
+    EXPECT_EQ(frame->getFrequency(), -1) << "a ROM without a tickrate runs at the automatic speed";
+
+    frame->SetSpeedAuto(false);
+    const int fixed = frame->getFrequency();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
+    EXPECT_EQ(frame->getFrequency(), fixed) << "a fixed speed is the user's";
+    frame->SetSpeedAuto(true);
+}
+
+TEST_F(CompatibilityTest, KeyRolesBindTheFreeArrowSpaceAndEnterKeys)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
+    EXPECT_EQ(statusText(frame, 0), "Keys for this ROM: Up = key 5, Space = key 6");
+    key(WXK_UP, true);
+    EXPECT_TRUE(machineKey(5));
+    key(WXK_UP, false);
+    EXPECT_FALSE(machineKey(5));
+    key(WXK_SPACE, true);
+    EXPECT_TRUE(machineKey(6));
+    key(WXK_SPACE, false);
+
+    // The user's own binding of Up wins.
+    const int old = config->getKey(0xC);
+    config->setKey(0xC, WXK_UP);
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
+    ASSERT_EQ(frame->getRoleBindings().size(), 1u);
+    EXPECT_EQ(frame->getRoleBindings()[0].hostKey, WXK_SPACE);
+    key(WXK_UP, true);
+    EXPECT_TRUE(machineKey(0xC));
+    EXPECT_FALSE(machineKey(5));
+    key(WXK_UP, false);
+    config->setKey(0xC, old);
+
+    frame->CloseRom();
+    EXPECT_TRUE(frame->getRoleBindings().empty());
+}
+
+TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
+{
+    const std::map<std::string, unsigned> roles = {{"up", 5}, {"down", 8}, {"left", 7}, {"right", 9},
+                                                   {"a", 6},  {"b", 4},    {"player2Up", 1}};
+    const struct {
+        const char* name;
+        std::vector<int> bound;
+        std::vector<int> hostKeys; // in role order up, down, left, right, a, b
+    } cases[] = {
+        {"nothing bound", {}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
+        {"keypad bound", {WXK_NUMPAD5, WXK_NUMPAD_ENTER}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
+        {"arrows bound", {WXK_UP, WXK_LEFT}, {WXK_DOWN, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
+        {"space and enter bound", {WXK_SPACE, WXK_RETURN, -3}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> got;
+        for (const RoleBinding& b : roleBindings(roles, c.bound)) {
+            got.push_back(b.hostKey);
+            EXPECT_EQ(b.machineKey, roles.at(b.role));
+        }
+        EXPECT_EQ(c.hostKeys, got);
+    }
+    EXPECT_TRUE(roleBindings({{"a", 16}, {"fire", 3}}, {}).empty()) << "a key past F, a role without a host key";
+    EXPECT_EQ(describeRoleBindings(roleBindings({{"b", 0xA}}, {})), "Keys for this ROM: Enter = key A");
+    EXPECT_EQ(describeRoleBindings({}), "");
+}
+
+} // namespace
