@@ -173,7 +173,7 @@ public:
     // bar, the sound output and the canvas up to it; the presentation timer calls it once per
     // display refresh.
     void update();
-    void updateStatusFPS();
+    void updateStatusFPS(); // at most once a second: the FPS field and the HUD texts
 
     // --- keyboard, controllers, keypad dialog (called by BrixoApp::FilterEvent, not bound)
     void OnKeyDown(wxKeyEvent& event);

@@ -41,15 +41,17 @@ void BrixoFrame::update()
 
     sound.feed(snapshot);
 
-    // A frame is presented only when the picture changed.
-    const bool represent = representCount > 0;
-    if (represent)
+    // A frame is presented only when the picture changed, or, once a second, for the HUD's
+    // new texts (a program that does not draw still shows its status and title).
+    const bool hudDue = glCanvas->getDisplayHUD() && std::chrono::steady_clock::now() - statusShown >= StatusInterval;
+    const bool represent = representCount > 0 || hudDue;
+    if (representCount > 0)
         --representCount;
     if (snapshot.loaded && (represent || snapshot.frameSerial != presentedSerial) && !snapshot.frame.empty()) {
+        updateStatusFPS(); // before drawing, so that the HUD shows its new texts at once
         glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
-        updateStatusFPS();
     }
     if (snapshot.loaded && BrixoConfig::getInstance()->hasJoystick() && !isPaused())
         pollControllers();

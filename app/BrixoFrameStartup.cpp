@@ -111,15 +111,15 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     glCanvas->setDisplayHUD(config->getDisplayHUD());
 
     Bind(wxEVT_COMMAND_CPUTHREAD_COMPLETED, &BrixoFrame::OnCPUThreadCompletion, this);
-    // A canvas resized or exposed shows the picture again, changed or not: over the next few
-    // refreshes, since the GL drawable may take the new size only after the first of them.
+    // A canvas resized or exposed shows the picture again, changed or not; a resized one over
+    // the next few refreshes, since the GL drawable may take the new size only after the first.
     glCanvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         representCount = RepresentRefreshes;
         event.Skip();
     });
     glCanvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC validate(glCanvas);
-        representCount = RepresentRefreshes;
+        representCount = std::max(representCount, 1);
     });
     presentTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());

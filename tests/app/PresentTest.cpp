@@ -92,6 +92,9 @@ TEST_F(FrameTest, TheResolutionFieldFollowsEveryChangeOfGeometry)
 TEST_F(FrameTest, APictureThatDoesNotChangeIsNotPresentedAgain)
 {
     frame = createFrame();
+    // Off the screen, out of the way of other tests' windows: their comings and goings expose
+    // this one, which rightly presents the picture again.
+    frame->Move(-4000, -4000);
     // Clears the screen once, then loops without drawing.
     ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xE0, 0x12, 0x02}, "still.ch8")));
     Chip8GL* canvas = frame->getCanvas();
