@@ -2,6 +2,7 @@
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
+#include "core/Quirks.h"
 #include "display/Chip8GL.h"
 
 #include <wx/dcclient.h>
@@ -334,8 +335,13 @@ std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
             for (bool extended : {false, true}) {
                 probe.setExtendedMode(extended);
                 probe.setType(type);
-                if (field == StatusBarFieldsMode)
-                    texts.push_back(wxString::FromAscii(probe.getTypeStr()));
+                if (field == StatusBarFieldsMode) {
+                    // The type alone, or with the quirk preset in force (changed: marked *).
+                    const wxString typeText = wxString::FromAscii(probe.getTypeStr());
+                    texts.push_back(typeText);
+                    for (const QuirkPreset& preset : quirkPresets())
+                        texts.push_back(typeText + wxT(" | ") + wxString::FromUTF8(preset.name) + wxT("*"));
+                }
                 else if (field == StatusBarFieldsResolution)
                     texts.push_back(wxString::Format(wxT("%dx%d"), probe.getWidth(), probe.getHeight()));
                 else
