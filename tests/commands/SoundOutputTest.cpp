@@ -6,6 +6,7 @@
 #include "config/BrixoConfig.h"
 
 #include "WxTestSupport.h"
+#include "tests/support/RecordedAudio.h"
 
 #include <SDL_mixer.h>
 
@@ -71,14 +72,7 @@ protected:
     }
 
     // Number of non-silent bytes in [from, to) of the output.
-    size_t loud(size_t from, size_t to) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size_t count = 0;
-        for (size_t i = from; i < to && i < data.size(); ++i) count += data[i] != 0x80;
-        return count;
-    }
+    size_t loud(size_t from, size_t to) const { return testsupport::loudBytes(file, from, to); }
 
     std::string file;
 };

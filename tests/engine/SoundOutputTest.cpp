@@ -3,6 +3,8 @@
 // The recording is unsigned 8-bit mono at 44100 Hz; silence is 0x80.
 #include "app/SoundOutput.h"
 
+#include "tests/support/RecordedAudio.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -58,14 +60,7 @@ protected:
         return true;
     }
     // Non-silent bytes in [from, to) of the recording.
-    size_t loud(size_t from, size_t to) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size_t count = 0;
-        for (size_t i = from; i < to && i < data.size(); ++i) count += data[i] != 0x80;
-        return count;
-    }
+    size_t loud(size_t from, size_t to) const { return testsupport::loudBytes(file, from, to); }
 
     // The snapshot of a MegaChip program that asks to play `count` samples of `level`.
     void playRequest(unsigned rate, size_t count, uint8_t level = 0xC0, int repeat = 0)
