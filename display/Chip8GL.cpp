@@ -18,18 +18,12 @@
 Chip8GL::Chip8GL(wxWindow* parent, int id, int* attribList)
     : wxGLCanvas(parent, id, attribList, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "Chip8GL")
 {
-    glContext = new wxGLContext(this);
-    font = createHudFont();
+    glContext = std::make_unique<wxGLContext>(this);
+    font.reset(createHudFont());
     fps = 0;
 }
 
-Chip8GL::~Chip8GL()
-{
-    delete font;
-    font = nullptr;
-    delete glContext;
-    glContext = nullptr;
-}
+Chip8GL::~Chip8GL() = default; // the context takes its texture with it
 
 bool Chip8GL::makeCurrent()
 {
@@ -46,7 +40,6 @@ void Chip8GL::Render(unsigned char* data, int width, int height)
 void Chip8GL::Flip()
 {
     if (!makeCurrent()) return;
-    glFlush();
     SwapBuffers();
 }
 
@@ -60,8 +53,7 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
         fpsStart = now;
     ++framesCounted;
 
-    GLuint texture = GenerateGLTextureFromChip8(data, width, height);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    uploadTexture(data, width, height);
 
     const wxSize canvas = getDeviceSize();
     scaleFactor = GetContentScaleFactor();
@@ -83,8 +75,6 @@ void Chip8GL::updateGfx(unsigned char* data, int width, int height)
     glTexCoord2f(1.0f, 1.0f); glVertex3f(x1, y1, 0.0f);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(x0, y1, 0.0f);
     glEnd();
-
-    glDeleteTextures(1, &texture);
 
     if (displayHUD) PrintGLHUD();
 
@@ -115,16 +105,22 @@ void Chip8GL::clearAroundPicture(const wxSize& canvas)
     glDisable(GL_SCISSOR_TEST);
 }
 
-GLuint Chip8GL::GenerateGLTextureFromChip8(unsigned char* data, int width, int height)
+// One texture for the life of the context: its storage is made anew only when the machine's
+// screen size changes, and otherwise only its pixels are replaced.
+void Chip8GL::uploadTexture(const unsigned char* data, int width, int height)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    if (texture == 0)
+        glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    return texture;
+    if (width != textureSize.x || height != textureSize.y) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        textureSize = wxSize(width, height);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    }
 }
 
 void Chip8GL::prepare2DViewport(int x0, int y0, int x1, int y1)

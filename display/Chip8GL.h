@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FTPixmapFont;
@@ -72,7 +73,7 @@ public:
 
 private:
     void updateGfx(unsigned char* data, int width, int height);
-    GLuint GenerateGLTextureFromChip8(unsigned char* data, int width, int height);
+    void uploadTexture(const unsigned char* data, int width, int height);
     void prepare2DViewport(int x0, int y0, int x1, int y1);
     // Clears the canvas to the letterbox colour and the picture's area to black.
     void clearAroundPicture(const wxSize& canvas);
@@ -80,9 +81,11 @@ private:
     // Makes our context current; false while the canvas has no window on screen to draw to.
     bool makeCurrent();
 
-    FTPixmapFont* font = nullptr;
+    std::unique_ptr<FTPixmapFont> font;
     bool filtered = false;
-    wxGLContext* glContext = nullptr;
+    std::unique_ptr<wxGLContext> glContext;
+    GLuint texture = 0;  // the machine's screen, made on the first frame
+    wxSize textureSize;  // its storage size
     int fps = 0;
     int framesCounted = 0;                                 // in the interval that runs
     std::chrono::steady_clock::time_point fpsStart{};      // its start; unset before the first frame

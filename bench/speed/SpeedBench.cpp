@@ -132,7 +132,10 @@ void measure(BrixoFrame* frame, const std::string& path, const Run& run, double 
         return;
     frame->OpenRom(path);
     runLoop(0.3); // the program switches its machine type first
-    sendMenu(frame, run.speedId != 0 ? run.speedId : BrixoFrame::idMenuSpeedAuto);
+    if (run.speedId != 0)
+        sendMenu(frame, run.speedId);
+    else
+        frame->SetSpeedAuto(true); // the menu item toggles; this row wants it on
     frame->SetUseSleep(run.useSleep);
     runLoop(0.5);
 
