@@ -194,6 +194,8 @@ void EmulationSession::workerLoop()
         const Batch batch = runBatch(now);
         if (batch.steps > 0 && host != nullptr)
             host->sessionStepped();
+        while (lockWaiters.load() > 0 && !stopping)
+            std::this_thread::yield();
         control.lock();
         if (stopping || paused)
             continue;
@@ -217,7 +219,7 @@ void EmulationSession::workerLoop()
 
 void EmulationSession::snapshot(SessionSnapshot& out)
 {
-    std::lock_guard<std::mutex> guard(machineMutex);
+    const auto guard = lock();
     Chip8* m = chip8.get();
     out.hasMachine = m != nullptr;
     out.playRequest = false;

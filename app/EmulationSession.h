@@ -60,12 +60,19 @@ public:
     // The machine, or null. Use it under lock(), or while no worker runs.
     Chip8* machine() const { return chip8.get(); }
     bool hasMachine() const { return chip8 != nullptr; }
-    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(machineMutex); }
+    // The machine lock for every thread but the worker (see lockWaiters).
+    std::unique_lock<std::mutex> lock()
+    {
+        lockWaiters.fetch_add(1);
+        std::unique_lock<std::mutex> guard(machineMutex);
+        lockWaiters.fetch_sub(1);
+        return guard;
+    }
     // Runs fn(Chip8*) under the machine lock (the pointer may be null) and returns its result.
     template <typename Fn>
     auto withMachine(Fn fn)
     {
-        std::lock_guard<std::mutex> guard(machineMutex);
+        const auto guard = lock();
         return fn(chip8.get());
     }
     // Presses or releases a key of the machine; any thread, no lock needed.
@@ -117,6 +124,10 @@ private:
     SessionHost* host;
     std::unique_ptr<Chip8> chip8;
     std::mutex machineMutex;
+    // Threads waiting for the machine lock. A worker that is behind its schedule starts its next
+    // batch at once, and a mutex does not queue its waiters: it would take the lock back before a
+    // waiting thread woke, for seconds on end. It lets them have it first.
+    std::atomic<int> lockWaiters{0};
 
     // pacing, under machineMutex
     TickSchedule steps{std::chrono::microseconds(568), 1 << 20};
