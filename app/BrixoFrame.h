@@ -193,7 +193,9 @@ public:
     void OnMenuCompatibility(wxCommandEvent& event);
     // After a program is loaded: looks it up, applies the stored choice or the database's, and
     // shows title and preset; `opened` also chooses the speed and the key roles.
-    void applyCompatibility(bool opened);
+    void applyCompatibility(bool opened, const std::vector<char>& image); // the bytes loaded
+    // The ROM's key roles on the host keys its bindings leave free (after they change too).
+    void updateRoleKeys();
     // The mode field: the machine type, and the preset when it is not Brixo's own.
     wxString modeFieldText(const wxString& typeText) const;
     // The HUD line above the others with the title and authors of a known ROM; blanked when the
@@ -329,6 +331,7 @@ private:
     wxString romTitle;                  // "Title by Authors" of a known ROM
     wxString presetName;                // the preset in use, shown unless Brixo's own
     std::vector<RoleBinding> roleKeys;  // extra bindings of the key roles for this ROM
+    bool controllerHeld[16] = {};       // machine keys held through a controller
     int romSpeedStep = -1;              // the speed step of the ROM's tickrate, -1: none
     bool romOpen = false;               // a ROM file runs (not the logo): its profile holds the choice
     bool romTitleOnHud = false;         // the HUD has a title line

@@ -9,7 +9,6 @@
 
 #include <wx/intl.h>
 
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -97,15 +96,6 @@ CompatibilityChoice storedChoice(const wxString& profile)
     const wxString text = BrixoConfig::getInstance()->getCompatibility(profile);
     parseCompatibilityChoice(text.ToStdString(), choice); // unreadable text: automatic
     return choice;
-}
-
-std::string fileBytesSha1(const wxString& path)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
-        return std::string();
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return sha1Hex(bytes.data(), bytes.size());
 }
 
 int rateOfStep(int index)
@@ -228,7 +218,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
     showCompatibility();
 }
 
-void BrixoFrame::applyCompatibility(bool opened)
+void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
     romOpen = !romPath.empty();
@@ -236,8 +226,7 @@ void BrixoFrame::applyCompatibility(bool opened)
         showCompatibility();
         return;
     }
-    const std::string sha1 = fileBytesSha1(romPath);
-    romEntry = sha1.empty() ? nullptr : database().find(sha1);
+    romEntry = database().find(sha1Hex(image.data(), image.size()));
     romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
 
     setMachineQuirks(effective(storedChoice(choiceProfile()), romEntry).quirks);
@@ -259,15 +248,21 @@ void BrixoFrame::applyCompatibility(bool opened)
         }
     }
 
+    updateRoleKeys();
+    if (!roleKeys.empty())
+        statusBar->SetStatusText(wxString::FromUTF8(describeRoleBindings(roleKeys)), 0);
+}
+
+void BrixoFrame::updateRoleKeys()
+{
     // The key roles, on the host keys the user has left free.
+    BrixoConfig* config = BrixoConfig::getInstance();
     std::vector<int> bound;
     for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n) {
         bound.push_back(config->getKey(n));
         bound.push_back(config->getSecondKey(n));
     }
     roleKeys = romEntry ? roleBindings(romEntry->keys, bound) : std::vector<RoleBinding>();
-    if (!roleKeys.empty())
-        statusBar->SetStatusText(wxString::FromUTF8(describeRoleBindings(roleKeys)), 0);
 }
 
 void BrixoFrame::clearCompatibility()

@@ -24,6 +24,7 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     // answer, the bindings in use are those of this window's profile as stored now. Only the
     // bindings: every other setting stays as this window has it, saved or not.
     BrixoConfig::getInstance()->loadKeyProfile(romFileName);
+    updateRoleKeys();
 
     inputDialog->Destroy();
     inputDialog = nullptr;

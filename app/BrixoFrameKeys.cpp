@@ -157,6 +157,7 @@ void BrixoFrame::stepSpeed(int direction)
     else
         ratio = ratio > 0 && ratio < FREQ_MENU_COUNT ? ratio - 1 : FREQ_MENU_COUNT - 1;
     config->setFrequencyRatio(type, ratio);
+    romSpeedStep = -1; // the user's step replaces the database's speed
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[ratio]));
 }
 
@@ -189,7 +190,11 @@ void BrixoFrame::pollControllers()
             concerned = true;
             active = active || (joystick && joysticks->checkCodeFromJoystick(joystick, code));
         }
-        if (concerned)
+        // Only a change of the controller's own state reaches the machine key, so that a
+        // controller event never releases what the keyboard holds.
+        if (concerned && active != controllerHeld[n]) {
+            controllerHeld[n] = active;
             setMachineKey(key, active);
+        }
     }
 }

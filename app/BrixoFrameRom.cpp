@@ -73,7 +73,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
         machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
-    applyCompatibility(true);
+    applyCompatibility(true, image.bytes);
     DoStartCPUThread();
     return true;
 }
@@ -91,6 +91,7 @@ void BrixoFrame::CloseRom()
         machine()->loadBios();
     }
     clearCompatibility();
+    romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
     DoStartCPUThread();
 }
 
@@ -120,7 +121,7 @@ void BrixoFrame::Reset()
         else
             machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
     }
-    applyCompatibility(false);
+    applyCompatibility(false, image.bytes);
     DoStartCPUThread();
 }
 

@@ -98,6 +98,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
     for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
         if (id == speedIds[index]) {
             session->setFrequency(rateOf(index));
+            romSpeedStep = -1; // the user's step replaces the database's speed
             updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
         }
     }

@@ -6,6 +6,10 @@
 void Chip8::SetSyncClockToOriginal(bool sync)
 {
     syncClock = sync;
+    // Without the 60 Hz clock every instruction is a frame: a sprite waiting for the next
+    // tick would otherwise wait for good.
+    if (!sync)
+        tickWait = false;
 }
 
 void Chip8::tickTimers()

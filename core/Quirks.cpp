@@ -74,14 +74,6 @@ const QuirkPreset* findPreset(const std::string& id)
     return nullptr;
 }
 
-const QuirkPreset* presetWithQuirks(const Quirks& quirks)
-{
-    for (const QuirkPreset& p : quirkPresets())
-        if (p.quirks == quirks)
-            return &p;
-    return nullptr;
-}
-
 bool applyDatabaseQuirk(Quirks& quirks, const std::string& id, bool value)
 {
     if (id == "shift")

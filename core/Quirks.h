@@ -43,8 +43,6 @@ const QuirkPreset& defaultPreset();
 // The preset of an id; database platforms with the quirks of a listed preset (hybridVIP, chip8x)
 // give that preset. Null when there is none.
 const QuirkPreset* findPreset(const std::string& id);
-// The preset whose quirks equal `quirks`, or null.
-const QuirkPreset* presetWithQuirks(const Quirks& quirks);
 
 // Sets one quirk by the program database's quirk id (shift, memoryIncrementByX,
 // memoryLeaveIUnchanged, wrap, jump, vblank, logic). False for an unknown id.

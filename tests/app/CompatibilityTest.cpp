@@ -155,6 +155,15 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_EQ(frame->getFrequency(), 440) << "the switch to SCHIP keeps the ROM's speed";
     EXPECT_TRUE(config->getSpeedAuto());
 
+    // A step the user chooses replaces the ROM's speed, as any fixed step does.
+    wxCommandEvent twice(wxEVT_MENU, BrixoFrame::idMenuSpeed2);
+    frame->OnMenuSpeedSelected(twice);
+    EXPECT_EQ(frame->getFrequency(), 3520);
+    EXPECT_FALSE(config->getSpeedAuto());
+    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "3.52 Khz");
+    frame->SetSpeedAuto(true);
+
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(7), "plain.ch8")));
     EXPECT_EQ(frame->getFrequency(), -1) << "a ROM without a tickrate runs at the automatic speed";
 

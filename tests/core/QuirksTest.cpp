@@ -134,6 +134,16 @@ TEST(Quirks, DisplayWaitHoldsTheMachineUntilTheNextTick)
     perInstruction.loadWords({0xD001, 0x7001});
     perInstruction.step(2);
     EXPECT_EQ(1, perInstruction.getV(0));
+
+    // The 60 Hz clock switched off while a sprite waits for its tick: the machine goes on.
+    PresetMachine switched("originalChip8");
+    switched.SetSyncClockToOriginal(true);
+    switched.loadWords({0xD001, 0x7001});
+    switched.step(1);
+    ASSERT_TRUE(switched.waitingForTick());
+    switched.SetSyncClockToOriginal(false);
+    switched.step(1);
+    EXPECT_EQ(1, switched.getV(0));
 }
 
 TEST(Quirks, DisplayWaitEndsAFrameOfTheFrameClock)
