@@ -194,7 +194,7 @@ void EmulationSession::workerLoop()
         const Batch batch = runBatch(now);
         if (batch.steps > 0 && host != nullptr)
             host->sessionStepped();
-        while (lockWaiters.load() > 0 && !stopping)
+        while (lockWaiters.load() > 0) // they hold no lock the worker has, so they get it soon
             std::this_thread::yield();
         control.lock();
         if (stopping || paused)
