@@ -19,5 +19,6 @@ for f in programs.json sha1-hashes.json platforms.json quirks.json; do
   python3 -m json.tool "$tmp/$f" >/dev/null # refuse a damaged download
   cp "$tmp/$f" "$here/$f"
 done
+python3 "$here/trim-database.py" "$here/programs.json" "$here/platforms.json" "$here/quirks.json"
 cp "$tmp/LICENSE.md" "$here/LICENSE.md"
 echo "database files of $commit are in $here; name the commit in README.md"
