@@ -2,6 +2,7 @@
 #include "app/BrixoApp.h"
 
 #include "app/BrixoFrame.h"
+#include "config/BrixoConfig.h"
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
@@ -11,6 +12,8 @@
 #include <csignal>
 
 namespace {
+LaunchOptions launchOptions;
+
 // SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
 // to the main loop, where the shutdown may run.
 gboolean onTerminationSignal(gpointer data)
@@ -27,6 +30,24 @@ gboolean onTerminationSignal(gpointer data)
 
 BrixoApp::~BrixoApp() = default;
 
+void BrixoApp::setLaunchOptions(const LaunchOptions& options)
+{
+    launchOptions = options;
+}
+
+void BrixoApp::holdRunSettings(const LaunchOptions& options)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    if (options.fullScreen)
+        config->holdFullScreen(true);
+    if (options.mute)
+        config->holdSound(false);
+    if (options.speedGiven)
+        config->holdSpeed(options.speedAuto, options.speedStep);
+    if (!options.quirks.empty())
+        config->holdCompatibility(options.quirks);
+}
+
 bool BrixoApp::OnInit()
 {
     wxInitAllImageHandlers();
@@ -34,6 +55,7 @@ bool BrixoApp::OnInit()
     // runs, when the window is there.
     g_unix_signal_add(SIGTERM, onTerminationSignal, this);
     g_unix_signal_add(SIGINT, onTerminationSignal, this);
+    holdRunSettings(launchOptions);
     mainFrame = new BrixoFrame(nullptr, wxID_ANY);
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
@@ -45,6 +67,16 @@ bool BrixoApp::OnInit()
     mainFrame->bindKeyHandlers();
     mainFrame->Show();
     SetTopWindow(mainFrame);
+    // The ROM of the command line opens once the window is up, as File > Open would open it;
+    // one that can't be read is reported and the logo goes on.
+    if (!launchOptions.romPath.empty()) {
+        const wxString path = launchOptions.romPath;
+        BrixoFrame* frame = mainFrame;
+        frame->CallAfter([frame, path] {
+            if (!frame->isClosing())
+                frame->OpenRom(path);
+        });
+    }
     return true;
 }
 

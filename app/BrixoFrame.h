@@ -13,6 +13,7 @@
 //   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
 //   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
+//   BrixoFrameRecent.cpp    File > Recent
 
 #include "app/EmulationSession.h"
 #include "app/SessionSnapshot.h"
@@ -21,6 +22,7 @@
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/longlong.h>
 #include <wx/menu.h>
@@ -39,6 +41,7 @@ class Chip8GL;
 class ProgramDatabase;
 struct RomEntry;
 class InputDialog;
+class wxFileHistory;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -123,6 +126,14 @@ public:
     void OnQuit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void exitApplication();
+
+    // --- File > Recent: the ROMs opened last, the latest first (BrixoFrameRecent.cpp)
+    static const long idMenuRecent;      // the submenu
+    static const long idMenuRecentFirst; // its entries: idMenuRecentFirst + 0 .. + 9
+    // Opens entry `index` as File > Open would; a file that has gone away leaves the list with
+    // a message. False when nothing was opened.
+    bool openRecent(size_t index);
+    wxArrayString getRecentFiles() const;
 
     // --- display and settings switches
     void SetUseSleep(bool on);
@@ -231,6 +242,18 @@ public:
     std::unique_lock<std::mutex> lockMachine() { return session->lock(); }
 
 private:
+    // recent files (BrixoFrameRecent.cpp)
+    void buildRecentMenu(wxMenu* menuFile);
+    void loadRecent(); // from the store
+    void rememberRecent(const wxString& path);
+    void storeRecent();
+    void OnMenuRecent(wxCommandEvent& event);
+    std::unique_ptr<wxFileHistory> recentFiles;
+    wxMenu* menuRecent = nullptr;
+
+    // window placement: the stored position and size, or centred at 10x (BrixoFrameStartup.cpp)
+    void placeWindow(int machineWidth, int machineHeight);
+
     // compatibility helpers (BrixoFrameCompatibility.cpp)
     void buildCompatibilityMenu();
     void showCompatibility();

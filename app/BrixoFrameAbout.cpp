@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const ProgramVersion = "1.3";
+const char* const ProgramVersion = BRIXO_VERSION;
 const char* const ProductName = "Brixo";
 
 // The build platform in three pieces: operating system, word size, wide characters.

@@ -75,6 +75,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     applyCompatibility(true, image.bytes);
     DoStartCPUThread();
+    rememberRecent(path);
     return true;
 }
 
@@ -187,6 +188,9 @@ void BrixoFrame::exitApplication()
     glCanvas->setStopRender(true);
     presentTimer.Stop();
     DeleteCPUThread();
+    // The window's place and size for the next start, unless it covers the screen now.
+    if (!IsFullScreen() && !IsMaximized() && !IsIconized())
+        BrixoConfig::getInstance()->setWindowRect(wxRect(GetPosition(), GetClientSize()));
     BrixoConfig::getInstance()->saveConfig(romFileName);
     Joysticks::getInstance()->close();
     sound.close();

@@ -1,11 +1,14 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
 
+#include "app/RomDropTarget.h"
 #include "config/BrixoConfig.h"
 #include "core/Quirks.h"
 #include "display/Chip8GL.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -59,6 +62,20 @@ const long BrixoFrame::ID_MENUITEM2 = wxNewId();
 const long BrixoFrame::idMenuAbout = wxNewId();
 const long BrixoFrame::ID_STATUSBAR1 = wxNewId();
 const long BrixoFrame::idMenuKeepAspectRatio = wxNewId();
+const long BrixoFrame::idMenuRecent = wxNewId();
+
+namespace {
+// The first of `count` consecutive new ids.
+long newIdRange(int count)
+{
+    const long first = wxNewId();
+    for (int i = 1; i < count; ++i)
+        wxNewId();
+    return first;
+}
+} // namespace
+
+const long BrixoFrame::idMenuRecentFirst = newIdRange(int(BrixoConfig::RECENT_FILE_COUNT));
 
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -110,6 +127,9 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     glCanvas = new Chip8GL(this, idChipGLCanvas, attributes);
     glCanvas->setFiltered(config->getFiltered());
     glCanvas->setDisplayHUD(config->getDisplayHUD());
+    // Files dropped on the picture or on the rest of the window open as File > Open does.
+    glCanvas->SetDropTarget(new RomDropTarget(*this));
+    SetDropTarget(new RomDropTarget(*this));
 
     Bind(wxEVT_COMMAND_CPUTHREAD_COMPLETED, &BrixoFrame::OnCPUThreadCompletion, this);
     // A canvas resized or exposed shows the picture again, changed or not; a resized one over
@@ -129,6 +149,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     const wxString defaultFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     config->loadConfig(wxT("General"));
+    loadRecent();
     if (config->getLastFolder().IsEmpty())
         config->setLastFolder(defaultFolder);
 
@@ -161,8 +182,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     statusBar->SetStatusText(_("Running"), StatusBarFieldsStatus);
 
-    if (!config->getFullScreen())
-        SetClientSize(10 * width, 10 * height);
+    placeWindow(width, height);
 
     // The mode of the stored speed survives the first call: -1 keeps automatic, 0 fixed.
     session->setFrequency(config->getSpeedAuto() ? -1 : 0);
@@ -175,7 +195,21 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
     presentTimer.Start(PresentIntervalMs);
-    Centre(wxBOTH);
+}
+
+void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
+{
+    const wxRect stored = BrixoConfig::getInstance()->getWindowRect();
+    // Only a size that fits a screen, and a place that lies on one, are taken back.
+    const int MaxSide = 16384;
+    const bool sized = stored.width > 0 && stored.height > 0 && stored.width <= MaxSide && stored.height <= MaxSide;
+    const bool placed = sized && wxDisplay::GetFromPoint(stored.GetTopLeft()) != wxNOT_FOUND;
+    if (!BrixoConfig::getInstance()->getFullScreen())
+        SetClientSize(sized ? stored.GetSize() : wxSize(10 * machineWidth, 10 * machineHeight));
+    if (placed)
+        Move(stored.GetTopLeft());
+    else
+        Centre(wxBOTH);
 }
 
 BrixoFrame::~BrixoFrame()
@@ -195,6 +229,7 @@ void BrixoFrame::buildMenus()
     menuFile->Append(menuOpen);
     menuClose = new wxMenuItem(menuFile, idMenuClose, _("Close"), _("Close current ROM"), wxITEM_NORMAL);
     menuFile->Append(menuClose);
+    buildRecentMenu(menuFile);
     menuFile->Append(new wxMenuItem(menuFile, idMenuQuit, _("Quit"), _("Quit emulator"), wxITEM_NORMAL));
     menuBar->Append(menuFile, _("&File"));
 

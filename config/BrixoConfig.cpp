@@ -64,7 +64,63 @@ void BrixoConfig::setFrequencyRatio(Chip8Types type, int ratio)
 {
     // Every user indexes the speed table with the stored step: only its indices are kept.
     if (type < 0 || type >= TYPE_COUNT || ratio < 0 || ratio >= FREQ_MENU_COUNT) return;
+    heldFrequencyRatio[type].release(ratio);
     frequencyRatio[type].store(ratio);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings for this run only
+
+void BrixoConfig::holdFullScreen(bool on)
+{
+    heldFullScreen = Held<bool>{true, false, on, false};
+    if (config) heldFullScreen.apply(fullScreen);
+}
+
+void BrixoConfig::holdSound(bool on)
+{
+    heldSound = Held<bool>{true, false, on, false};
+    if (config) heldSound.apply(sound);
+}
+
+void BrixoConfig::holdSpeed(bool automatic, int step)
+{
+    if (!automatic && (step < 0 || step >= FREQ_MENU_COUNT)) return;
+    heldSpeedAuto = Held<bool>{true, false, automatic, false};
+    if (config) {
+        bool v = speedAuto;
+        heldSpeedAuto.apply(v);
+        speedAuto = v;
+    }
+    if (automatic) return;
+    for (int t = 0; t < TYPE_COUNT; ++t) {
+        heldFrequencyRatio[t] = Held<int>{true, false, step, 0};
+        if (config) {
+            int v = frequencyRatio[t];
+            heldFrequencyRatio[t].apply(v);
+            frequencyRatio[t] = v;
+        }
+    }
+}
+
+void BrixoConfig::holdCompatibility(const wxString& choice)
+{
+    compatibilityHeld = true;
+    heldCompatibility = choice;
+}
+
+void BrixoConfig::applyHeld()
+{
+    heldFullScreen.apply(fullScreen);
+    heldSound.apply(sound);
+    bool automatic = speedAuto;
+    heldSpeedAuto.apply(automatic);
+    speedAuto = automatic;
+    for (int t = 0; t < TYPE_COUNT; ++t) {
+        int step = frequencyRatio[t];
+        heldFrequencyRatio[t].apply(step);
+        frequencyRatio[t] = step;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -160,6 +216,14 @@ void BrixoConfig::loadConfig(const wxString& profile)
 
     for (int t = 0; t < TYPE_COUNT; ++t)
         frequencyRatio[t] = readFrequencyRatio(static_cast<Chip8Types>(t));
+
+    windowRect = wxRect();
+    long x, y, width, height;
+    if (config && config->Read("Window/X", &x) && config->Read("Window/Y", &y) &&
+        config->Read("Window/Width", &width) && config->Read("Window/Height", &height) && width > 0 && height > 0)
+        windowRect = wxRect(int(x), int(y), int(width), int(height));
+
+    applyHeld();
 }
 
 void BrixoConfig::saveConfig(const wxString& profile)
@@ -168,19 +232,26 @@ void BrixoConfig::saveConfig(const wxString& profile)
     saveKeyboard(profileName);
 
     writeString("LastFolder", lastFolder);
-    writeBool("FullScreen", fullScreen);
-    writeBool("SpeedAuto", speedAuto);
+    writeBool("FullScreen", heldFullScreen.toStore(fullScreen));
+    writeBool("SpeedAuto", heldSpeedAuto.toStore(speedAuto));
     writeBool("DisplayHUD", displayHUD);
     writeBool("Filtered", filtered);
     writeBool("KeepAspectRatio", keepAspectRatio);
     writeBool("SyncClock", syncClock);
     writeLong("ColorTheme", colorTheme);
     writeBool("InverseColor", inverseColor);
-    writeBool("Sound", sound);
+    writeBool("Sound", heldSound.toStore(sound));
     writeBool("UseSleep", useSleep);
+    if (!windowRect.IsEmpty()) {
+        writeLong("Window/X", windowRect.x);
+        writeLong("Window/Y", windowRect.y);
+        writeLong("Window/Width", windowRect.width);
+        writeLong("Window/Height", windowRect.height);
+    }
 
     // Types 1 and 2 share a key; type 2 is written last, so its step is the one stored.
-    for (int t = 0; t < TYPE_COUNT; ++t) writeLong(frequencyRatioKey(t), frequencyRatio[t]);
+    for (int t = 0; t < TYPE_COUNT; ++t)
+        writeLong(frequencyRatioKey(t), heldFrequencyRatio[t].toStore(frequencyRatio[t]));
 
     if (config) reloadConfig(profile);
 }
@@ -207,6 +278,10 @@ void BrixoConfig::resetConfig()
     keepAspectRatio = true;
     syncClock = true;
     for (int t = 0; t < TYPE_COUNT; ++t) frequencyRatio[t] = kDefaultFrequencyRatio[t];
+    windowRect = wxRect();
+    // The fields hold defaults now, not held values: a save stores them.
+    heldFullScreen.applied = heldSound.applied = heldSpeedAuto.applied = false;
+    for (auto& held : heldFrequencyRatio) held.applied = false;
 }
 
 void BrixoConfig::takeOverReadableValues(const wxString& profile)
@@ -251,6 +326,7 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
 
 wxString BrixoConfig::getCompatibility(const wxString& profile)
 {
+    if (compatibilityHeld) return heldCompatibility;
     wxString choice = readString("Compatibility/" + profile);
     if (choice.empty())
         choice = readString("Compatibility/General");
@@ -259,7 +335,30 @@ wxString BrixoConfig::getCompatibility(const wxString& profile)
 
 void BrixoConfig::setCompatibility(const wxString& profile, const wxString& choice)
 {
+    compatibilityHeld = false;
     writeString("Compatibility/" + profile, choice);
     if (config)
         config->Flush();
+}
+
+// ---------------------------------------------------------------------------------------
+// Recent files
+
+wxArrayString BrixoConfig::getRecentFiles()
+{
+    wxArrayString paths;
+    for (size_t n = 1; n <= RECENT_FILE_COUNT; ++n) {
+        const wxString path = readString(wxString::Format("RecentFiles/File%zu", n));
+        if (!path.empty() && paths.Index(path) == wxNOT_FOUND) paths.Add(path);
+    }
+    return paths;
+}
+
+void BrixoConfig::setRecentFiles(const wxArrayString& paths)
+{
+    if (!config) return;
+    config->DeleteGroup("RecentFiles");
+    for (size_t n = 0; n < paths.size() && n < RECENT_FILE_COUNT; ++n)
+        config->Write(wxString::Format("RecentFiles/File%zu", n + 1), paths[n]);
+    config->Flush();
 }

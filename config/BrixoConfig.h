@@ -5,7 +5,9 @@
 // object in memory; the store is written by saveConfig, and every save ends with a re-read.
 #include "core/Chip8Types.h"
 
+#include <wx/arrstr.h>
 #include <wx/config.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <atomic>
@@ -59,13 +61,25 @@ public:
     wxConfigBase* getConfig() const { return config; }
 
     bool getSound() const { return sound; }
-    void setSound(bool v) { sound = v; }
+    void setSound(bool v)
+    {
+        heldSound.release(v);
+        sound = v;
+    }
     bool getUseSleep() const { return useSleep.load(); }
     void setUseSleep(bool v) { useSleep.store(v); }
     bool getFullScreen() const { return fullScreen; }
-    void setFullScreen(bool v) { fullScreen = v; }
+    void setFullScreen(bool v)
+    {
+        heldFullScreen.release(v);
+        fullScreen = v;
+    }
     bool getSpeedAuto() const { return speedAuto.load(); }
-    void setSpeedAuto(bool v) { speedAuto.store(v); }
+    void setSpeedAuto(bool v)
+    {
+        heldSpeedAuto.release(v);
+        speedAuto.store(v);
+    }
     bool getDisplayHUD() const { return displayHUD; }
     void setDisplayHUD(bool v) { displayHUD = v; }
     bool getFiltered() const { return filtered; }
@@ -111,6 +125,25 @@ public:
     wxString getCompatibility(const wxString& profile);
     void setCompatibility(const wxString& profile, const wxString& choice);
 
+    // Settings for this run only (from the command line). A held setting reads as given from
+    // now on, through every load, while the store keeps the value it had; setting it to another
+    // value (from a menu) ends the hold, and that value is stored as usual.
+    void holdFullScreen(bool on);
+    void holdSound(bool on);
+    // Automatic speed, or the fixed speed step `step` (0..9) for every machine type.
+    void holdSpeed(bool automatic, int step);
+    // The compatibility choice of every profile; a choice made in the menu ends the hold.
+    void holdCompatibility(const wxString& choice);
+
+    // The main window's position and client size when it was last closed; empty when unknown.
+    wxRect getWindowRect() const { return windowRect; }
+    void setWindowRect(const wxRect& rect) { windowRect = rect; }
+
+    // The ROMs opened last, the latest first, at most RECENT_FILE_COUNT; written at once.
+    static constexpr size_t RECENT_FILE_COUNT = 10;
+    wxArrayString getRecentFiles();
+    void setRecentFiles(const wxArrayString& paths);
+
 private:
     // A stored speed step, with 10 read as 9 and anything else outside 0..9 as the type's
     // default; an absent key reads 0.
@@ -132,6 +165,38 @@ private:
     void closeStore();
 
     static BrixoConfig _Instance;
+
+    // A setting held for this run: `stored` is what the store holds while the field shows `value`.
+    template <typename T>
+    struct Held {
+        bool held = false;
+        bool applied = false; // the field holds `value`, the store `stored`
+        T value{};
+        T stored{};
+        void release(T v)
+        {
+            if (held && v != value) held = applied = false;
+        }
+        // After the field was read from the store.
+        template <typename Field>
+        void apply(Field& field)
+        {
+            if (!held) return;
+            stored = field;
+            field = value;
+            applied = true;
+        }
+        // What the store is to hold for the field.
+        T toStore(T field) const { return held && applied ? stored : field; }
+    };
+    void applyHeld();
+    Held<bool> heldFullScreen;
+    Held<bool> heldSound;
+    Held<bool> heldSpeedAuto;
+    Held<int> heldFrequencyRatio[TYPE_COUNT];
+    bool compatibilityHeld = false;
+    wxString heldCompatibility;
+    wxRect windowRect;
 
     wxString lastFolder;
     wxString profileName;

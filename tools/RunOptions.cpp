@@ -93,6 +93,24 @@ const char* runUsage()
            "[--png FILE] [--state] [--quirks ID|auto] [--info] ROM";
 }
 
+const char* runHelp()
+{
+    return "usage: brixo-run [OPTION]... ROM\n"
+           "Runs a CHIP-8 ROM without a window.\n"
+           "\n"
+           "  --steps N           run N instructions (default 1000000)\n"
+           "  --press K@S[-E]     hold key K (hex) from step S until before step E (or to the end)\n"
+           "  --clock step        the timers tick once per instruction (default)\n"
+           "  --clock wall        the timers tick 60 times a second of real time\n"
+           "  --clock frame=N     the timers tick once every N instructions\n"
+           "  --quirks ID|auto    run with a quirk preset, or the one the program database gives (default auto)\n"
+           "  --info              print the ROM's SHA-1, its database entry and the quirks it runs with\n"
+           "  --poke A=V          store byte V at address A (both hex) after loading\n"
+           "  --png FILE          write the screen at the end as a PNG\n"
+           "  --state             print the machine state at the end\n"
+           "  -h, --help          print this list and exit\n";
+}
+
 bool RunOptions::keyDownAt(unsigned key, uint64_t step) const
 {
     for (const KeyPress& p : presses)
@@ -107,6 +125,11 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     bool haveRom = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options = RunOptions();
+            options.showHelp = true;
+            return true;
+        }
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
             || arg == "--png" || arg == "--quirks";
         if (takesValue && i + 1 >= args.size()) {

@@ -35,6 +35,7 @@ struct RunOptions {
     std::string pngPath;   // empty: no picture
     bool printState = false;
     std::string romPath;
+    bool showHelp = false; // --help or -h: print the option list, run nothing
 
     // True when any --press holds `key` down for `step`.
     bool keyDownAt(unsigned key, uint64_t step) const;
@@ -42,7 +43,10 @@ struct RunOptions {
 
 // The usage text, one line.
 const char* runUsage();
+// The usage line and every option with its meaning, one per line.
+const char* runHelp();
 
-// Parses the arguments after the program name. On failure returns false and sets
+// Parses the arguments after the program name. --help or -h anywhere sets showHelp and ends
+// the parse with success, whatever else is given. On failure returns false and sets
 // `error` to a one-line message (without line break); `options` is then unspecified.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);

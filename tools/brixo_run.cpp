@@ -93,6 +93,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brixo-run: %s; %s\n", error.c_str(), runUsage());
         return EXIT_BAD_USAGE;
     }
+    if (options.showHelp) {
+        std::fputs(runHelp(), stdout);
+        return 0;
+    }
 
     auto machine = std::make_unique<Chip8>();
     // With the host's clock (wall or frame) the machine leaves the timers to it.
