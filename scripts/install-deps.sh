@@ -15,6 +15,8 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 mesa-utils
   # regenerating the HUD font subset (resources/font/make-hud-font.sh); not used by the build
   fonts-dejavu-core python3-fonttools
+  # installation and package checks (scripts/check-install.sh, scripts/check-package.sh)
+  desktop-file-utils appstream libxml2-utils dpkg-dev lintian gzip
   # fuzzing and sanitizers
   clang libclang-rt-dev
 )
