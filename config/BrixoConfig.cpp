@@ -64,6 +64,9 @@ void BrixoConfig::setFrequencyRatio(Chip8Types type, int ratio)
 {
     // Every user indexes the speed table with the stored step: only its indices are kept.
     if (type < 0 || type >= TYPE_COUNT || ratio < 0 || ratio >= FREQ_MENU_COUNT) return;
+    // A speed step chosen during the run ends a held speed, automatic or not.
+    if (heldFrequencyRatio[type].held && ratio != heldFrequencyRatio[type].value)
+        heldSpeedAuto.held = heldSpeedAuto.applied = false;
     heldFrequencyRatio[type].release(ratio);
     frequencyRatio[type].store(ratio);
 }

@@ -122,14 +122,15 @@ bool RunOptions::keyDownAt(unsigned key, uint64_t step) const
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error)
 {
     options = RunOptions();
-    bool haveRom = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            options = RunOptions();
             options.showHelp = true;
             return true;
         }
+    }
+    bool haveRom = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
             || arg == "--png" || arg == "--quirks";
         if (takesValue && i + 1 >= args.size()) {

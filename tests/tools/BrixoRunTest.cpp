@@ -382,6 +382,23 @@ TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)
     }
 }
 
+TEST_F(BrixoRun, HelpListsEveryOptionAndRunsNothing)
+{
+    const std::string good = rom({0x12, 0x00});
+    const std::vector<std::vector<std::string>> asks{{"--help"}, {"-h"}, {"--state", good, "-h"}, {"--bogus", "--help"}};
+    for (const auto& args : asks) {
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << args.back();
+        EXPECT_EQ(r.err, "") << args.back();
+        EXPECT_EQ(r.out.rfind("usage: brixo-run", 0), 0u) << r.out;
+        // No state line: nothing ran.
+        EXPECT_EQ(r.out.find("PC="), std::string::npos) << r.out;
+        for (const char* option : {"--steps", "--press", "--clock step", "--clock wall", "--clock frame=N", "--quirks",
+                                   "--info", "--poke", "--png", "--state", "--help"})
+            EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
 TEST_F(BrixoRun, UnwritablePngFailsButStillPrintsTheState)
 {
     const std::string path = rom({0x12, 0x00});
