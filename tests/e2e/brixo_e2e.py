@@ -148,12 +148,15 @@ class Brixo:
         e.pop("SDL_DISKAUDIODELAY", None)
         return e
 
-    def start(self):
+    def start(self, *args, title=WINDOW_TITLE, answer=ERROR_BOXES):
+        """Starts brixo with the command-line arguments `args` and waits for its window, titled
+        `title` (a regular expression), confirming the boxes titled as in `answer` meanwhile."""
         self.out = open(self.path("stdout.log"), "wb")
-        self.proc = subprocess.Popen([self.binary], env=self.env(), stdout=self.out, stderr=subprocess.STDOUT,
-                                     cwd=self.dir)
+        self.proc = subprocess.Popen([self.binary, *args], env=self.env(), stdout=self.out,
+                                     stderr=subprocess.STDOUT, cwd=self.dir)
         self.boxes_answered = []
-        self.window = self.find_window("^%s$" % re.escape(WINDOW_TITLE), timeout=40, answer=ERROR_BOXES)
+        self.window = self.find_window(title if title != WINDOW_TITLE else "^%s$" % re.escape(WINDOW_TITLE),
+                                       timeout=40, answer=answer)
         wait_until(lambda: self.canvas_id(), 20, what="the canvas window")
         self.focus()
         return self
