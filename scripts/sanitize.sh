@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Brixo with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/) and with
 # ThreadSanitizer (build-tsan/), then runs, under a private X server:
-#   - every unit and GUI test under ASan + UBSan (the end-to-end scripts excepted: they drive
-#     the plain build), leaks included;
+#   - every unit and GUI test under ASan + UBSan (the end-to-end scripts and the install checks
+#     excepted: they drive the plain build), leaks included;
 #   - the tests that run the worker thread (engine, app, commands, input, reliability) under TSan.
 # Fails when a test fails or a sanitizer reports anything.
 #   SANITIZE_ONLY=address|thread   run only one of the two
@@ -38,7 +38,7 @@ if [ -z "$only" ] || [ "$only" = address ]; then
   cmake --build build-asan -j "$jobs"
   echo "   built in $(( $(date +%s) - t0 )) s"
   t0=$(date +%s)
-  run_ctest build-asan -LE e2e
+  run_ctest build-asan -LE "e2e|install"
   echo "   ASan tests ran in $(( $(date +%s) - t0 )) s"
 fi
 
