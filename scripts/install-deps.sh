@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake pkg-config
+  # drawing the icons at build time (resources/icon/make-icon.py), the end-to-end tests
+  python3
   # toolkit, graphics, sound, fonts, images
   libwxgtk3.2-dev libglib2.0-dev libsdl2-dev libsdl2-mixer-dev libftgl-dev libfreetype-dev
   libgl-dev libglu1-mesa-dev libpng-dev nlohmann-json3-dev libssl-dev
@@ -16,7 +18,7 @@ PACKAGES=(
   # regenerating the HUD font subset (resources/font/make-hud-font.sh); not used by the build
   fonts-dejavu-core python3-fonttools
   # installation and package checks (scripts/check-install.sh, scripts/check-package.sh)
-  desktop-file-utils appstream libxml2-utils dpkg-dev lintian gzip
+  desktop-file-utils appstream libxml2-utils dpkg-dev file lintian gzip
   # fuzzing and sanitizers
   clang libclang-rt-dev
 )

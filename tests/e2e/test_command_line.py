@@ -5,13 +5,12 @@ window. A ROM given at start opens as File > Open would open it; one that can't 
 a folder, missing) is reported in a message box and the logo runs. The settings given for one
 run (--fullscreen, --speed, --quirks, --mute) leave the store as it was."""
 import os
-import re
 import subprocess
 import sys
 import time
 
 import chip8asm
-from brixo_e2e import WINDOW_TITLE, check, main, run, session, wait_until
+from brixo_e2e import WINDOW_TITLE, Failure, check, main, run, session, wait_until
 
 MESSAGE_BOX = "Brixo"
 SCREEN = (1600, 1200)  # scripts/with-xvfb.sh
@@ -35,14 +34,10 @@ def run_to_end(b, args, timeout=20):
         if time.time() > end:
             proc.kill()
             proc.wait()
-            raise Failure_("brixo %s did not end within %d s" % (" ".join(args), timeout))
+            raise Failure("brixo %s did not end within %d s" % (" ".join(args), timeout))
         time.sleep(0.05)
     out, err = proc.communicate()
     return proc.returncode, out.decode(errors="replace"), err.decode(errors="replace"), seen
-
-
-class Failure_(Exception):
-    pass
 
 
 def ending_options(b):
@@ -131,10 +126,7 @@ def rom_at_start(b):
 
 def scenario(binary):
     with session(binary, "command-line", start=False) as b:
-        try:
-            ending_options(b)
-        except Failure_ as e:
-            check(False, str(e))
+        ending_options(b)
         running_options(b)
         rom_at_start(b)
 
