@@ -7,8 +7,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(BRIXO_APP_ID io.github.quellmarsh.Brixo)
 set(BRIXO_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence expression of Brixo itself")
-string(TIMESTAMP BRIXO_RELEASE_DATE "%Y-%m-%d" UTC)
-string(TIMESTAMP BRIXO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# The day this version was released, for the metainfo, the man pages and the change log (fixed, so
+# that two builds of the same sources give the same files).
+set(BRIXO_RELEASE_DATE 2026-12-21)
+set(BRIXO_CHANGELOG_DATE "Mon, 21 Dec 2026 00:00:00 +0000")
 set(BRIXO_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(BRIXO_GENERATED_DIR ${PROJECT_BINARY_DIR}/install-files)
 
