@@ -342,6 +342,7 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5}},
         {"superchip", {0x22, 0, 2, 0xAA, 7, 1, 5}},
         {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5}},
+        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5}},
     };
     ASSERT_EQ(quirkPresets().size(), std::size(expectations));
     for (const Expectation& e : expectations) {
