@@ -118,6 +118,8 @@ long BrixoConfig::readSetting(const wxString& key, long fallback)
 int BrixoConfig::readFrequencyRatio(Chip8Types type)
 {
     const long fallback = kDefaultFrequencyRatio[type];
+    // Stores written before XO-Chip existed have no row for it: its step is the default.
+    if (type == XOCHIP && config && !config->HasEntry(frequencyRatioKey(type))) return static_cast<int>(fallback);
     long ratio = readSetting(frequencyRatioKey(type), fallback);
     if (ratio == 10) ratio = 9;
     if (ratio < 0 || ratio >= FREQ_MENU_COUNT) ratio = fallback;

@@ -74,6 +74,7 @@ TEST_F(ConfigStoreTest, AbsentKeysReadAsFalseOrZero)
     EXPECT_FALSE(config->getSpeedAuto());
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 0);
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 5);
+    EXPECT_EQ(config->getFrequencyRatio(XOCHIP), 7) << "a store from before XO-Chip: its 16x, not the slowest step";
     EXPECT_EQ(config->getColorTheme(), CT_GAMEBOY); // the store was not reset
 }
 
