@@ -216,6 +216,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
     const Compatibility next = effective(choice, romEntry);
     if (romOpen && runsAsXoChip(now.preset) != runsAsXoChip(next.preset)) {
         Reset(); // into or out of XO-Chip: the program starts again on the other machine
+        showCompatibility();
         return;
     }
     if (romOpen)
