@@ -3,7 +3,7 @@
 //
 // BaseCHIP8 holds the machine type and the display attributes; Chip8 adds memory, registers,
 // stack, timers, keypad, the two screen buffers, the MegaChip palette and the digitised-sound
-// state, and the interpreter itself.
+// state, the XO-Chip planes and sound pattern, and the interpreter itself.
 //
 // Threading: execute() runs on the worker thread. setKey() may be called from any thread at
 // any time (one atomic flag per key). Every other operation must be serialised with execute()
@@ -213,7 +213,7 @@ public:
     uint8_t getPlaneMask() const { return planeMask; }
     uint8_t getPlanePixel(unsigned x, unsigned y) const
     {
-        return x < width && y < height && type == XOCHIP ? planes[y * width + x] : 0;
+        return x < width && y < height && type == XOCHIP && y * width + x < planes.size() ? planes[y * width + x] : 0;
     }
     bool getSyncClock() const { return syncClock; }
 
