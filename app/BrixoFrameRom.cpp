@@ -43,7 +43,7 @@ void BrixoFrame::OnOpen(wxCommandEvent&)
 void BrixoFrame::DoOpen()
 {
     wxFileDialog dialog(this, _("Open a M/S/Hi-Res/Chip-8 Rom"), romFolder, wxEmptyString,
-                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8;*.xo8)|*.ch8;*.sc8;*.mc8;*.xo8|All files (*)|*"), wxFD_OPEN,
+                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8)|*.ch8;*.sc8;*.mc8|All files (*)|*"), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (dialog.ShowModal() == wxID_OK)
         OpenRom(dialog.GetPath());
