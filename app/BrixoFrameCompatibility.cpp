@@ -213,8 +213,14 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
         }
     }
     BrixoConfig::getInstance()->setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
+    const Compatibility next = effective(choice, romEntry);
+    if (romOpen && runsAsXoChip(now.preset) != runsAsXoChip(next.preset)) {
+        Reset(); // into or out of XO-Chip: the program starts again on the other machine
+        showCompatibility();
+        return;
+    }
     if (romOpen)
-        setMachineQuirks(effective(choice, romEntry).quirks);
+        setMachineQuirks(next.quirks);
     showCompatibility();
 }
 
@@ -229,7 +235,13 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
     romEntry = database().find(sha1Hex(image.data(), image.size()));
     romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
 
-    setMachineQuirks(effective(storedChoice(choiceProfile()), romEntry).quirks);
+    const Compatibility compatibility = effective(storedChoice(choiceProfile()), romEntry);
+    setMachineQuirks(compatibility.quirks);
+    if (runsAsXoChip(compatibility.preset))
+        onMachine(*this, [](Chip8* machine) {
+            if (machine)
+                machine->startXoChip();
+        });
     if (romEntry)
         SetTitle(_("Brixo") + wxT(" - ") + romTitle);
     showCompatibility();

@@ -239,6 +239,10 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.soundTimer = m->timerSound();
     out.beep = out.type != MCHIP8 && (out.soundTimer != 0 || beepSeen);
     beepSeen = false;
+    if (out.type == XOCHIP) {
+        std::copy(m->getAudioPattern(), m->getAudioPattern() + Chip8::PATTERN_BYTES, out.pattern.begin());
+        out.pitch = m->getPitch();
+    }
 
     const unsigned char* screen = m->getScreen();
     const size_t size = static_cast<size_t>(out.width) * out.height * 4;

@@ -3,6 +3,7 @@
 // lock in one go (EmulationSession::snapshot) and used without it.
 #include "core/Chip8.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct SessionSnapshot {
     // The beep is wanted: the sound timer of a program that is not MegaChip runs, or ran at
     // some point since the previous snapshot (a timer of a tick or two is not lost).
     bool beep = false;
+    // XO-Chip: what the beep plays, the sound pattern at its pitch.
+    std::array<uint8_t, Chip8::PATTERN_BYTES> pattern{};
+    uint8_t pitch = 64;
 
     // Digitised sound: the machine's request state, and a play request taken with this
     // snapshot together with a copy of its samples (unsigned 8-bit mono).

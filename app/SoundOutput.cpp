@@ -41,6 +41,14 @@ bool SoundOutput::open()
     Mix_ReserveChannels(1);
     Mix_QuerySpec(&outputRate, &outputFormat, &outputChannels);
 
+    // The pattern's carrier: silence, looped, which the voice's effect replaces with the pattern.
+    if (outputFormat == AUDIO_U8 || outputFormat == AUDIO_S16SYS) {
+        const bool wide = outputFormat == AUDIO_S16SYS;
+        voice.setOutput(outputRate, wide, outputChannels);
+        silence.assign(static_cast<size_t>(4096 * outputChannels * (wide ? 2 : 1)), wide ? 0 : 0x80);
+        silentChunk.reset(Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size())));
+    }
+
     SDL_RWops* stream = SDL_RWFromConstMem(bell_wav, static_cast<int>(bell_wav_len));
     beep.reset(stream != nullptr ? Mix_LoadWAV_RW(stream, 0) : nullptr);
     if (!beep)
@@ -56,6 +64,7 @@ void SoundOutput::close()
         return;
     reset();
     beep.reset();
+    silentChunk.reset();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
@@ -66,23 +75,34 @@ void SoundOutput::feed(const SessionSnapshot& snapshot)
 {
     if (!opened || !snapshot.hasMachine)
         return;
-    updateBeep(snapshot.beep);
+    const bool pattern = snapshot.type == XOCHIP && silentChunk;
+    if (pattern)
+        voice.set(snapshot.pattern, snapshot.pitch);
+    updateBeep(snapshot.beep, pattern);
     if (snapshot.playRequest)
         play(snapshot);
     else if (musicPlaying && snapshot.soundState == SOUND_STOP)
         stopSounds();
 }
 
-void SoundOutput::updateBeep(bool wanted)
+void SoundOutput::updateBeep(bool wanted, bool pattern)
 {
-    if (wanted && beepChannel < 0 && beep) {
-        beepChannel = Mix_PlayChannel(BeepChannel, beep.get(), -1); // looped while the timer runs
-        if (beepChannel >= 0 && paused)
-            Mix_Pause(beepChannel);
-    } else if (!wanted && beepChannel >= 0) {
+    if (beepChannel >= 0 && (!wanted || pattern != beepIsPattern)) {
         Mix_HaltChannel(beepChannel);
         beepChannel = -1;
     }
+    Mix_Chunk* chunk = pattern ? silentChunk.get() : beep.get();
+    if (!wanted || beepChannel >= 0 || !chunk)
+        return;
+    Mix_UnregisterAllEffects(BeepChannel);
+    beepChannel = Mix_PlayChannel(BeepChannel, chunk, -1); // looped while the timer runs
+    if (beepChannel < 0)
+        return;
+    beepIsPattern = pattern;
+    if (pattern && !Mix_RegisterEffect(beepChannel, &PatternVoice::mixEffect, nullptr, &voice))
+        std::printf("Failed to play the sound pattern! SDL_mixer Error: %s\n", SDL_GetError());
+    if (paused)
+        Mix_Pause(beepChannel);
 }
 
 void SoundOutput::play(const SessionSnapshot& snapshot)
@@ -153,7 +173,7 @@ void SoundOutput::reset()
 {
     if (!opened)
         return;
-    updateBeep(false);
+    updateBeep(false, false);
     stopSounds();
 }
 

@@ -3,10 +3,12 @@
 // session's snapshots on the GUI thread.
 //
 // The beep starts once when the sound timer starts running, loops while it runs and stops
-// when it reaches zero. A digitised sound is converted from its own sample rate to the
+// when it reaches zero. On XO-Chip the beep is the program's sound pattern, streamed at its
+// pitch (PatternVoice) on the beep's channel, so that mute and pause act on it alike. A digitised sound is converted from its own sample rate to the
 // mixer's with SDL's audio conversion and plays on a channel of its own; a stop request
 // stops all of them. All converted sound held together stays within MaxSoundBytes, the
 // oldest freed first.
+#include "app/PatternVoice.h"
 #include "app/SessionSnapshot.h"
 
 #include <SDL_mixer.h>
@@ -48,6 +50,7 @@ public:
 
     // --- read access
     bool isBeeping() const { return beepChannel >= 0; }
+    bool isPlayingPattern() const { return beepChannel >= 0 && beepIsPattern; } // XO-Chip's beep
     bool isMusicPlaying() const { return musicPlaying; }
     size_t soundCount() const { return sounds.size(); }   // digitised sounds held
     size_t soundBytes() const { return heldBytes; }       // their converted size together
@@ -66,7 +69,7 @@ private:
         int channel = -1;
     };
 
-    void updateBeep(bool wanted);
+    void updateBeep(bool wanted, bool pattern);
     void play(const SessionSnapshot& snapshot);
     void stopSounds();
     void freeOldest();
@@ -79,6 +82,10 @@ private:
     int outputChannels = 0;
     Chunk beep;
     int beepChannel = -1;
+    PatternVoice voice;                 // declared before the chunk whose channel it feeds
+    std::vector<uint8_t> silence;       // a looped chunk of silence the voice's effect replaces
+    Chunk silentChunk;
+    bool beepIsPattern = false;
     std::deque<Sound> sounds; // oldest first
     size_t heldBytes = 0;
     bool musicPlaying = false;

@@ -7,7 +7,7 @@
 namespace {
 
 // The stored speed step each machine type starts with: the position of its own multiplier.
-constexpr int kDefaultFrequencyRatio[BrixoConfig::TYPE_COUNT] = {3, 3, 3, 4, 7};
+constexpr int kDefaultFrequencyRatio[BrixoConfig::TYPE_COUNT] = {3, 3, 3, 4, 7, 7};
 
 wxString frequencyRatioKey(int type)
 {
@@ -50,6 +50,7 @@ wxString BrixoConfig::getMachineTypeStr(Chip8Types type)
     case CHIP8_64X48: return "HiRes Chip-8";
     case SCHIP8: return "SChip-8";
     case MCHIP8: return "MChip-8";
+    case XOCHIP: return "XO-Chip";
     }
     return "Unknown";
 }
@@ -176,6 +177,8 @@ long BrixoConfig::readSetting(const wxString& key, long fallback)
 int BrixoConfig::readFrequencyRatio(Chip8Types type)
 {
     const long fallback = kDefaultFrequencyRatio[type];
+    // Stores written before XO-Chip existed have no row for it: its step is the default.
+    if (type == XOCHIP && config && !config->HasEntry(frequencyRatioKey(type))) return static_cast<int>(fallback);
     long ratio = readSetting(frequencyRatioKey(type), fallback);
     if (ratio == 10) ratio = 9;
     if (ratio < 0 || ratio >= FREQ_MENU_COUNT) ratio = fallback;

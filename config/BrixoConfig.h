@@ -16,7 +16,7 @@
 class BrixoConfig {
 public:
     static constexpr int KEY_COUNT = 16;
-    static constexpr int TYPE_COUNT = 5; // Chip8Types values 0..4
+    static constexpr int TYPE_COUNT = 6; // Chip8Types values 0..5
 
     BrixoConfig();
     virtual ~BrixoConfig();

@@ -19,6 +19,7 @@ void BaseCHIP8::setType(Chip8Types t)
         height = 48;
         break;
     case SCHIP8:
+    case XOCHIP:
         width = extendedMode ? 128 : 64;
         height = extendedMode ? 64 : 32;
         break;
@@ -42,6 +43,8 @@ const char* BaseCHIP8::getTypeStr() const
         return "SChip-8";
     case MCHIP8:
         return "MChip-8";
+    case XOCHIP:
+        return "XO-Chip";
     default:
         return "Not supported yet";
     }
@@ -53,6 +56,7 @@ unsigned BaseCHIP8::getFrequencyMultiplicator() const
     case SCHIP8:
         return 80;
     case MCHIP8:
+    case XOCHIP:
         return 640;
     default:
         return 40;
@@ -91,4 +95,43 @@ TCOLOR BaseCHIP8::getColor(Chip8ColorTheme theme) const
         c.background = fg;
     }
     return c;
+}
+
+PlaneColors BaseCHIP8::getPlaneColors(Chip8ColorTheme theme) const
+{
+    // Plane 1 is the one a program draws on unless it selects another: the brighter of the two.
+    uint32_t plane1;
+    uint32_t plane2;
+    switch (theme) {
+    case CT_INVERSE:
+        plane1 = 0x2060C0FFu;
+        plane2 = 0xC04040FFu;
+        break;
+    case CT_GAMEBOY:
+        plane1 = 0x306230FFu;
+        plane2 = 0x6B8A12FFu;
+        break;
+    case CT_C64:
+        plane1 = 0xFFFFFFFFu;
+        plane2 = 0xBFCE72FFu;
+        break;
+    case CT_RED:
+        plane1 = 0xB00000FFu;
+        plane2 = 0x580000FFu;
+        break;
+    case CT_GREEN:
+        plane1 = 0x00B000FFu;
+        plane2 = 0x005800FFu;
+        break;
+    case CT_BLUE:
+        plane1 = 0x0000B0FFu;
+        plane2 = 0x000058FFu;
+        break;
+    default:
+        plane1 = 0x55CCFFFFu;
+        plane2 = 0xFF6655FFu;
+        break;
+    }
+    const TCOLOR pair = getColor(theme);
+    return PlaneColors{{pair.background, plane1, plane2, pair.foreground}};
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The emulated machine of the CHIP-8 family: CHIP-8, HiRes CHIP-8, SCHIP and MegaChip.
+// The emulated machine of the CHIP-8 family: CHIP-8, HiRes CHIP-8, SCHIP, MegaChip and XO-Chip.
 //
 // BaseCHIP8 holds the machine type and the display attributes; Chip8 adds memory, registers,
 // stack, timers, keypad, the two screen buffers, the MegaChip palette and the digitised-sound
-// state, and the interpreter itself.
+// state, the XO-Chip planes and sound pattern, and the interpreter itself.
 //
 // Threading: execute() runs on the worker thread. setKey() may be called from any thread at
 // any time (one atomic flag per key). Every other operation must be serialised with execute()
@@ -54,6 +54,8 @@ public:
     unsigned getFrequencyMultiplicator() const;
     // Colours of a theme, swapped when inverseColor is set.
     TCOLOR getColor(Chip8ColorTheme theme) const;
+    // The four XO-Chip colours of a theme: background and "both" are getColor's pair.
+    PlaneColors getPlaneColors(Chip8ColorTheme theme) const;
 
 protected:
     uint16_t width = 0;
@@ -130,6 +132,10 @@ public:
     void backtrace(std::string line);
     void printBacktrace();
 
+    // Turns the loaded program's machine into an XO-Chip: 64 KiB of memory (the program and the
+    // font stay), 64x32, plane 1 selected, the default sound pattern at pitch 64.
+    void startXoChip();
+
     // --- Execution ---------------------------------------------------------------------------
     void execute(double instructionTimeMs);
     // With the 60 Hz clock on, the timers tick only when the host calls tickTimers() (60 times
@@ -186,6 +192,10 @@ public:
     unsigned getSoundBufferSize() const { return soundBufferSize; }
     unsigned getSoundBufferFrequency() const { return soundBufferFrequency; }
     unsigned char getSoundRepeat() const { return soundRepeat; }
+    // XO-Chip: the 128 one-bit samples of the sound pattern and the pitch (F002, FX3A).
+    static constexpr unsigned PATTERN_BYTES = 16;
+    const uint8_t* getAudioPattern() const { return audioPattern; }
+    uint8_t getPitch() const { return pitch; }
 
     // --- Read accessors --------------------------------------------------------------------------
     uint32_t getPC() const { return PC; }
@@ -199,6 +209,12 @@ public:
     uint16_t getOpcode() const { return opcode; }
     uint32_t getPaletteEntry(unsigned char index) const { return palette[index]; }
     const unsigned char* getGfxBuffer() const { return gfxBuffer; }
+    // XO-Chip: the selected planes (FN01) and a pixel's plane bits (bit 0 plane 1, bit 1 plane 2).
+    uint8_t getPlaneMask() const { return planeMask; }
+    uint8_t getPlanePixel(unsigned x, unsigned y) const
+    {
+        return x < width && y < height && type == XOCHIP && y * width + x < planes.size() ? planes[y * width + x] : 0;
+    }
     bool getSyncClock() const { return syncClock; }
 
 protected:
@@ -236,6 +252,20 @@ protected:
         else if (quirks.loadStore == LoadStoreIndex::AddX1)
             I += x + 1u;
     }
+    // A skip passes over the next instruction, all four bytes of an XO-Chip F000 NNNN.
+    void skipNext()
+    {
+        PC += (type == XOCHIP && PC + 1 < memorySize && _memory[PC] == 0xF0 && _memory[PC + 1] == 0) ? 4 : 2;
+    }
+    // XO-Chip's own instructions (Chip8XoChip.cpp).
+    void opcodesXoSystem(unsigned char y, unsigned char n, unsigned char nn);
+    void opcodesXoRange(unsigned char x, unsigned char y, unsigned char n);
+    void opcodesXoOther(unsigned char nn, unsigned char x);
+    void drawPlanes(unsigned char x, unsigned char y, unsigned char n);
+    void clearPlanes(uint8_t mask);
+    void scrollPlanes(int dx, int dy);
+    void setXoResolution(bool extended);
+    void renderPlanes(); // the whole plane buffer into the drawing buffer
     void allocateScreens();
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
@@ -286,4 +316,11 @@ protected:
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one
     std::minstd_rand randomGenerator; // CXNN, seeded once at construction
+
+    // XO-Chip: one byte per pixel holding its plane bits, the selected planes, the sound pattern.
+    std::vector<uint8_t> planes;
+    uint8_t planeMask = 1;
+    uint8_t xoFlags[16] = {}; // FX75/FX85 hold V0..VF
+    uint8_t audioPattern[PATTERN_BYTES] = {};
+    uint8_t pitch = 64;
 };

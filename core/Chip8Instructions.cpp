@@ -41,7 +41,9 @@ void Chip8::execute(double)
 
     switch (opcode >> 12) {
     case 0x0:
-        if (x == 0 && y == 0xC) {
+        if (type == XOCHIP) {
+            opcodesXoSystem(y, n, nn);
+        } else if (x == 0 && y == 0xC) {
             scrollDown(n);
         } else if (x == 0 && y == 0xB) {
             printf("TO TEST Scroll Up - %04X\n", opcode);
@@ -53,7 +55,7 @@ void Chip8::execute(double)
         }
         break;
     case 0x1:
-        if (PC - 2 == 0x200 && nnn == 0x260) {
+        if (PC - 2 == 0x200 && nnn == 0x260 && type != XOCHIP) {
             ChangeMachineType(HIRES_CHIP8, true);
             PC = 0x2C0;
         } else {
@@ -71,14 +73,16 @@ void Chip8::execute(double)
         break;
     case 0x3:
         if (V[x] == nn)
-            PC += 2;
+            skipNext();
         break;
     case 0x4:
         if (V[x] != nn)
-            PC += 2;
+            skipNext();
         break;
     case 0x5:
-        if (V[x] == V[y])
+        if (type == XOCHIP)
+            opcodesXoRange(x, y, n);
+        else if (V[x] == V[y])
             PC += 2;
         break;
     case 0x6:
@@ -92,7 +96,7 @@ void Chip8::execute(double)
         break;
     case 0x9:
         if (V[x] != V[y])
-            PC += 2;
+            skipNext();
         break;
     case 0xA:
         I = nnn;
@@ -104,14 +108,20 @@ void Chip8::execute(double)
         V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
         break;
     case 0xD:
-        drawScreen(V[x], V[y], n);
+        if (type == XOCHIP)
+            drawPlanes(V[x], V[y], n);
+        else
+            drawScreen(V[x], V[y], n);
         tickWait = quirks.displayWait;
         break;
     case 0xE:
         opcodesKeyboard(nn, x);
         break;
     default:
-        opcodesOther(nn, x);
+        if (type == XOCHIP)
+            opcodesXoOther(nn, x);
+        else
+            opcodesOther(nn, x);
         break;
     }
 
@@ -298,11 +308,11 @@ void Chip8::opcodesKeyboard(unsigned char nn, unsigned char x)
     switch (nn) {
     case 0x9E:
         if (getKey(V[x] & 0xF))
-            PC += 2;
+            skipNext();
         break;
     case 0xA1:
         if (!getKey(V[x] & 0xF))
-            PC += 2;
+            skipNext();
         break;
     default:
         printBacktrace();

@@ -85,6 +85,8 @@ void Chip8::initialize(Chip8Types t)
     reset();
     romLoaded = false;
     running = false;
+    if (t == XOCHIP)
+        startXoChip();
 }
 
 void Chip8::reset()

@@ -129,6 +129,12 @@ unsigned Chip8::getPixel(unsigned char x, unsigned char y)
 
 void Chip8::setColorTheme(Chip8ColorTheme theme)
 {
+    if (type == XOCHIP) { // the planes are drawn again in the new colours
+        colorTheme = theme;
+        renderPlanes();
+        flip();
+        return;
+    }
     const TCOLOR to = getColor(theme);
     const TCOLOR from = getColor(colorTheme);
     refreshScreen(from, to);
@@ -137,6 +143,12 @@ void Chip8::setColorTheme(Chip8ColorTheme theme)
 
 void Chip8::setInverseColor(bool inverse)
 {
+    if (type == XOCHIP) {
+        inverseColor = inverse;
+        renderPlanes();
+        flip();
+        return;
+    }
     const TCOLOR from = getColor(colorTheme);
     inverseColor = inverse;
     const TCOLOR to = getColor(colorTheme);

@@ -8,7 +8,8 @@ enum Chip8Types : int32_t {
     HIRES_CHIP8 = 1,
     CHIP8_64X48 = 2, // selected by no instruction
     SCHIP8 = 3,
-    MCHIP8 = 4
+    MCHIP8 = 4,
+    XOCHIP = 5 // chosen by the compatibility preset, never by an instruction
 };
 
 // Colour themes; any other value shows the colours of CT_DEFAULT.
@@ -36,4 +37,10 @@ enum Chip8BlendModes : int32_t {
 struct TCOLOR {
     uint32_t foreground; // a lit pixel
     uint32_t background; // an unlit pixel
+};
+
+// A theme's colours of the two XO-Chip planes, each 0xRRGGBBAA, indexed by the plane bits of a
+// pixel: none (the background), plane 1, plane 2, both (the theme's foreground).
+struct PlaneColors {
+    uint32_t color[4];
 };

@@ -46,6 +46,14 @@ Quirks superChip11Quirks()
     return q;
 }
 
+// XO-Chip as Octo runs it: the modern CHIP-8's quirks, with sprites that wrap.
+Quirks xoChipQuirks()
+{
+    Quirks q = modernQuirks();
+    q.wrapSprites = true;
+    return q;
+}
+
 } // namespace
 
 const std::vector<QuirkPreset>& quirkPresets()
@@ -58,11 +66,14 @@ const std::vector<QuirkPreset>& quirkPresets()
         {"superchip1", "SUPER-CHIP 1.0", chip48Quirks()},
         {"superchip", "SUPER-CHIP 1.1", superChip11Quirks()},
         {"megachip8", "MEGA-CHIP", superChip11Quirks()},
+        {"xochip", "XO-CHIP", xoChipQuirks()},
     };
     return presets;
 }
 
 const QuirkPreset& defaultPreset() { return quirkPresets().front(); }
+
+bool runsAsXoChip(const QuirkPreset* preset) { return preset && std::string(preset->id) == "xochip"; }
 
 const QuirkPreset* findPreset(const std::string& id)
 {

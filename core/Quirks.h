@@ -40,6 +40,9 @@ struct QuirkPreset {
 // The presets in menu order; the first is Brixo's own machine, the default.
 const std::vector<QuirkPreset>& quirkPresets();
 const QuirkPreset& defaultPreset();
+// The preset whose programs run on the XO-Chip machine type (Chip8::startXoChip) rather than on
+// the type their instructions choose.
+bool runsAsXoChip(const QuirkPreset* preset);
 // The preset of an id; database platforms with the quirks of a listed preset (hybridVIP, chip8x)
 // give that preset. Null when there is none.
 const QuirkPreset* findPreset(const std::string& id);

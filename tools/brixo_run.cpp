@@ -119,6 +119,8 @@ int main(int argc, char** argv)
         compatibility.quirks = compatibility.preset->quirks;
     }
     machine->setQuirks(compatibility.quirks);
+    if (runsAsXoChip(compatibility.preset))
+        machine->startXoChip();
     if (options.printInfo)
         printInfo(sha1, entry, compatibility);
     for (const Poke& poke : options.pokes)

@@ -26,17 +26,23 @@ std::vector<uint8_t> shifter(uint8_t tag)
 // Switches to SCHIP's high resolution, sets VE = 2 and loops.
 std::vector<uint8_t> schipTimed() { return {0x00, 0xFF, 0x6E, 0x02, 0x12, 0x04}; }
 
+// Selects both planes, sets VE = `tag` and loops: FN01 is an instruction of XO-Chip alone.
+std::vector<uint8_t> planes(uint8_t tag) { return {0xF3, 0x01, 0x6E, tag, 0x12, 0x04}; }
+
 class CompatibilityTest : public FrameTest {
 protected:
     void SetUp() override
     {
         const std::string vip = sha1Of(shifter(1)), timed = sha1Of(schipTimed()), keyed = sha1Of(shifter(3));
+        const std::string xo = sha1Of(planes(4));
         const std::string programs = R"([
           {"title": "Shifter", "authors": ["Ann", "Bo"], "roms": {")" + vip + R"(": {"platforms": ["originalChip8"]}}},
           {"title": "Timed", "roms": {")" + timed + R"(": {"platforms": ["superchip"], "tickrate": 7}}},
-          {"title": "Keyed", "roms": {")" + keyed + R"(": {"platforms": ["modernChip8"], "keys": {"up": 5, "a": 6}}}}
+          {"title": "Keyed", "roms": {")" + keyed + R"(": {"platforms": ["modernChip8"], "keys": {"up": 5, "a": 6}}}},
+          {"title": "Planes", "roms": {")" + xo + R"(": {"platforms": ["xochip"], "tickrate": 1000}}}
         ])";
-        const std::string hashes = "{\"" + vip + "\": 0, \"" + timed + "\": 1, \"" + keyed + "\": 2}";
+        const std::string hashes =
+            "{\"" + vip + "\": 0, \"" + timed + "\": 1, \"" + keyed + "\": 2, \"" + xo + "\": 3}";
         std::string error;
         ASSERT_TRUE(db.parse(programs, hashes, error)) << error;
         BrixoFrame::useProgramDatabase(&db);
@@ -61,6 +67,14 @@ protected:
             frame->OnKeyDown(event);
         else
             frame->OnKeyUp(event);
+    }
+
+    // The machine's type and its selected planes.
+    std::pair<Chip8Types, int> machineType()
+    {
+        return readMachine(frame, [](Chip8* m) {
+            return m ? std::make_pair(m->getType(), int(m->getPlaneMask())) : std::make_pair(CHIP8, -1);
+        });
     }
 
     ProgramDatabase db;
@@ -233,3 +247,34 @@ TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
 }
 
 } // namespace
+
+TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
+{
+    BrixoConfig* config = BrixoConfig::getInstance();
+    frame = createFrame();
+    frame->SetSpeedAuto(true);
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(4), "planes.ch8")));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 4 && mode() == "XO-Chip | XO-CHIP"; })) << mode();
+    EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
+    EXPECT_EQ(readMachine(frame, [](Chip8* m) { return m->getMemorySize(); }), 0x10000u);
+    EXPECT_EQ(frame->getFrequency(), 56320) << "1000 a frame is 60000 a second: the 32x step";
+
+    // Another preset starts the program again on the machine its instructions choose, and back.
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
+    EXPECT_TRUE(waitUntil([this] { return machineType().first == CHIP8 && reg(0xE) == 4; }));
+    EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8"; })) << mode();
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7)); // XO-CHIP
+    EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
+    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
+
+    // An unknown ROM under the XO-CHIP preset runs at XO-Chip's automatic rate, 16x.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6; }));
+    EXPECT_EQ(machineType().first, CHIP8);
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7));
+    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
+    EXPECT_EQ(frame->getFrequency(), -1);
+    EXPECT_TRUE(waitUntil([this] {
+        return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz";
+    })) << statusText(frame, BrixoFrame::StatusBarFieldsFrequency);
+}

@@ -34,8 +34,8 @@ void expectDefaults(const BrixoConfig& c)
     EXPECT_FALSE(c.getFiltered());
     EXPECT_EQ(c.getColorTheme(), CT_DEFAULT);
     EXPECT_EQ(c.getLastFolder(), "");
-    const int steps[] = {3, 3, 3, 4, 7};
-    for (int t = 0; t < 5; ++t) EXPECT_EQ(c.getFrequencyRatio(static_cast<Chip8Types>(t)), steps[t]);
+    const int steps[] = {3, 3, 3, 4, 7, 7}; // XO-Chip: 16x
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(c.getFrequencyRatio(static_cast<Chip8Types>(t)), steps[t]);
 }
 
 using ConfigStoreTest = ConfigStoreFixture;
@@ -59,6 +59,7 @@ TEST_F(ConfigStoreTest, FirstStartWritesEveryKeyAndReadsThemBack)
         {"Sound", "1"},          {"UseSleep", "1"},     {"SyncClock", "1"},
         {"ColorTheme", "0"},     {"InverseColor", "0"}, {kTypeKeys[0], "3"},
         {kTypeKeys[1], "3"},     {kTypeKeys[2], "4"},   {kTypeKeys[3], "7"},
+        {"FrequencyRatio/XO-Chip", "7"},
     };
     for (const Stored& s : stored) EXPECT_EQ(storedValue(s.key), s.text) << s.key;
     for (int n = 0; n < 16; ++n)
@@ -73,6 +74,7 @@ TEST_F(ConfigStoreTest, AbsentKeysReadAsFalseOrZero)
     EXPECT_FALSE(config->getSpeedAuto());
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 0);
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 5);
+    EXPECT_EQ(config->getFrequencyRatio(XOCHIP), 7) << "a store from before XO-Chip: its 16x, not the slowest step";
     EXPECT_EQ(config->getColorTheme(), CT_GAMEBOY); // the store was not reset
 }
 
@@ -144,7 +146,7 @@ TEST_F(ConfigStoreTest, TypesOneAndTwoHoldOneStepAfterSave)
 TEST_F(ConfigStoreTest, AccessorsIgnoreOutOfRangeArguments)
 {
     auto config = start();
-    for (int type : {-1, 5, 1000}) {
+    for (int type : {-1, 6, 1000}) { // 5 is XO-Chip
         config->setFrequencyRatio(static_cast<Chip8Types>(type), 6);
         EXPECT_EQ(config->getFrequencyRatio(static_cast<Chip8Types>(type)), 0);
     }

@@ -25,11 +25,11 @@ const std::string PROGRAMS = R"([
    "roms": {")" + ROM_A + R"(": {"file": "a.ch8", "platforms": ["superchip"], "tickrate": 30,
                                   "keys": {"up": 5, "down": 8, "a": 6}}}},
   {"title": "Beta",
-   "roms": {")" + ROM_B + R"(": {"file": "b.ch8", "platforms": ["xochip", "chip48", "superchip"], "tickrate": null},
+   "roms": {")" + ROM_B + R"(": {"file": "b.ch8", "platforms": ["cosmacElf", "chip48", "superchip"], "tickrate": null},
             ")" + ROM_C + R"(": {"file": "c.ch8", "platforms": [],
                                   "quirkyPlatforms": {"superchip": {"shift": false, "memoryIncrementByX": true,
                                                                     "memoryLeaveIUnchanged": false}}}}},
-  {"title": "Gamma", "roms": {")" + ROM_D + R"(": {"file": "d.ch8", "platforms": ["xochip"]}}}
+  {"title": "Gamma", "roms": {")" + ROM_D + R"(": {"file": "d.ch8", "platforms": ["cosmacElf"]}}}
 ])";
 
 ProgramDatabase crafted()
@@ -80,7 +80,7 @@ TEST(ProgramDatabase, FirstKnownPlatformChoosesThePreset)
     ASSERT_NE(nullptr, b);
     EXPECT_EQ("Beta", titleWithAuthors(*b));
     EXPECT_EQ(0u, b->tickrate) << "a null tickrate is none";
-    EXPECT_STREQ("chip48", compatibilityOf(b).preset->id) << "xochip has no preset yet";
+    EXPECT_STREQ("chip48", compatibilityOf(b).preset->id) << "a platform without a preset is passed over";
     const RomEntry* d = db.find(ROM_D);
     ASSERT_NE(nullptr, d);
     EXPECT_STREQ("brixo", compatibilityOf(d).preset->id) << "no known platform at all";
@@ -159,6 +159,12 @@ TEST(ProgramDatabase, EmbeddedCopyReadsWhole)
     EXPECT_EQ("Br8kout by SharpenedSpoon", titleWithAuthors(*br8kout));
     EXPECT_EQ(7u, br8kout->tickrate);
     EXPECT_STREQ("modernChip8", compatibilityOf(br8kout).preset->id);
+    // An XO-Chip program of the database runs on the XO-Chip machine.
+    const RomEntry* chicken = db.find("c606d52970b86edcca4e87e9f6fae4b1ccbbbb0f");
+    ASSERT_NE(nullptr, chicken);
+    EXPECT_EQ(500u, chicken->tickrate);
+    EXPECT_TRUE(runsAsXoChip(compatibilityOf(chicken).preset));
+    EXPECT_FALSE(runsAsXoChip(compatibilityOf(br8kout).preset));
 }
 
 // Brixo's presets carry the quirks the vendored platforms.json gives their platforms.
@@ -186,7 +192,7 @@ TEST(ProgramDatabase, PresetsMatchThePlatformsFile)
         EXPECT_EQ(preset->quirks, q) << "the platform's quirks change the preset";
         ++compared;
     }
-    EXPECT_EQ(8, compared) << "six platforms with presets, and hybridVIP and chip8x on the VIP's";
+    EXPECT_EQ(9, compared) << "seven platforms with presets, and hybridVIP and chip8x on the VIP's";
 }
 
 } // namespace

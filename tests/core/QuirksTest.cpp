@@ -226,7 +226,9 @@ TEST(Quirks, PresetsKeepTheirQuirksAcrossLoads)
     EXPECT_EQ("brixo", std::string(defaultPreset().id));
     EXPECT_EQ(Quirks(), defaultPreset().quirks);
     EXPECT_EQ(findPreset("originalChip8"), findPreset("hybridVIP"));
-    EXPECT_EQ(nullptr, findPreset("xochip"));
+    EXPECT_EQ(nullptr, findPreset("octo"));
+    EXPECT_TRUE(runsAsXoChip(findPreset("xochip")));
+    EXPECT_FALSE(runsAsXoChip(findPreset("superchip")));
 }
 
 TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
@@ -253,7 +255,7 @@ TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
         }
     }
     EXPECT_EQ("superchip", formatCompatibilityChoice(plain));
-    for (const char* bad : {"", "Auto", "xochip", "brixo:", "brixo:1201", "brixo:130100010", "brixo:10010001x",
+    for (const char* bad : {"", "Auto", "XO-CHIP", "brixo:", "brixo:1201", "brixo:130100010", "brixo:10010001x",
                             "brixo:100100011"}) {
         CompatibilityChoice c;
         c.automatic = false;
@@ -342,6 +344,7 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5}},
         {"superchip", {0x22, 0, 2, 0xAA, 7, 1, 5}},
         {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5}},
+        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5}},
     };
     ASSERT_EQ(quirkPresets().size(), std::size(expectations));
     for (const Expectation& e : expectations) {

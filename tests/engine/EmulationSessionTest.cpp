@@ -289,3 +289,24 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
     session.snapshot(snap);
     EXPECT_FALSE(snap.playRequest);
 }
+
+TEST(SessionSnapshot, CarriesTheXoChipPatternAndPitchWithTheBeep)
+{
+    EmulationSession session;
+    SessionSnapshot snap;
+    // I = 0x210, load the pattern there, pitch = 100, sound timer = 20, loop.
+    std::vector<uint8_t> pattern(16);
+    for (size_t k = 0; k < pattern.size(); ++k)
+        pattern[k] = static_cast<uint8_t>(0x11 * k);
+    auto machine = machineWith({0xA210, 0xF002, 0x6064, 0xF03A, 0x6014, 0xF018, 0x120C, 0x0000}, true, pattern);
+    machine->startXoChip();
+    session.setMachine(std::move(machine));
+    for (int i = 0; i < 6; ++i)
+        session.withMachine([](Chip8* m) { m->execute(1.0); });
+    session.snapshot(snap);
+    EXPECT_EQ(snap.type, XOCHIP);
+    EXPECT_EQ(snap.typeText, "XO-Chip");
+    EXPECT_TRUE(snap.beep);
+    EXPECT_EQ(std::vector<uint8_t>(snap.pattern.begin(), snap.pattern.end()), pattern);
+    EXPECT_EQ(snap.pitch, 100);
+}

@@ -248,3 +248,93 @@ TEST(SoundOutputBound, ConvertedSoundStaysWithinTheBoundOldestFreedFirst)
     EXPECT_EQ(sound.soundCount(), 4u);
     sound.close();
 }
+
+namespace {
+
+// Changes between a sample above the silent level and one below it in [from, to) of the
+// recording, per second of output at `rate`: for a pattern whose bits alternate, its bit rate.
+double alternationsPerSecond(const std::vector<uint8_t>& data, size_t from, size_t to, int rate)
+{
+    size_t first = 0, last = 0, changes = 0;
+    int previous = 0;
+    for (size_t i = from; i < to && i < data.size(); ++i) {
+        const int side = data[i] > 0x80 ? 1 : data[i] < 0x80 ? -1 : 0;
+        if (side == 0)
+            continue;
+        if (previous != 0 && side != previous) {
+            if (changes++ == 0)
+                first = i;
+            last = i;
+        }
+        previous = side;
+    }
+    return changes > 1 ? double(changes - 1) * rate / double(last - first) : 0.0;
+}
+
+} // namespace
+
+TEST_F(SoundOutputTest, XoChipPatternPlaysAtItsPitchsBitRate)
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_U8);
+    ASSERT_EQ(channels, 1);
+
+    snap.type = XOCHIP;
+    snap.pattern.fill(0xAA); // every bit differs from the one before it
+    for (const auto& c : {std::pair<uint8_t, double>{64, 4000.0}, {112, 8000.0}, {16, 2000.0}}) {
+        SCOPED_TRACE(int(c.first));
+        snap.pitch = c.first;
+        snap.beep = true;
+        sound.feed(snap);
+        ASSERT_TRUE(sound.isPlayingPattern());
+        const size_t from = written() + 2 * Lag;
+        ASSERT_TRUE(recordedUpTo(from + rate / 4));
+        const double measured = alternationsPerSecond(testsupport::recordedBytes(file), from, written(), rate);
+        EXPECT_NEAR(measured, c.second, c.second * 0.01);
+        snap.beep = false;
+        sound.feed(snap);
+        EXPECT_FALSE(sound.isBeeping());
+    }
+}
+
+TEST_F(SoundOutputTest, XoChipPatternFollowsUpdatesMuteAndPause)
+{
+    snap.type = XOCHIP;
+    snap.pattern.fill(0xF0);
+    snap.beep = true;
+    for (uint8_t pitch = 40; pitch < 100; pitch += 3) { // the window's refreshes with new pitches
+        snap.pitch = pitch;
+        sound.feed(snap);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 1); // one stream, updated, never restarted or piled up
+    const size_t playing = written() + 2 * Lag;
+    ASSERT_TRUE(recordedUpTo(playing + 44100 / 4));
+    EXPECT_GT(loud(playing, written()), 10000u);
+
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "mute" : "pause");
+        if (step == 0)
+            sound.setVolume(false);
+        else
+            sound.setPaused(true);
+        sound.feed(snap);
+        const size_t quietFrom = written() + 2 * Lag;
+        ASSERT_TRUE(recordedUpTo(quietFrom + 44100 / 4));
+        EXPECT_EQ(loud(quietFrom, written()), 0u);
+        if (step == 0)
+            sound.setVolume(true);
+        else
+            sound.setPaused(false);
+        const size_t from = written() + 2 * Lag;
+        ASSERT_TRUE(recordedUpTo(from + 44100 / 4));
+        EXPECT_GT(loud(from, written()), 10000u);
+    }
+
+    // Back on a CHIP-8 program the beep is the bell again.
+    snap.type = CHIP8;
+    sound.feed(snap);
+    EXPECT_TRUE(sound.isBeeping());
+    EXPECT_FALSE(sound.isPlayingPattern());
+}

@@ -247,4 +247,35 @@ TEST(BadRom, RandomBytesRunWithoutBringingTheMachineDown)
     }
 }
 
+// The same on XO-Chip: its planes, ranges, four-byte loads and pattern loads on random bytes,
+// including images that fill its 64 KiB and one larger.
+TEST(BadRom, RandomBytesRunOnXoChipWithoutBringingTheMachineDown)
+{
+    std::mt19937 rnd(20261221);
+    for (unsigned length : {1u, 97u, 4096u, 65024u, 70000u}) {
+        for (int seed = 0; seed < 5; ++seed) {
+            SCOPED_TRACE(testing::Message() << length << " bytes, run " << seed);
+            std::vector<unsigned char> bytes(length);
+            for (auto& b : bytes)
+                b = static_cast<unsigned char>(rnd());
+            Chip8 m;
+            ASSERT_TRUE(m.loadGame(writeFile("noise.ch8", bytes).c_str()));
+            m.startXoChip();
+            ASSERT_GE(m.getMemorySize(), 0x10000u);
+            ASSERT_EQ(m.readMemB(0x200 + length - 1), bytes.back());
+            m.SetSyncClockToOriginal(false);
+            QuietStdout quiet;
+            for (int step = 0; step < 20000; ++step) {
+                if (step % 1000 == 0)
+                    m.setKey(static_cast<unsigned char>(rnd() & 15), (rnd() & 1) != 0);
+                m.execute(0.5);
+                if (step % 97 == 0)
+                    expectConsistent(m);
+            }
+            expectConsistent(m);
+            EXPECT_EQ(m.getType(), XOCHIP);
+        }
+    }
+}
+
 } // namespace

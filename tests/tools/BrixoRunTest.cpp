@@ -178,6 +178,15 @@ TEST_F(BrixoRun, StateFollowsTheMachineTypeAndTheTwentyFourBitIndex)
     }, "mega.ch8");
     EXPECT_EQ(stateOf({"--steps", "3", "--state", mega}),
         "type=MChip-8 size=256x192 PC=0206 I=123456 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
+
+    // XO-Chip by its preset: the four-byte load reaches the top of its 64 KiB.
+    const std::string xo = rom({
+        0x00, 0xFF,             // 200: 128x64
+        0xF0, 0x00, 0xFF, 0xF0, // 202: I = FFF0
+        0x12, 0x06,             // 206: loop
+    }, "xo.ch8");
+    EXPECT_EQ(stateOf({"--quirks", "xochip", "--steps", "3", "--state", xo}),
+        "type=XO-Chip size=128x64 PC=0206 I=00FFF0 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
 }
 
 TEST_F(BrixoRun, PngHoldsThePresentedScreenPixelForPixel)

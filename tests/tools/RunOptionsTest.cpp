@@ -40,7 +40,7 @@ TEST(RunOptions, QuirksFrameClockAndInfo)
     EXPECT_EQ(o.clock, RunClock::Frame);
     EXPECT_EQ(o.frameInstructions, 15u);
     EXPECT_TRUE(o.printInfo);
-    for (const char* id : {"brixo", "hybridVIP", "modernChip8", "chip48", "superchip1", "superchip", "megachip8", "auto"}) {
+    for (const char* id : {"brixo", "hybridVIP", "modernChip8", "chip48", "superchip1", "superchip", "megachip8", "xochip", "auto"}) {
         EXPECT_TRUE(parseRunOptions({"--quirks", id, "rom"}, o, error)) << id << ": " << error;
         EXPECT_EQ(o.quirks, id);
     }
@@ -112,7 +112,6 @@ TEST(RunOptions, BadFormsAreRefusedWithOneLine)
         "--clock frame=4294967296 rom",       // above 32 bits
         "--clock frame rom",
         "--quirks rom",                       // missing value
-        "--quirks xochip rom",                // no preset yet
         "--quirks Brixo rom",                 // ids are exact
         "--quirks  rom",
         "--poke 1FF rom",                     // no value
