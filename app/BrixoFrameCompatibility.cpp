@@ -223,10 +223,12 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
     BrixoConfig* config = BrixoConfig::getInstance();
     romOpen = !romPath.empty();
     if (!romOpen) { // the logo program runs on Brixo's own machine
+        romSha1.clear();
         showCompatibility();
         return;
     }
-    romEntry = database().find(sha1Hex(image.data(), image.size()));
+    romSha1 = sha1Hex(image.data(), image.size());
+    romEntry = database().find(romSha1);
     romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
 
     setMachineQuirks(effective(storedChoice(choiceProfile()), romEntry).quirks);
@@ -268,6 +270,7 @@ void BrixoFrame::updateRoleKeys()
 void BrixoFrame::clearCompatibility()
 {
     romOpen = false;
+    romSha1.clear();
     romEntry = nullptr;
     romTitle.clear();
     roleKeys.clear();

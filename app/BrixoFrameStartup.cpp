@@ -195,6 +195,7 @@ void BrixoFrame::buildMenus()
     menuFile->Append(menuOpen);
     menuClose = new wxMenuItem(menuFile, idMenuClose, _("Close"), _("Close current ROM"), wxITEM_NORMAL);
     menuFile->Append(menuClose);
+    appendStateMenuItems(menuFile);
     menuFile->Append(new wxMenuItem(menuFile, idMenuQuit, _("Quit"), _("Quit emulator"), wxITEM_NORMAL));
     menuBar->Append(menuFile, _("&File"));
 
