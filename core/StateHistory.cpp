@@ -49,9 +49,9 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
     while (at < length) {
         // the equal stretch: whole blocks first, then bytes
         size_t equalEnd = at;
-        constexpr size_t Block = 64;
-        while (equalEnd + Block <= common && std::memcmp(a + equalEnd, b + equalEnd, Block) == 0)
-            equalEnd += Block;
+        for (const size_t block : {size_t(4096), size_t(64)})
+            while (equalEnd + block <= common && std::memcmp(a + equalEnd, b + equalEnd, block) == 0)
+                equalEnd += block;
         while (equalEnd < common && a[equalEnd] == b[equalEnd])
             ++equalEnd;
         if (equalEnd == common)
