@@ -158,7 +158,7 @@ void BrixoFrame::setRewinding(bool on)
         return;
     sound.reset(); // no sound while time runs backwards; the state reached plays its own
     session->setRewinding(on);
-    statusBar->SetStatusText(on ? _("Rewinding") : _("Running"), StatusBarFieldsStatus);
+    statusBar->SetStatusText(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"), StatusBarFieldsStatus);
 }
 
 bool BrixoFrame::stateKey(int code, bool down)

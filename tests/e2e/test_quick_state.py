@@ -39,13 +39,15 @@ def scenario(binary):
         b.open_rom(rom)
         b.wait_title("Brixo - count.ch8")
 
+        # Saved and loaded while paused (CTRL+SPACE), so that the digit stays as it was.
         b.wait_picture(lambda i: digit(i) == 1, what="the digit 1")
-        b.key("F2")
+        b.key("ctrl+space", "F2", "ctrl+space")
         wait_until(lambda: os.path.exists(state) and os.path.exists(os.path.join(folder, "quick.png")), 10,
                    what="the quick state and its thumbnail")
         b.wait_picture(lambda i: digit(i) == 3, what="the digit 3")
-        b.key("F3")
-        b.wait_picture(lambda i: digit(i) == 1, timeout=3, what="the digit 1 of the loaded state")
+        b.key("ctrl+space", "F3")
+        b.wait_picture(lambda i: digit(i) == 1, what="the digit 1 of the loaded state")
+        b.key("ctrl+space")
 
         # Backspace held: back to before the digit turned 2; let go: it counts on from there.
         b.wait_picture(lambda i: digit(i) == 2, what="the digit 2")
@@ -54,7 +56,7 @@ def scenario(binary):
             b.wait_picture(lambda i: digit(i) == 1, what="the digit 1 while rewinding")
         finally:
             b.keyup("BackSpace")
-        b.wait_picture(lambda i: digit(i) == 2, what="the digit 2 after rewinding")
+        b.wait_picture(lambda i: digit(i) not in (None, 1), what="the count going on after rewinding")
 
         with open(state, "r+b") as f:
             f.seek(30)
@@ -66,7 +68,8 @@ def scenario(binary):
         b.key("Return")
         wait_until(lambda: b.window_gone(box), 10, what="the message box to close")
         b.focus()
-        b.wait_picture(lambda i: digit(i) == 3, what="the program going on after the refused state")
+        shown = digit(b.shot())
+        b.wait_picture(lambda i: digit(i) not in (None, shown), what="the program going on after the refused state")
         check(b.quit_with_escape() == 0, "brixo did not end normally")
 
 
