@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,6 +57,34 @@ TEST(SessionRewind, GoesBackOneFramePerFrameAndGoesOnFromThere)
     // a new machine has no past
     session.setMachine(enginetest::machineWith({0x1200}));
     EXPECT_EQ(0u, session.historyFrames());
+}
+
+// The same with the worker running: rewinding is switched from another thread.
+TEST(SessionRewind, WorkerRewindsWhileTheKeyIsHeld)
+{
+    EmulationSession session;
+    // V1 counts frames: DT = 1, wait for it to run out, V1 += 1.
+    session.setMachine(enginetest::machineWith({0x6001, 0xF015, 0xF007, 0x3000, 0x1204, 0x7101, 0x1200}));
+    session.setFrequency(2000);
+    auto frames = [&] { return session.withMachine([](Chip8* m) { return int(m->getV(1)); }); };
+    auto eventually = [](auto done) {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (Clock::now() > end)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(eventually([&] { return frames() >= 20; }));
+    session.setRewinding(true);
+    const int from = frames();
+    EXPECT_TRUE(eventually([&] { return frames() <= from - 10; }));
+    session.setRewinding(false);
+    const int back = frames();
+    EXPECT_TRUE(eventually([&] { return frames() >= back + 5; }));
+    EXPECT_TRUE(session.stop());
 }
 
 } // namespace
