@@ -8,6 +8,7 @@
 #include "config/UserMessage.h"
 #include "core/ProgramDatabase.h"
 
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -72,6 +73,20 @@ TEST_F(StatesTest, SlotHoldsTheStateWithTimeAndThumbnailAndLoadsBack)
     EXPECT_TRUE(slots[2].savedAt.IsValid());
     EXPECT_EQ(0u, stateSlotLabel(slots[2]).find("Slot 3 - 20"));
     EXPECT_EQ("Slot 4 - empty", stateSlotLabel(slots[3]));
+    // loading offers only the slot in use; saving offers all ten
+    for (const auto purpose : {StateSlotDialog::Purpose::Load, StateSlotDialog::Purpose::Save}) {
+        StateSlotDialog dialog(frame, purpose, slots);
+        std::vector<std::string> offered;
+        for (wxWindow* child : dialog.GetChildren()) {
+            auto* button = dynamic_cast<wxButton*>(child);
+            if (button && button->IsEnabled() && button->GetId() != wxID_CANCEL)
+                offered.push_back(button->GetLabel().ToStdString().substr(0, 7));
+        }
+        if (purpose == StateSlotDialog::Purpose::Load)
+            EXPECT_EQ(std::vector<std::string>{"Slot 3 "}, offered);
+        else
+            EXPECT_EQ(10u, offered.size());
+    }
 
     frame->SetPause(false);
     ASSERT_TRUE(waitUntil([&] { return reg(0) != saved; }));
