@@ -54,7 +54,7 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
                 equalEnd += block;
         while (equalEnd < common && a[equalEnd] == b[equalEnd])
             ++equalEnd;
-        if (equalEnd == common)
+        if (equalEnd >= common) // past the shorter state: its missing bytes count as zero
             while (equalEnd < length && byteAt(older, equalEnd) == byteAt(newer, equalEnd))
                 ++equalEnd;
         if (equalEnd == length)

@@ -301,6 +301,11 @@ TEST(StateHistory, StepsBackThroughStatesOfEverySize)
     states.back()[69] ^= 1;
     states.push_back(states.back());
     states.push_back(states[1]);
+    // a longer state whose tail past the shorter one ends in a few zero bytes
+    states.push_back(std::vector<uint8_t>(10, 1));
+    states.push_back(states.back());
+    states.back().insert(states.back().end(), {5, 0, 0});
+    states.push_back(states[states.size() - 2]);
 
     StateHistory history;
     for (auto state : states)
