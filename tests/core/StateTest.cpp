@@ -307,6 +307,15 @@ TEST(StateHistory, StepsBackThroughStatesOfEverySize)
     states.back().insert(states.back().end(), {5, 0, 0});
     states.push_back(states[states.size() - 2]);
 
+    // and random ones: mostly zero bytes, a few others, any length
+    for (int n = 0; n < 300; ++n) {
+        std::vector<uint8_t> state(random() % 300, 0);
+        for (auto& b : state)
+            if (random() % 6 == 0)
+                b = static_cast<uint8_t>(random());
+        states.push_back(state);
+    }
+
     StateHistory history;
     for (auto state : states)
         history.push(state);
