@@ -14,6 +14,7 @@
 //   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
 //   BrixoFrameRecent.cpp    File > Recent
+//   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
 
 #include "app/EmulationSession.h"
 #include "app/SessionSnapshot.h"
@@ -220,6 +221,27 @@ public:
     bool pressRoleKey(int code, bool down);
     const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
 
+    // --- saved states and rewind (BrixoFrameStates.cpp)
+    static const long idMenuSaveState;
+    static const long idMenuLoadState;
+    static constexpr int QuickStateSlot = 0; // F2 saves it, F3 loads it
+    static constexpr int StateSlotCount = 10; // slots 1..10 of File > Save state / Load state
+    // The open ROM's folder of states, $XDG_DATA_HOME/Brixo/states/<ROM's SHA-1>; empty when no
+    // ROM file is open.
+    wxString statesFolder() const;
+    // The state file of a slot (QuickStateSlot or 1..StateSlotCount) in statesFolder().
+    wxString stateFile(int slot) const;
+    // Writes the machine's state and a thumbnail of its screen; true when written. A state that
+    // can't be written is reported and the program goes on.
+    bool saveState(int slot);
+    // Loads a slot's state; a missing, damaged or foreign file is reported and the running
+    // program stays as it was.
+    bool loadState(int slot);
+    // Backspace held: time runs backwards; let go, the program goes on from there.
+    void setRewinding(bool on);
+    void OnMenuSaveState(wxCommandEvent& event);
+    void OnMenuLoadState(wxCommandEvent& event);
+
     // --- read access for the application object and for tests
     EmulationSession& getSession() { return *session; }
     SoundOutput& getSoundOutput() { return sound; }
@@ -281,6 +303,12 @@ private:
     // CTRL shortcuts of OnKeyDown (BrixoFrameKeys.cpp)
     void runShortcut(int keyCode);
     void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
+
+    // saved states (BrixoFrameStates.cpp)
+    void appendStateMenuItems(wxMenu* menuFile);
+    // F2, F3 and Backspace (when no machine key is bound to it); true when the key was taken.
+    bool stateKey(int code, bool down);
+    std::string romSha1; // of the open ROM file's bytes; empty without one
 
     // gives the canvas the background colour of the machine's theme for the bars
     void updateLetterboxColor();

@@ -229,10 +229,12 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
     BrixoConfig* config = BrixoConfig::getInstance();
     romOpen = !romPath.empty();
     if (!romOpen) { // the logo program runs on Brixo's own machine
+        romSha1.clear();
         showCompatibility();
         return;
     }
-    romEntry = database().find(sha1Hex(image.data(), image.size()));
+    romSha1 = sha1Hex(image.data(), image.size());
+    romEntry = database().find(romSha1);
     romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
 
     const Compatibility compatibility = effective(storedChoice(choiceProfile()), romEntry);
@@ -280,6 +282,7 @@ void BrixoFrame::updateRoleKeys()
 void BrixoFrame::clearCompatibility()
 {
     romOpen = false;
+    romSha1.clear();
     romEntry = nullptr;
     romTitle.clear();
     roleKeys.clear();

@@ -34,6 +34,8 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
     if (!controlHeld()) {
+        if (stateKey(code, true))
+            return;
         const int keypadCode = numpadKeyAsDigit(code);
         BrixoConfig* config = BrixoConfig::getInstance();
         int* keys = config->getKeys();
@@ -69,6 +71,7 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
             setMachineKey(key, false);
     }
     pressRoleKey(code, false);
+    stateKey(code, false);
 }
 
 bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const

@@ -230,6 +230,7 @@ void BrixoFrame::buildMenus()
     menuClose = new wxMenuItem(menuFile, idMenuClose, _("Close"), _("Close current ROM"), wxITEM_NORMAL);
     menuFile->Append(menuClose);
     buildRecentMenu(menuFile);
+    appendStateMenuItems(menuFile);
     menuFile->Append(new wxMenuItem(menuFile, idMenuQuit, _("Quit"), _("Quit emulator"), wxITEM_NORMAL));
     menuBar->Append(menuFile, _("&File"));
 

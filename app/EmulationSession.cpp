@@ -30,6 +30,7 @@ void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
 {
     std::lock_guard<std::mutex> guard(machineMutex);
     chip8 = std::move(machine);
+    history.clear();
     beepSeen = false;
     restartPending = true;
 }
@@ -127,11 +128,20 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
     if (restartPending.exchange(false)) {
         steps.stop();
         timers.stop();
+        frames.stop();
+    }
+    if (rewinding.load()) {
+        rewindFrames(*m, frames.take(now));
+        batch.nextDue = frames.isStarted() ? frames.due() : now + IdleWait;
+        steps.stop(); // the program goes on afresh when rewinding ends
+        timers.stop();
+        return batch;
     }
     // Far behind (a stall): start again from now rather than race through the backlog.
     if (steps.isStarted() && now - steps.due() > StallLimit) {
         steps.stop();
         timers.stop();
+        frames.stop();
     }
     if (!steps.isStarted())
         steps.restart(now - period); // the first step is due now
@@ -169,12 +179,59 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
     } else {
         timers.stop();
     }
+    // One state per 60 Hz frame, and the first at once.
+    const bool frameDue = frames.take(end) > 0;
+    if (frameDue || history.empty())
+        captureFrame(*m);
     stepCount.fetch_add(static_cast<uint64_t>(batch.steps), std::memory_order_relaxed);
 
     batch.nextDue = typeChanged ? now : steps.due();
     if (sync)
         batch.nextDue = std::min(batch.nextDue, timers.due());
     return batch;
+}
+
+void EmulationSession::captureFrame(Chip8& m)
+{
+    m.captureState(captureBuffer);
+    history.push(captureBuffer);
+}
+
+void EmulationSession::rewindFrames(Chip8& m, int count)
+{
+    for (; count > 0 && history.stepBack(); --count) {
+        std::string error;
+        const std::vector<uint8_t>& state = history.newest();
+        if (!m.restoreState(state.data(), state.size(), error)) {
+            std::printf("Rewind stopped: %s\n", error.c_str());
+            history.clear();
+            return;
+        }
+        m.getSoundRefresh(); // the sound of a state plays once rewinding ends, not every frame
+    }
+}
+
+void EmulationSession::setRewinding(bool on)
+{
+    if (rewinding.exchange(on) == on)
+        return;
+    if (!on) {
+        const auto guard = lock();
+        // The state rewound to is the machine's; restoring it once more lets its sound play.
+        if (chip8 && !history.empty()) {
+            std::string error;
+            const std::vector<uint8_t>& state = history.newest();
+            chip8->restoreState(state.data(), state.size(), error);
+        }
+    }
+    restartPending = true;
+    wake.notify_all();
+}
+
+void EmulationSession::clearHistory()
+{
+    const auto guard = lock();
+    history.clear();
 }
 
 void EmulationSession::workerLoop()

@@ -13,6 +13,7 @@
 // reads what it shows with snapshot().
 #include "app/SessionSnapshot.h"
 #include "core/Chip8.h"
+#include "core/StateHistory.h"
 #include "core/TickSchedule.h"
 
 #include <atomic>
@@ -116,6 +117,16 @@ public:
     // of digitised sound is taken (and its samples copied) unless the beep has priority.
     void snapshot(SessionSnapshot& out);
 
+    // --- rewind: while the program runs, the worker keeps its state once per 60 Hz frame (the
+    // last 30 s, StateHistory's bounds). While rewinding, it goes back one kept state per frame
+    // instead of running; when rewinding ends, the program goes on from there.
+    void setRewinding(bool on);
+    bool isRewinding() const { return rewinding.load(); }
+    // Forgets the kept states: a new program, a loaded state.
+    void clearHistory();
+    // States kept now (under the lock, like the machine).
+    size_t historyFrames() const { return history.frames(); }
+
 private:
     void workerLoop();
     // A cheap check that ends a batch early because the machine waits for the next 60 Hz tick.
@@ -133,10 +144,17 @@ private:
     TickSchedule steps{std::chrono::microseconds(568), 1 << 20};
     TickSchedule timers{TimerPeriod};
     bool beepSeen = false; // the sound timer ran during a batch since the last snapshot
+    // rewind, under machineMutex: the frames of the history, and a buffer to capture into
+    TickSchedule frames{TimerPeriod};
+    StateHistory history;
+    std::vector<uint8_t> captureBuffer;
+    void captureFrame(Chip8& m);
+    void rewindFrames(Chip8& m, int count);
 
     std::atomic<int32_t> frequency{-1};
     std::atomic<bool> useSleep{true};
     std::atomic<bool> paused{false};
+    std::atomic<bool> rewinding{false};
     std::atomic<uint64_t> stepCount{0};
 
     // worker control

@@ -74,7 +74,21 @@ wxString configHome()
     return base + "/.config";
 }
 
+wxString dataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return wxString::FromUTF8(xdg);
+    const char* home = std::getenv("HOME");
+    wxString base = home && *home ? wxString::FromUTF8(home) : wxGetHomeDir();
+    return base + "/.local/share";
+}
+
 } // namespace
+
+wxString userDataFolder()
+{
+    return dataHome() + "/Brixo";
+}
 
 wxString userConfigFileName()
 {

@@ -11,6 +11,9 @@
 
 // The full path of the user's configuration file.
 wxString userConfigFileName();
+// Brixo's folder for the user's data: $XDG_DATA_HOME/Brixo (~/.local/share/Brixo when
+// XDG_DATA_HOME is not set or not an absolute path).
+wxString userDataFolder();
 
 // Opens a new store object (owned by the caller). Lines of the user's file that do not
 // parse are dropped first (the damaged file is kept as Brixo.conf.damaged) and `damaged`

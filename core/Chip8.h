@@ -217,6 +217,15 @@ public:
     }
     bool getSyncClock() const { return syncClock; }
 
+    // --- Saved states (Chip8State.cpp) -----------------------------------------------------------
+    // Everything that changes what the machine does next, as a body of tagged records
+    // (core/StateFormat.h). `out` is overwritten and keeps its capacity.
+    void captureState(std::vector<uint8_t>& out) const;
+    // Puts the machine in a captured state, with every key released; the colour theme stays the
+    // machine's own. A body that is damaged or names no machine leaves the machine as it was and
+    // sets `error` to a message for the user.
+    bool restoreState(const uint8_t* body, size_t size, std::string& error);
+
 protected:
     enum TraceKind : uint8_t { TRACE_STEP, TRACE_LDI, TRACE_TEXT };
     // One line of the trace ring, kept unformatted until printed.

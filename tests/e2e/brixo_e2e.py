@@ -144,6 +144,7 @@ class Brixo:
     def env(self):
         e = dict(os.environ)
         e.update(HOME=self.home, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="disk",
+                 XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                  SDL_DISKAUDIOFILE=self.audio_file, LIBGL_ALWAYS_SOFTWARE="1")
         e.pop("SDL_DISKAUDIODELAY", None)
         return e

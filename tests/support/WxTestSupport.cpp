@@ -90,6 +90,7 @@ std::string useTemporaryHome()
     std::string home = makeTempDir("brixo-home");
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     return home;
 }
 

@@ -1,0 +1,209 @@
+// Saved states of the open ROM: the quick state (F2 saves, F3 loads), the ten slots of
+// File > Save state / Load state, each with a thumbnail of its screen beside it, and rewind
+// (Backspace held).
+#include "app/BrixoFrame.h"
+
+#include "app/PauseGuard.h"
+#include "app/StateSlotDialog.h"
+#include "config/BrixoConfig.h"
+#include "config/ConfigStore.h"
+#include "config/UserMessage.h"
+#include "core/StateFormat.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <vector>
+
+const long BrixoFrame::idMenuSaveState = wxNewId();
+const long BrixoFrame::idMenuLoadState = wxNewId();
+
+namespace {
+
+// Thumbnails fit this box, keeping the screen's proportions.
+constexpr int ThumbnailWidth = 128;
+constexpr int ThumbnailHeight = 96;
+
+wxString slotName(int slot)
+{
+    return slot == BrixoFrame::QuickStateSlot ? wxString("quick") : wxString::Format("slot-%d", slot);
+}
+
+std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+// The screen as a thumbnail PNG, written beside the state (a temporary file, then renamed).
+bool writeThumbnail(const wxString& path, const std::vector<unsigned char>& rgba, int width, int height)
+{
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4)
+        return false;
+    wxImage image(width, height, false);
+    unsigned char* rgb = image.GetData();
+    for (size_t p = 0; p < size_t(width) * height; ++p) {
+        rgb[3 * p] = rgba[4 * p];
+        rgb[3 * p + 1] = rgba[4 * p + 1];
+        rgb[3 * p + 2] = rgba[4 * p + 2];
+    }
+    const double scale = std::min(double(ThumbnailWidth) / width, double(ThumbnailHeight) / height);
+    image.Rescale(std::max(1, int(width * scale)), std::max(1, int(height * scale)), wxIMAGE_QUALITY_NORMAL);
+    const wxString temporary = path + ".tmp";
+    wxLogNull quiet;
+    if (!image.SaveFile(temporary, wxBITMAP_TYPE_PNG))
+        return false;
+    return wxRenameFile(temporary, path, true);
+}
+
+} // namespace
+
+void BrixoFrame::appendStateMenuItems(wxMenu* menuFile)
+{
+    menuFile->AppendSeparator();
+    menuFile->Append(idMenuSaveState, _("Save state..."), _("Save the game in one of ten slots"));
+    menuFile->Append(idMenuLoadState, _("Load state..."), _("Load a game saved in a slot"));
+    menuFile->AppendSeparator();
+    Bind(wxEVT_MENU, &BrixoFrame::OnMenuSaveState, this, static_cast<int>(idMenuSaveState));
+    Bind(wxEVT_MENU, &BrixoFrame::OnMenuLoadState, this, static_cast<int>(idMenuLoadState));
+}
+
+wxString BrixoFrame::statesFolder() const
+{
+    if (!romOpen || romSha1.empty())
+        return wxString();
+    return userDataFolder() + "/states/" + wxString::FromUTF8(romSha1);
+}
+
+wxString BrixoFrame::stateFile(int slot) const
+{
+    const wxString folder = statesFolder();
+    return folder.empty() ? wxString() : folder + "/" + slotName(slot) + ".state";
+}
+
+bool BrixoFrame::saveState(int slot)
+{
+    const wxString path = stateFile(slot);
+    if (path.empty() || !machineLoaded()) {
+        statusBar->SetStatusText(_("No ROM open: there is no game to save"), 0);
+        return false;
+    }
+    std::vector<uint8_t> body;
+    std::vector<unsigned char> screen;
+    int width = 0;
+    int height = 0;
+    {
+        auto lock = lockMachine();
+        Chip8* m = machine();
+        m->captureState(body);
+        width = m->getWidth();
+        height = m->getHeight();
+        screen.assign(m->getScreen(), m->getScreen() + m->getScreenSizeOf());
+    }
+    std::string error;
+    if (!wxFileName::Mkdir(statesFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        error = "cannot create the folder '" + utf8(statesFolder()) + "'";
+    } else if (writeFileAtomically(utf8(path), wrapStateFile(body), error)) {
+        const wxString picture = statesFolder() + "/" + slotName(slot) + ".png";
+        if (!writeThumbnail(picture, screen, width, height))
+            wxRemoveFile(picture); // no thumbnail rather than the one of another state
+        statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state saved")
+                                                        : wxString::Format(_("State saved in slot %d"), slot), 0);
+        return true;
+    }
+    showUserMessage(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(error)), _("Brixo"),
+                    wxOK | wxICON_ERROR);
+    return false;
+}
+
+bool BrixoFrame::loadState(int slot)
+{
+    const wxString path = stateFile(slot);
+    if (path.empty() || !machineLoaded()) {
+        statusBar->SetStatusText(_("No ROM open: there is no saved game to load"), 0);
+        return false;
+    }
+    if (!wxFileName::FileExists(path)) {
+        statusBar->SetStatusText(slot == QuickStateSlot ? _("No quick state saved for this ROM")
+                                                        : wxString::Format(_("Slot %d is empty"), slot), 0);
+        return false;
+    }
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> body;
+    std::string error;
+    bool loaded = readStateFile(utf8(path), file, error) && unwrapStateFile(file, body, error);
+    if (loaded) {
+        auto lock = lockMachine();
+        loaded = machine()->restoreState(body.data(), body.size(), error);
+    }
+    if (!loaded) {
+        showUserMessage(wxString::Format(_("The state \"%s\" can't be loaded: %s."), path, wxString::FromUTF8(error)),
+                        _("Brixo"), wxOK | wxICON_ERROR);
+        return false;
+    }
+    session->clearHistory();
+    sound.reset(); // the loaded state's sound starts with the next snapshot
+    session->restartPacing();
+    representCount = RepresentRefreshes;
+    statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state loaded")
+                                                    : wxString::Format(_("State of slot %d loaded"), slot), 0);
+    return true;
+}
+
+void BrixoFrame::setRewinding(bool on)
+{
+    if (on == session->isRewinding() || (on && (!machineLoaded() || isPaused())))
+        return;
+    sound.reset(); // no sound while time runs backwards; the state reached plays its own
+    session->setRewinding(on);
+    statusBar->SetStatusText(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"), StatusBarFieldsStatus);
+}
+
+bool BrixoFrame::stateKey(int code, bool down)
+{
+    switch (code) {
+    case WXK_F2:
+        if (down)
+            saveState(QuickStateSlot);
+        return true;
+    case WXK_F3:
+        if (down)
+            loadState(QuickStateSlot);
+        return true;
+    case WXK_BACK:
+        // A machine key bound to Backspace keeps it.
+        for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n)
+            if (hostBindingMatches(n, code, code))
+                return false;
+        setRewinding(down);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BrixoFrame::OnMenuSaveState(wxCommandEvent&)
+{
+    if (statesFolder().empty()) {
+        statusBar->SetStatusText(_("No ROM open: there is no game to save"), 0);
+        return;
+    }
+    const PauseGuard pause(*this);
+    StateSlotDialog dialog(this, StateSlotDialog::Purpose::Save, readStateSlots(statesFolder(), 1, StateSlotCount));
+    if (dialog.ShowModal() == wxID_OK && dialog.chosenSlot() > 0)
+        saveState(dialog.chosenSlot());
+}
+
+void BrixoFrame::OnMenuLoadState(wxCommandEvent&)
+{
+    if (statesFolder().empty()) {
+        statusBar->SetStatusText(_("No ROM open: there is no saved game to load"), 0);
+        return;
+    }
+    const PauseGuard pause(*this);
+    StateSlotDialog dialog(this, StateSlotDialog::Purpose::Load, readStateSlots(statesFolder(), 1, StateSlotCount));
+    if (dialog.ShowModal() == wxID_OK && dialog.chosenSlot() > 0)
+        loadState(dialog.chosenSlot());
+}

@@ -1,0 +1,344 @@
+// Saved states of the machine: what captureState writes and restoreState reads back.
+//
+// Every field is one record of the body (core/StateFormat.h). A new field is a new tag
+// (core/Chip8StateTags.h): its writer line in captureState, its reader line in decode (with a
+// default when an older body lacks it), and its line in restoreState.
+#include "core/Chip8.h"
+#include "core/Chip8StateTags.h"
+#include "core/StateFormat.h"
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+
+enum MachineFlag : uint8_t { FlagLoaded = 1, FlagRunning = 2, FlagTickWait = 4, FlagDrawingNew = 8 };
+
+constexpr uint32_t MaxMemorySize = Chip8::MAX_IMAGE_SIZE + 0x1200;
+constexpr uint32_t MaxSoundSamples = 0xFFFFu * 256u + 0xFFu; // what FX.. can ask for
+constexpr uint16_t MaxSpriteSide = 256;
+constexpr uint32_t PaletteSize = 256;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+void put32(uint8_t* p, uint32_t v)
+{
+    for (unsigned n = 0; n < 4; ++n)
+        p[n] = static_cast<uint8_t>(v >> (8 * n));
+}
+
+// Pixels are stored 0xRRGGBBAA, red first.
+uint32_t be32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+void put32be(uint8_t* p, uint32_t v)
+{
+    for (unsigned n = 0; n < 4; ++n)
+        p[n] = static_cast<uint8_t>(v >> (24 - 8 * n));
+}
+
+bool knownType(uint32_t t)
+{
+    switch (t) {
+    case CHIP8:
+    case HIRES_CHIP8:
+    case CHIP8_64X48:
+    case SCHIP8:
+    case MCHIP8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size of the record `tag` must be `size`: fixed-size fields and the buffers whose size
+// another field gives.
+bool sized(const StateReader& in, uint16_t tag, size_t size, const uint8_t*& data)
+{
+    size_t actual = 0;
+    return in.bytes(tag, data, actual) && actual == size;
+}
+
+} // namespace
+
+// The state decoded and checked, before anything of the machine changes.
+struct DecodedState {
+    Chip8Types type = CHIP8;
+    bool extended = false;
+    uint16_t spriteWidth = 0, spriteHeight = 0;
+    Chip8BlendModes blend = BLEND_NORMAL;
+    uint8_t collision = 0;
+    uint8_t flags = 0;
+    int8_t releaseKey = -1;
+    Quirks quirks;
+    uint16_t opcode = 0;
+    const uint8_t* memory = nullptr;
+    uint32_t memorySize = 0;
+    const uint8_t* registers = nullptr;
+    const uint8_t* rpl = nullptr;
+    uint32_t index = 0, pc = 0;
+    std::vector<uint16_t> stack;
+    uint8_t delayTimer = 0, soundTimer = 0;
+    const uint8_t* screen = nullptr;
+    const uint8_t* drawing = nullptr;
+    TCOLOR colors{};
+    const uint8_t* palette = nullptr;
+    uint32_t soundState = SOUND_NONE;
+    const uint8_t* samples = nullptr;
+    uint32_t sampleCount = 0;
+    bool hasSamples = false;
+    uint32_t sampleRate = 0;
+    uint8_t soundRepeat = 0;
+    std::minstd_rand random;
+};
+
+namespace {
+
+bool damaged(std::string& error, const char* what)
+{
+    error = std::string("the state is damaged (") + what + ")";
+    return false;
+}
+
+bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& error)
+{
+    StateReader in;
+    if (!in.parse(body, size, error))
+        return false;
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+
+    uint32_t type = 0;
+    if (!in.u32(TagType, type))
+        return damaged(error, "no machine type");
+    if (!knownType(type)) {
+        error = "the state is of a machine type this Brixo does not know (" + std::to_string(type) + ")";
+        return false;
+    }
+    s.type = static_cast<Chip8Types>(type);
+    uint8_t extended = 0;
+    if (!in.u8(TagExtended, extended) || extended > 1)
+        return damaged(error, "extended mode");
+    s.extended = extended != 0;
+    BaseCHIP8 geometry;
+    geometry.setExtendedMode(s.extended);
+    geometry.setType(s.type);
+    if (!sized(in, TagGeometry, 4, p) || le16(p) != geometry.getWidth() || le16(p + 2) != geometry.getHeight())
+        return damaged(error, "screen size");
+    const size_t pictureBytes = size_t(geometry.getWidth()) * geometry.getHeight() * 4;
+
+    if (!sized(in, TagSpriteSize, 4, p) || le16(p) > MaxSpriteSide || le16(p + 2) > MaxSpriteSide)
+        return damaged(error, "sprite size");
+    s.spriteWidth = le16(p);
+    s.spriteHeight = le16(p + 2);
+    uint8_t byte = 0;
+    if (!in.u8(TagBlendMode, byte) || byte > BLEND_MUL)
+        return damaged(error, "blend mode");
+    s.blend = static_cast<Chip8BlendModes>(byte);
+    if (!in.u8(TagCollision, s.collision))
+        return damaged(error, "collision colour");
+    if (!in.u8(TagMachineFlags, s.flags) || (s.flags & ~0x0F) != 0)
+        return damaged(error, "machine flags");
+    if (!in.u8(TagReleaseKey, byte) || (byte > 15 && byte != 0xFF))
+        return damaged(error, "key waited for");
+    s.releaseKey = byte == 0xFF ? int8_t(-1) : static_cast<int8_t>(byte);
+
+    if (!sized(in, TagQuirks, 8, p))
+        return damaged(error, "quirks");
+    for (unsigned q = 0; q < 8; ++q)
+        if (p[q] > (q == 1 ? 2 : 1))
+            return damaged(error, "quirks");
+    s.quirks.shiftVX = p[0];
+    s.quirks.loadStore = static_cast<LoadStoreIndex>(p[1]);
+    s.quirks.vfReset = p[2];
+    s.quirks.wrapSprites = p[3];
+    s.quirks.jumpVX = p[4];
+    s.quirks.displayWait = p[5];
+    s.quirks.keyWaitRelease = p[6];
+    s.quirks.indexOverflowFlag = p[7];
+
+    if (!in.u16(TagOpcode, s.opcode))
+        return damaged(error, "opcode");
+    if (!in.bytes(TagMemory, p, n) || n == 0 || n > MaxMemorySize)
+        return damaged(error, "memory");
+    s.memory = p;
+    s.memorySize = static_cast<uint32_t>(n);
+    if (!sized(in, TagRegisters, 16, s.registers) || !sized(in, TagRplFlags, 8, s.rpl))
+        return damaged(error, "registers");
+    if (!in.u32(TagIndex, s.index) || !in.u32(TagPC, s.pc))
+        return damaged(error, "registers");
+    if (!in.bytes(TagStack, p, n) || n % 2 != 0 || n / 2 > Chip8::MAX_STACK_DEPTH)
+        return damaged(error, "stack");
+    s.stack.resize(n / 2);
+    for (size_t e = 0; e < s.stack.size(); ++e)
+        s.stack[e] = le16(p + 2 * e);
+    if (!sized(in, TagTimers, 2, p))
+        return damaged(error, "timers");
+    s.delayTimer = p[0];
+    s.soundTimer = p[1];
+
+    if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+        return damaged(error, "screen");
+    if (!sized(in, TagThemeColors, 8, p))
+        return damaged(error, "colours");
+    s.colors = {le32(p), le32(p + 4)};
+    if (!sized(in, TagPalette, PaletteSize * 4, s.palette))
+        return damaged(error, "palette");
+
+    if (!in.u32(TagSoundState, s.soundState) || s.soundState > SOUND_STOP)
+        return damaged(error, "sound state");
+    s.hasSamples = in.bytes(TagSoundSamples, p, n);
+    if (s.hasSamples) {
+        if (n > MaxSoundSamples)
+            return damaged(error, "sound samples");
+        s.samples = p;
+        s.sampleCount = static_cast<uint32_t>(n);
+    }
+    if (!in.u32(TagSoundRate, s.sampleRate) || !in.u8(TagSoundRepeat, s.soundRepeat))
+        return damaged(error, "sound");
+
+    std::string random;
+    if (!in.text(TagRandom, random) || random.empty() || random.size() > 10 ||
+        random.find_first_not_of("0123456789") != std::string::npos)
+        return damaged(error, "random generator");
+    const unsigned long long value = std::stoull(random);
+    if (value == 0 || value >= std::minstd_rand::modulus)
+        return damaged(error, "random generator");
+    std::istringstream text(random);
+    text >> s.random;
+    if (text.fail())
+        return damaged(error, "random generator");
+    return true;
+}
+
+} // namespace
+
+void Chip8::captureState(std::vector<uint8_t>& out) const
+{
+    StateWriter w(out);
+    w.u32(TagType, static_cast<uint32_t>(type));
+    w.u8(TagExtended, extendedMode ? 1 : 0);
+    const uint8_t geometry[4] = {static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                 static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+    w.bytes(TagGeometry, geometry, 4);
+    const uint8_t sprite[4] = {static_cast<uint8_t>(spriteWidth), static_cast<uint8_t>(spriteWidth >> 8),
+                               static_cast<uint8_t>(spriteHeight), static_cast<uint8_t>(spriteHeight >> 8)};
+    w.bytes(TagSpriteSize, sprite, 4);
+    w.u8(TagBlendMode, static_cast<uint8_t>(spriteBlendMode));
+    w.u8(TagCollision, collisionColorIndex);
+    w.u8(TagMachineFlags, static_cast<uint8_t>((romLoaded ? FlagLoaded : 0) | (running ? FlagRunning : 0) |
+                                               (tickWait ? FlagTickWait : 0) | (gfxDirty ? FlagDrawingNew : 0)));
+    w.u8(TagReleaseKey, releaseKey < 0 ? 0xFF : static_cast<uint8_t>(releaseKey));
+    const uint8_t q[8] = {quirks.shiftVX, static_cast<uint8_t>(quirks.loadStore), quirks.vfReset,
+                          quirks.wrapSprites, quirks.jumpVX, quirks.displayWait, quirks.keyWaitRelease,
+                          quirks.indexOverflowFlag};
+    w.bytes(TagQuirks, q, 8);
+    w.u16(TagOpcode, opcode);
+    w.bytes(TagMemory, _memory, memorySize);
+    w.bytes(TagRegisters, V, 16);
+    w.bytes(TagRplFlags, rplFlags, 8);
+    w.u32(TagIndex, I);
+    w.u32(TagPC, PC);
+    std::vector<uint8_t> stackBytes(stack.size() * 2);
+    for (size_t e = 0; e < stack.size(); ++e) {
+        stackBytes[2 * e] = static_cast<uint8_t>(stack[e]);
+        stackBytes[2 * e + 1] = static_cast<uint8_t>(stack[e] >> 8);
+    }
+    w.bytes(TagStack, stackBytes.data(), stackBytes.size());
+    const uint8_t timers[2] = {delayTimer, soundTimer};
+    w.bytes(TagTimers, timers, 2);
+    w.bytes(TagScreen, screen, getScreenSizeOf());
+    w.bytes(TagDrawing, gfxBuffer, getScreenSizeOf());
+    const TCOLOR colors = getColor(colorTheme);
+    uint8_t colorBytes[8];
+    put32(colorBytes, colors.foreground);
+    put32(colorBytes + 4, colors.background);
+    w.bytes(TagThemeColors, colorBytes, 8);
+    uint8_t paletteBytes[PaletteSize * 4];
+    for (uint32_t e = 0; e < PaletteSize; ++e)
+        put32(paletteBytes + 4 * e, palette[e]);
+    w.bytes(TagPalette, paletteBytes, sizeof paletteBytes);
+    w.u32(TagSoundState, soundState);
+    if (soundBuffer)
+        w.bytes(TagSoundSamples, soundBuffer, soundBufferSize);
+    w.u32(TagSoundRate, soundBufferFrequency);
+    w.u8(TagSoundRepeat, soundRepeat);
+    std::ostringstream random;
+    random << randomGenerator;
+    w.text(TagRandom, random.str());
+}
+
+bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
+{
+    DecodedState s;
+    if (!decode(body, size, s, error))
+        return false;
+
+    // Everything that can fail is done before the machine changes.
+    std::unique_ptr<uint8_t[]> memory(new uint8_t[s.memorySize]);
+    std::memcpy(memory.get(), s.memory, s.memorySize);
+    std::unique_ptr<uint8_t[]> samples;
+    if (s.hasSamples) {
+        samples.reset(new uint8_t[s.sampleCount ? s.sampleCount : 1]);
+        if (s.sampleCount)
+            std::memcpy(samples.get(), s.samples, s.sampleCount);
+    }
+    stack.reserve(MAX_STACK_DEPTH);
+
+    setExtendedMode(s.extended);
+    setType(s.type);
+    allocateScreens();
+    spriteWidth = s.spriteWidth;
+    spriteHeight = s.spriteHeight;
+    spriteBlendMode = s.blend;
+    collisionColorIndex = s.collision;
+    romLoaded = (s.flags & FlagLoaded) != 0;
+    running = (s.flags & FlagRunning) != 0;
+    tickWait = (s.flags & FlagTickWait) != 0;
+    inInstruction = false;
+    faultReported = false;
+    releaseKey = s.releaseKey;
+    quirks = s.quirks;
+    opcode = s.opcode;
+    delete[] _memory;
+    _memory = memory.release();
+    memorySize = s.memorySize;
+    std::memcpy(V, s.registers, 16);
+    std::memcpy(rplFlags, s.rpl, 8);
+    I = s.index;
+    PC = s.pc;
+    stack.assign(s.stack.begin(), s.stack.end());
+    delayTimer = s.delayTimer;
+    soundTimer = s.soundTimer;
+    std::memcpy(screen, s.screen, getScreenSizeOf());
+    std::memcpy(gfxBuffer, s.drawing, getScreenSizeOf());
+    gfxDirty = (s.flags & FlagDrawingNew) != 0;
+    for (uint32_t e = 0; e < PaletteSize; ++e)
+        palette[e] = le32(s.palette + 4 * e);
+    soundState = s.soundState;
+    delete[] soundBuffer;
+    soundBuffer = samples.release();
+    soundBufferSize = s.hasSamples ? s.sampleCount : 0;
+    soundBufferFrequency = s.sampleRate;
+    soundRepeat = s.soundRepeat;
+    // A sound that was playing plays again from its start.
+    soundRefresh = soundState == SOUND_PLAY && soundBuffer != nullptr;
+    randomGenerator = s.random;
+    for (auto& key : keys)
+        key.store(false, std::memory_order_relaxed);
+
+    // The pictures were saved in the colours of the theme of the time; they show in today's.
+    const TCOLOR now = getColor(colorTheme);
+    if (type != MCHIP8 && (now.foreground != s.colors.foreground || now.background != s.colors.background)) {
+        for (uint8_t* picture : {screen, gfxBuffer})
+            for (uint32_t at = 0; at < getScreenSizeOf(); at += 4)
+                put32be(picture + at, be32(picture + at) == s.colors.foreground ? now.foreground : now.background);
+    }
+    return true;
+}
