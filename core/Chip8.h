@@ -194,6 +194,7 @@ public:
     unsigned char getSoundRepeat() const { return soundRepeat; }
     // XO-Chip: the 128 one-bit samples of the sound pattern and the pitch (F002, FX3A).
     static constexpr unsigned PATTERN_BYTES = 16;
+    static constexpr unsigned MAX_PLANE_PIXELS = 128u * 64u; // the plane buffer: the largest screen
     const uint8_t* getAudioPattern() const { return audioPattern; }
     uint8_t getPitch() const { return pitch; }
 

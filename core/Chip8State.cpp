@@ -51,6 +51,7 @@ bool knownType(uint32_t t)
     case CHIP8_64X48:
     case SCHIP8:
     case MCHIP8:
+    case XOCHIP:
         return true;
     default:
         return false;
@@ -96,6 +97,12 @@ struct DecodedState {
     uint32_t sampleRate = 0;
     uint8_t soundRepeat = 0;
     std::minstd_rand random;
+    // XO-Chip
+    const uint8_t* planes = nullptr;
+    uint8_t planeMask = 1;
+    const uint8_t* xoFlags = nullptr;
+    const uint8_t* audioPattern = nullptr;
+    uint8_t pitch = 64;
 };
 
 namespace {
@@ -214,6 +221,21 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     text >> s.random;
     if (text.fail())
         return damaged(error, "random generator");
+
+    if (s.type == XOCHIP) {
+        const size_t pixels = size_t(geometry.getWidth()) * geometry.getHeight();
+        if (!sized(in, TagPlanes, pixels, s.planes))
+            return damaged(error, "planes");
+        for (size_t at = 0; at < pixels; ++at)
+            if (s.planes[at] > 3)
+                return damaged(error, "planes");
+        if (!in.u8(TagPlaneMask, s.planeMask) || s.planeMask > 3)
+            return damaged(error, "plane mask");
+        if (!sized(in, TagXoFlags, 16, s.xoFlags))
+            return damaged(error, "registers");
+        if (!sized(in, TagAudioPattern, Chip8::PATTERN_BYTES, s.audioPattern) || !in.u8(TagPitch, s.pitch))
+            return damaged(error, "sound pattern");
+    }
     return true;
 }
 
@@ -272,6 +294,13 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
     std::ostringstream random;
     random << randomGenerator;
     w.text(TagRandom, random.str());
+    if (type == XOCHIP) {
+        w.bytes(TagPlanes, planes.data(), size_t(width) * height);
+        w.u8(TagPlaneMask, planeMask);
+        w.bytes(TagXoFlags, xoFlags, 16);
+        w.bytes(TagAudioPattern, audioPattern, PATTERN_BYTES);
+        w.u8(TagPitch, pitch);
+    }
 }
 
 bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
@@ -332,10 +361,26 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     randomGenerator = s.random;
     for (auto& key : keys)
         key.store(false, std::memory_order_relaxed);
+    if (type == XOCHIP) {
+        planes.assign(MAX_PLANE_PIXELS, 0);
+        std::memcpy(planes.data(), s.planes, size_t(width) * height);
+        planeMask = s.planeMask;
+        std::memcpy(xoFlags, s.xoFlags, 16);
+        std::memcpy(audioPattern, s.audioPattern, PATTERN_BYTES);
+        pitch = s.pitch;
+    } else {
+        planes.clear();
+    }
 
     // The pictures were saved in the colours of the theme of the time; they show in today's.
     const TCOLOR now = getColor(colorTheme);
-    if (type != MCHIP8 && (now.foreground != s.colors.foreground || now.background != s.colors.background)) {
+    if (type == XOCHIP) {
+        // Four colours: drawn again from the planes.
+        if (now.foreground != s.colors.foreground || now.background != s.colors.background) {
+            renderPlanes();
+            std::memcpy(screen, gfxBuffer, getScreenSizeOf());
+        }
+    } else if (type != MCHIP8 && (now.foreground != s.colors.foreground || now.background != s.colors.background)) {
         for (uint8_t* picture : {screen, gfxBuffer})
             for (uint32_t at = 0; at < getScreenSizeOf(); at += 4)
                 put32be(picture + at, be32(picture + at) == s.colors.foreground ? now.foreground : now.background);

@@ -30,5 +30,10 @@ enum StateTag : uint16_t {
     TagSoundRate = 24,    // u32 sample rate
     TagSoundRepeat = 25,  // u8
     TagRandom = 26,       // the random generator's state as its stream text
-    // Tags 40 and up: the fields of later machine types (planes, audio pattern, pitch, plane mask).
+    // XO-Chip (present only for that type)
+    TagPlanes = 40,       // one byte per pixel, width x height: the pixel's plane bits (0..3)
+    TagPlaneMask = 41,    // u8 the selected planes (0..3)
+    TagXoFlags = 42,      // 16 bytes: what FX75 stored
+    TagAudioPattern = 43, // 16 bytes: the sound pattern
+    TagPitch = 44,        // u8
 };

@@ -11,7 +11,6 @@
 namespace {
 
 const uint32_t XO_MEMORY_SIZE = 0x10000;
-const unsigned MAX_PLANE_PIXELS = 128u * 64u;
 
 // 0xF0 over and over: a square wave of 500 Hz at the pattern's rate of 4000 bits per second.
 const uint8_t DEFAULT_PATTERN = 0xF0;

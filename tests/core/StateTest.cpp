@@ -34,6 +34,9 @@ std::vector<char> programFor(Chip8Types type)
         words = {0x00FF};
     } else if (type == MCHIP8) {
         words = {0x0011, 0x0308, 0x0405, 0x0802, 0x0907, 0x0100, DataAt, 0x0203, 0x0100, DataAt + 16, 0x0602};
+    } else if (type == XOCHIP) {
+        // both planes, 128x64, a sound pattern and pitch, the flag registers
+        words = {0xF301, 0x00FF, 0xA000 | DataAt, 0xF002, 0x6050, 0xF03A, 0x6307, 0xF375};
     }
     const auto loop = drawingLoop(static_cast<uint16_t>(0x200 + 2 * words.size()));
     words.insert(words.end(), loop.begin(), loop.end());
@@ -54,6 +57,8 @@ void startProgram(Chip8& machine, Chip8Types type)
     machine.load(image.data(), static_cast<unsigned>(image.size()));
     if (type == CHIP8_64X48)
         machine.ChangeMachineType(CHIP8_64X48, false);
+    if (type == XOCHIP)
+        machine.startXoChip();
 }
 
 // Steps with a 60 Hz tick after every seventh.
@@ -117,6 +122,11 @@ TEST_P(StateRoundTrip, RestoredMachineRunsOnAsTheSavedOne)
     ASSERT_TRUE(original.restoreState(body.data(), body.size(), error)) << error;
     run(original, 300);
     EXPECT_EQ(after, capture(original));
+    if (GetParam() == XOCHIP) {
+        EXPECT_EQ(0x50, fresh.getPitch());
+        EXPECT_EQ(128, fresh.getWidth());
+        EXPECT_EQ(3, fresh.getPlaneMask());
+    }
     if (GetParam() == MCHIP8) {
         EXPECT_EQ(SOUND_PLAY, fresh.getSoundState());
         EXPECT_EQ(32u, fresh.getSoundBufferSize());
@@ -125,7 +135,7 @@ TEST_P(StateRoundTrip, RestoredMachineRunsOnAsTheSavedOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, StateRoundTrip,
-                         ::testing::Values(CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8));
+                         ::testing::Values(CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8, XOCHIP));
 
 TEST(State, RestoreReleasesKeysAndReplaysTheSound)
 {

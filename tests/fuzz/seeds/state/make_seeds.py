@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the saved-state fuzz target (brixo-fuzz-state) into this folder:
-state files of a CHIP-8, an SCHIP and a MegaChip machine (with a palette, a stack and a
+state files of a CHIP-8, an SCHIP, a MegaChip and an XO-Chip machine (with a palette, a stack and a
 digitised sound), one of them as a bare body, and a damaged one.
 The records follow core/Chip8StateTags.h. Run it again after changing them: python3 make_seeds.py
 """
@@ -9,7 +9,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GEOMETRY = {0: (64, 32), 3: (128, 64), 4: (256, 192)}
+GEOMETRY = {0: (64, 32), 3: (128, 64), 4: (256, 192), 5: (128, 64)}
 
 
 def record(tag, data):
@@ -48,6 +48,12 @@ def body(machine_type, extended, memory_size, stack=(), samples=None):
     out += record(24, struct.pack("<I", 8000))
     out += record(25, bytes([0]))
     out += record(26, b"48271")
+    if machine_type == 5:  # XO-Chip: planes, plane mask, flag registers, sound pattern, pitch
+        out += record(40, bytes([0, 1, 2, 3]) * (w * h // 4))
+        out += record(41, bytes([3]))
+        out += record(42, bytes(16))
+        out += record(43, bytes([0xF0]) * 16)
+        out += record(44, bytes([64]))
     return out
 
 
@@ -59,6 +65,7 @@ SEEDS = {
     "chip8.state": state_file(body(0, 0, 0x1204, stack=(0x204, 0x208))),
     "schip.state": state_file(body(3, 1, 0x1300)),
     "megachip.state": state_file(body(4, 1, 0x2000, samples=bytes(range(64)))),
+    "xochip.state": state_file(body(5, 1, 0x10000)),
     "chip8-body.bin": body(0, 0, 0x1204),
     "damaged.state": state_file(body(0, 0, 0x1204))[:-40],
 }
