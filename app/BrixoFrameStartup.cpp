@@ -144,6 +144,16 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     });
     presentTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());
+    // Backspace let go in another window never reaches this one: losing the focus ends a rewind.
+    glCanvas->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        setRewinding(false);
+        event.Skip();
+    });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (!event.GetActive())
+            setRewinding(false);
+        event.Skip();
+    });
 
     initAudio();
 

@@ -4,6 +4,7 @@
 #include "TestPrograms.h"
 
 #include "app/StateSlotDialog.h"
+#include "display/Chip8GL.h"
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
 #include "core/ProgramDatabase.h"
@@ -131,6 +132,25 @@ TEST_F(StatesTest, BadOrMissingFilesLeaveTheProgramAsItWas)
     EXPECT_FALSE(frame->loadState(5));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ("Slot 5 is empty", statusText(frame, 0));
+}
+
+TEST_F(StatesTest, LosingTheFocusEndsARewind)
+{
+    for (const bool focusLost : {true, false}) {
+        wxKeyEvent back(wxEVT_KEY_DOWN);
+        back.m_keyCode = WXK_BACK;
+        frame->OnKeyDown(back);
+        ASSERT_TRUE(frame->getSession().isRewinding());
+        // the key's release goes to the window that took the focus
+        if (focusLost) {
+            wxFocusEvent event(wxEVT_KILL_FOCUS, frame->getCanvas()->GetId());
+            frame->getCanvas()->ProcessWindowEvent(event);
+        } else {
+            wxActivateEvent event(wxEVT_ACTIVATE, false, frame->GetId());
+            frame->ProcessWindowEvent(event);
+        }
+        EXPECT_FALSE(frame->getSession().isRewinding());
+    }
 }
 
 TEST_F(StatesTest, TheLogoProgramHasNoStates)
