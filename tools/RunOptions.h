@@ -34,6 +34,8 @@ struct RunOptions {
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
     bool printState = false;
+    std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
+    std::string tracePath;        // --trace: every executed address and opcode; empty: none
     std::string romPath;
 
     // True when any --press holds `key` down for `step`.
