@@ -13,6 +13,7 @@
 //   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
 //   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
+//   BrixoFrameDebugger.cpp  the debugger window command
 
 #include "app/EmulationSession.h"
 #include "app/SessionSnapshot.h"
@@ -39,6 +40,7 @@ class Chip8GL;
 class ProgramDatabase;
 struct RomEntry;
 class InputDialog;
+class DebuggerWindow;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -209,6 +211,14 @@ public:
     bool pressRoleKey(int code, bool down);
     const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
 
+    // --- the debugger window (BrixoFrameDebugger.cpp): Emulation > Debugger, CTRL+D
+    static const long idMenuDebugger;
+    void OnMenuDebugger(wxCommandEvent& event);
+    void ShowDebugger(bool show); // opens it beside the window, or closes it
+    DebuggerWindow* getDebuggerWindow() const { return debuggerWindow; }
+    // F5..F8 in the main window while the debugger is open; false for other keys.
+    bool runDebuggerKey(int keyCode);
+
     // --- read access for the application object and for tests
     EmulationSession& getSession() { return *session; }
     SoundOutput& getSoundOutput() { return sound; }
@@ -283,6 +293,7 @@ private:
     wxTimer presentTimer;
     std::chrono::steady_clock::time_point statusShown{};
     InputDialog* inputDialog = nullptr;
+    DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;
     wxString romFolder;
     wxString romFileName;

@@ -34,6 +34,8 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
     if (!controlHeld()) {
+        if (runDebuggerKey(code))
+            return;
         const int keypadCode = numpadKeyAsDigit(code);
         BrixoConfig* config = BrixoConfig::getInstance();
         int* keys = config->getKeys();
@@ -105,6 +107,7 @@ void BrixoFrame::runShortcut(int code)
     case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
     case 'C': CloseRom(); break;
+    case 'D': ShowDebugger(debuggerWindow == nullptr); break;
     case 'F': SetFullScreenMode(!config->getFullScreen()); break;
     case 'H':
         if (glCanvas)

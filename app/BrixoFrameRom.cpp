@@ -186,6 +186,7 @@ void BrixoFrame::exitApplication()
         return;
     glCanvas->setStopRender(true);
     presentTimer.Stop();
+    ShowDebugger(false);
     DeleteCPUThread();
     BrixoConfig::getInstance()->saveConfig(romFileName);
     Joysticks::getInstance()->close();
