@@ -3,6 +3,10 @@
 #include "app/BrixoFrame.h"
 #include "app/DebuggerWindow.h"
 
+#include <wx/display.h>
+
+#include <algorithm>
+
 const long BrixoFrame::idMenuDebugger = wxNewId();
 
 void BrixoFrame::OnMenuDebugger(wxCommandEvent&)
@@ -28,8 +32,14 @@ void BrixoFrame::ShowDebugger(bool show)
                 debuggerWindow = nullptr;
             event.Skip();
         });
+        // Beside the main window, moved to the left as far as needed to stay on its display.
         const wxRect main = GetScreenRect();
-        debuggerWindow->Move(main.GetRight() + 8, main.GetTop());
+        const int index = wxDisplay::GetFromWindow(this);
+        const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+        const wxSize size = debuggerWindow->GetSize();
+        const int x = std::max(area.GetLeft(), std::min(main.GetRight() + 8, area.GetRight() - size.GetWidth()));
+        const int y = std::max(area.GetTop(), std::min(main.GetTop(), area.GetBottom() - size.GetHeight()));
+        debuggerWindow->Move(x, y);
     }
     debuggerWindow->Show();
     debuggerWindow->Raise();

@@ -120,7 +120,7 @@ void DebuggerWindow::buildControls()
 
     wxBoxSizer* conditionRow = new wxBoxSizer(wxHORIZONTAL);
     conditionRow->Add(new wxStaticText(panel, wxID_ANY, _("Break on:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    const char* conditionLabels[] = {"memory fault", "unknown opcode", "stack overflow", "write to a watched byte"};
+    const char* conditionLabels[] = {"memory fault", "unknown opcode", "stack overflow or empty return", "write to a watched byte"};
     for (int n = 0; n < 4; ++n) {
         conditions[n] = new wxCheckBox(panel, wxID_ANY, conditionLabels[n]);
         conditions[n]->SetValue(true);

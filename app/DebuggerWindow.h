@@ -27,7 +27,7 @@ class wxTextCtrl;
 class DebuggerWindow : public wxFrame {
 public:
     static constexpr int RefreshPerSecond = 30;
-    static constexpr int CodeLines = 40;
+    static constexpr int CodeLines = 28;
     static constexpr int MemoryRows = 16;
 
     // Attaches a debugger to the session; the window's close detaches it.
