@@ -27,6 +27,8 @@ void BrixoFrame::ShowDebugger(bool show)
     if (!debuggerWindow) {
         debuggerWindow = new DebuggerWindow(this, *session);
         DebuggerWindow* window = debuggerWindow;
+        // A stopped program is silent, as a paused one is.
+        debuggerWindow->onStoppedChanged([this](bool stopped) { sound.setPaused(stopped || isPaused()); });
         debuggerWindow->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == window && debuggerWindow == window)
                 debuggerWindow = nullptr;

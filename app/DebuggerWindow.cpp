@@ -91,6 +91,8 @@ void DebuggerWindow::closeWindow()
     closed = true;
     timer.Stop();
     session.detachDebugger();
+    if (shownStopped && stoppedChanged)
+        stoppedChanged(false);
     Destroy();
 }
 
@@ -240,6 +242,11 @@ void DebuggerWindow::refresh(bool force)
         return;
     view = std::move(next);
     shownStopSerial = view.stopSerial;
+    if (view.stopped != shownStopped) {
+        shownStopped = view.stopped;
+        if (stoppedChanged)
+            stoppedChanged(shownStopped);
+    }
 
     status->SetLabel(view.hasMachine ? describeStop(view.stop) : std::string("No program"));
     for (wxCheckBox* box : conditions)

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <string>
 
 class EmulationSession;
@@ -36,6 +37,8 @@ public:
 
     // Detaches the debugger and destroys the window (closing it does the same).
     void closeWindow();
+    // Called when the debugger stops or runs again as shown (and with false on close).
+    void onStoppedChanged(std::function<void(bool stopped)> fn) { stoppedChanged = std::move(fn); }
 
     // --- commands (also the buttons and keys)
     void doBreak();
@@ -82,6 +85,8 @@ private:
     uint32_t codeAddresses[CodeLines] = {};
     int codeLineCount = 0;
     bool closed = false;
+    bool shownStopped = false;
+    std::function<void(bool)> stoppedChanged;
     wxTimer timer;
 
     wxStaticText* status = nullptr;

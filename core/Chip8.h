@@ -201,7 +201,6 @@ public:
     const unsigned char* getGfxBuffer() const { return gfxBuffer; }
     bool getSyncClock() const { return syncClock; }
     const std::vector<uint16_t>& getStack() const { return stack; } // oldest return address first
-    uint8_t getRplFlag(unsigned n) const { return rplFlags[n & 7]; }
 
     // --- Debugger access: what the debugger changes in place while the program is stopped ------
     void setV(unsigned char n, uint8_t value) { V[n & 0xF] = value; }
@@ -217,6 +216,7 @@ public:
         FAULT_STACK_OVERFLOW = 4,  // a call with the stack full
         FAULT_STACK_UNDERFLOW = 8, // a return with the stack empty
     };
+    bool hasFaults() const { return faults != 0; }
     unsigned takeFaults()
     {
         const unsigned f = faults;

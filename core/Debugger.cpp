@@ -83,7 +83,10 @@ void Debugger::step(Chip8& machine, double instructionTimeMs)
     if (machine.waitingForTick())
         machine.tickTimers();
     stop = StopInfo(); // a condition met by this instruction is its stop reason
-    executeOne(machine, instructionTimeMs);
+    const uint32_t pc = machine.getPC();
+    leaving = false;
+    machine.execute(instructionTimeMs);
+    checkAfter(machine, pc);
     if (!isStopped())
         stopAt(StopReason::Step, machine.getPC());
 }
@@ -110,9 +113,9 @@ void Debugger::toggleBreakpoint(uint32_t address)
 void Debugger::setBreakpoint(uint32_t address, bool on)
 {
     if (on && address >= breakpoints.size())
-        breakpoints.resize(size_t(address) + 1, false);
+        breakpoints.resize(size_t(address) + 1, 0);
     if (address < breakpoints.size())
-        breakpoints[address] = on;
+        breakpoints[address] = on ? 1 : 0;
 }
 
 std::vector<uint32_t> Debugger::getBreakpoints() const
@@ -173,13 +176,8 @@ void Debugger::rebase(Chip8& machine)
         w.value = w.address < machine.getMemorySize() ? machine.readMemB(w.address) : 0;
 }
 
-void Debugger::executeOne(Chip8& machine, double instructionTimeMs)
+void Debugger::checkAfter(Chip8& machine, uint32_t pc)
 {
-    const uint32_t pc = machine.getPC();
-    machine.takeFaults();
-    machine.execute(instructionTimeMs);
-    leaving = false;
-
     if (const unsigned faults = machine.takeFaults()) {
         if (onUnknownOpcode && (faults & Chip8::FAULT_OPCODE))
             return stopAt(StopReason::UnknownOpcode, pc);
@@ -206,25 +204,13 @@ void Debugger::executeOne(Chip8& machine, double instructionTimeMs)
     }
 }
 
-bool Debugger::runStep(Chip8& machine, double instructionTimeMs)
+bool Debugger::stopsBefore(const Chip8& machine, uint32_t pc)
 {
-    if (isStopped())
-        return false;
-    const uint32_t pc = machine.getPC();
-    if (!leaving) {
-        if (hasBreakpoint(pc)) {
-            stopAt(StopReason::Breakpoint, pc);
-            return false;
-        }
-        if (mode == Mode::RunTo && pc == target) {
-            stopAt(StopReason::RunToCursor, pc);
-            return false;
-        }
-        if (mode == Mode::StepOver && pc == target && machine.getStackDepth() <= targetDepth) {
-            stopAt(StopReason::StepOver, pc);
-            return false;
-        }
-    }
-    executeOne(machine, instructionTimeMs);
-    return true;
+    if (hasBreakpoint(pc))
+        stopAt(StopReason::Breakpoint, pc);
+    else if (mode == Mode::RunTo && pc == target)
+        stopAt(StopReason::RunToCursor, pc);
+    else if (mode == Mode::StepOver && pc == target && machine.getStackDepth() <= targetDepth)
+        stopAt(StopReason::StepOver, pc);
+    return isStopped();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class Chip8;
+#include "core/Chip8.h"
 
 enum class StopReason {
     None,          // running
@@ -61,7 +61,7 @@ public:
     // --- breakpoints and conditions
     void toggleBreakpoint(uint32_t address);
     void setBreakpoint(uint32_t address, bool on);
-    bool hasBreakpoint(uint32_t address) const { return address < breakpoints.size() && breakpoints[address]; }
+    bool hasBreakpoint(uint32_t address) const { return address < breakpoints.size() && breakpoints[address] != 0; }
     std::vector<uint32_t> getBreakpoints() const;
     void setBreakOn(BreakCondition condition, bool on);
     bool breaksOn(BreakCondition condition) const;
@@ -76,7 +76,20 @@ public:
     // --- running: one instruction of a run, unless the debugger is stopped or stops before it
     // (at a breakpoint, the cursor, the return of a call stepped over). True when it was executed;
     // the debugger may have stopped after it on a condition.
-    bool runStep(Chip8& machine, double instructionTimeMs);
+    // Kept inline and short: with nothing to stop on it is all the cost a running debugger adds.
+    bool runStep(Chip8& machine, double instructionTimeMs)
+    {
+        if (isStopped())
+            return false;
+        const uint32_t pc = machine.getPC();
+        if (!leaving && (mode != Mode::Run || hasBreakpoint(pc)) && stopsBefore(machine, pc))
+            return false;
+        leaving = false;
+        machine.execute(instructionTimeMs);
+        if (machine.hasFaults() || !watches.empty())
+            checkAfter(machine, pc);
+        return true;
+    }
 
 private:
     enum class Mode { Run, StepOver, RunTo };
@@ -87,8 +100,10 @@ private:
 
     void stopAt(StopReason reason, uint32_t address);
     void startRunning(Mode mode);
-    // Executes the instruction at PC, then stops on a condition met by it.
-    void executeOne(Chip8& machine, double instructionTimeMs);
+    // Whether the instruction at `pc` is where the run stops (stopping there if so).
+    bool stopsBefore(const Chip8& machine, uint32_t pc);
+    // Stops on a condition met by the instruction at `pc` just executed.
+    void checkAfter(Chip8& machine, uint32_t pc);
 
     StopInfo stop;
     uint64_t stopSerial = 0;
@@ -96,7 +111,7 @@ private:
     bool leaving = false;   // the next instruction runs even on a breakpoint (resuming from it)
     uint32_t target = 0;     // Mode::RunTo: the address; Mode::StepOver: the return address
     unsigned targetDepth = 0; // Mode::StepOver: the stack depth at the call
-    std::vector<bool> breakpoints; // by address
+    std::vector<uint8_t> breakpoints; // by address: 1 where one is set
     std::vector<Watch> watches;
     bool onMemoryFault = true;
     bool onUnknownOpcode = true;
