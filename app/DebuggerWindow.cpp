@@ -54,6 +54,28 @@ const char* blendName(Chip8BlendModes mode)
     return "normal";
 }
 
+// Cells are written only when they change: a grid repaints every cell written.
+void setCell(wxGrid* grid, int row, int col, const wxString& text)
+{
+    if (grid->GetCellValue(row, col) != text)
+        grid->SetCellValue(row, col, text);
+}
+
+void setBackground(wxGrid* grid, int row, int col, const wxColour& colour)
+{
+    if (grid->GetCellBackgroundColour(row, col) != colour)
+        grid->SetCellBackgroundColour(row, col, colour);
+}
+
+// Holds a grid's repaints until the end of a scope.
+struct GridBatch {
+    explicit GridBatch(wxGrid* g) : grid(g) { grid->BeginBatch(); }
+    ~GridBatch() { grid->EndBatch(); }
+    GridBatch(const GridBatch&) = delete;
+    GridBatch& operator=(const GridBatch&) = delete;
+    wxGrid* grid;
+};
+
 std::string presetOf(const Quirks& quirks)
 {
     for (const QuirkPreset& p : quirkPresets())
@@ -165,6 +187,8 @@ void DebuggerWindow::buildControls()
     code->EnableEditing(false);
     code->DisableDragRowSize();
     code->SetSelectionMode(wxGrid::wxGridSelectRows);
+    for (int line = 0; line < CodeLines; ++line)
+        code->SetCellTextColour(line, MarginColumn, *wxRED);
     code->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &DebuggerWindow::onCodeClick, this);
     code->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DebuggerWindow::onCodeDoubleClick, this);
     columns->Add(code, 0, wxEXPAND | wxALL, 4);
@@ -190,6 +214,8 @@ void DebuggerWindow::buildControls()
         memory->SetColLabelValue(c, hexText(static_cast<unsigned>(c), 1));
     memory->SetColLabelValue(BytesPerRow, "ASCII");
     memory->SetColSize(BytesPerRow, 140);
+    for (int r = 0; r < MemoryRows; ++r)
+        memory->SetReadOnly(r, BytesPerRow, true);
     memory->DisableDragRowSize();
     memory->Bind(wxEVT_GRID_CELL_CHANGED, &DebuggerWindow::onMemoryEdited, this);
     right->Add(memory, 0, wxBOTTOM, 4);
@@ -248,7 +274,9 @@ void DebuggerWindow::refresh(bool force)
             stoppedChanged(shownStopped);
     }
 
-    status->SetLabel(view.hasMachine ? describeStop(view.stop) : std::string("No program"));
+    const wxString statusLabel = view.hasMachine ? describeStop(view.stop) : std::string("No program");
+    if (status->GetLabel() != statusLabel)
+        status->SetLabel(statusLabel);
     for (wxCheckBox* box : conditions)
         box->Enable(view.attached);
     showRegisters();
@@ -258,33 +286,42 @@ void DebuggerWindow::refresh(bool force)
     wxString watches;
     for (uint32_t a : view.watches)
         watches += (watches.empty() ? "Watched: " : ", ") + hexText(a, 4);
-    watchList->SetLabel(watches);
+    if (watchList->GetLabel() != watches)
+        watchList->SetLabel(watches);
 }
 
 void DebuggerWindow::showRegisters()
 {
     if (!view.hasMachine)
         return;
-    machineText->SetLabel(wxString::Format("%s, quirks: %s", view.typeText, presetOf(view.quirks)));
-    registers->EnableEditing(view.stopped);
+    const wxString machineLabel = wxString::Format("%s, quirks: %s", view.typeText, presetOf(view.quirks));
+    if (machineText->GetLabel() != machineLabel)
+        machineText->SetLabel(machineLabel);
+    if (registers->IsEditable() != view.stopped)
+        registers->EnableEditing(view.stopped);
     if (registers->IsCellEditControlShown())
         return; // an edit in progress keeps its text
-    for (int r = 0; r < 16; ++r)
-        registers->SetCellValue(r, 0, hexText(view.v[static_cast<size_t>(r)], 2));
-    registers->SetCellValue(16, 0, hexText(view.i, view.type == MCHIP8 ? 6 : 4));
-    registers->SetCellValue(17, 0, hexText(view.pc, 4));
-    registers->SetCellValue(18, 0, hexText(view.delayTimer, 2));
-    registers->SetCellValue(19, 0, hexText(view.soundTimer, 2));
+    {
+        const GridBatch batch(registers);
+        for (int r = 0; r < 16; ++r)
+            setCell(registers, r, 0, hexText(view.v[static_cast<size_t>(r)], 2));
+        setCell(registers, 16, 0, hexText(view.i, view.type == MCHIP8 ? 6 : 4));
+        setCell(registers, 17, 0, hexText(view.pc, 4));
+        setCell(registers, 18, 0, hexText(view.delayTimer, 2));
+        setCell(registers, 19, 0, hexText(view.soundTimer, 2));
+    }
 
     wxArrayString entries;
     for (auto it = view.stack.rbegin(); it != view.stack.rend(); ++it)
         entries.Add(hexText(*it, 4));
     entries.Insert(wxString::Format("depth %u", unsigned(view.stack.size())), 0);
-    stack->Set(entries);
+    if (entries != stack->GetStrings())
+        stack->Set(entries);
 }
 
 void DebuggerWindow::showCode()
 {
+    const GridBatch batch(code);
     codeLineCount = 0;
     uint32_t address = view.codeStart;
     size_t offset = 0;
@@ -302,51 +339,53 @@ void DebuggerWindow::showCode()
         const int line = codeLineCount++;
         codeAddresses[line] = address;
         const bool breakpoint = std::binary_search(view.breakpoints.begin(), view.breakpoints.end(), address);
-        code->SetCellValue(line, MarginColumn, breakpoint ? wxString::FromUTF8("\xE2\x97\x8F") : wxString());
-        code->SetCellTextColour(line, MarginColumn, *wxRED);
-        code->SetCellValue(line, 1, (address == view.pc ? "> " : "  ") + hexText(address, 4));
-        code->SetCellValue(line, 2, d.text);
+        setCell(code, line, MarginColumn, breakpoint ? wxString::FromUTF8("\xE2\x97\x8F") : wxString());
+        setCell(code, line, 1, (address == view.pc ? "> " : "  ") + hexText(address, 4));
+        setCell(code, line, 2, d.text);
         const wxColour background = address == view.pc ? wxColour(255, 255, 160) : *wxWHITE;
         for (int c = 0; c < 3; ++c)
-            code->SetCellBackgroundColour(line, c, background);
+            setBackground(code, line, c, background);
         address += d.length;
         offset += d.length;
     }
     for (int line = codeLineCount; line < CodeLines; ++line) {
         for (int c = 0; c < 3; ++c) {
-            code->SetCellValue(line, c, "");
-            code->SetCellBackgroundColour(line, c, *wxWHITE);
+            setCell(code, line, c, "");
+            setBackground(code, line, c, *wxWHITE);
         }
     }
     const int cursor = codeLineOf(cursorAddress);
-    if (cursor >= 0)
+    if (cursor >= 0 && !code->IsInSelection(cursor, 2))
         code->SelectRow(cursor);
-    else
+    else if (cursor < 0 && code->IsSelection())
         code->ClearSelection();
-    code->ForceRefresh();
 }
 
 void DebuggerWindow::showMemory()
 {
-    memory->EnableEditing(view.stopped);
+    if (memory->IsEditable() != view.stopped)
+        memory->EnableEditing(view.stopped);
     if (memory->IsCellEditControlShown())
         return;
+    const GridBatch batch(memory);
     for (int r = 0; r < MemoryRows; ++r) {
         const size_t rowStart = static_cast<size_t>(r) * BytesPerRow;
-        memory->SetRowLabelValue(r, view.hasMachine && rowStart < view.memory.size()
-                                        ? hexText(view.memoryStart + static_cast<uint32_t>(rowStart), 6)
-                                        : wxString());
+        const wxString label = view.hasMachine && rowStart < view.memory.size()
+                                   ? hexText(view.memoryStart + static_cast<uint32_t>(rowStart), 6)
+                                   : wxString();
+        if (memory->GetRowLabelValue(r) != label)
+            memory->SetRowLabelValue(r, label);
         wxString ascii;
         for (int c = 0; c < BytesPerRow; ++c) {
             const size_t k = rowStart + static_cast<size_t>(c);
             const bool inside = view.hasMachine && k < view.memory.size();
-            memory->SetCellValue(r, c, inside ? hexText(view.memory[k], 2) : wxString());
-            memory->SetReadOnly(r, c, !inside);
+            setCell(memory, r, c, inside ? hexText(view.memory[k], 2) : wxString());
+            if (memory->IsReadOnly(r, c) == inside)
+                memory->SetReadOnly(r, c, !inside);
             if (inside)
                 ascii += (view.memory[k] >= 0x20 && view.memory[k] < 0x7F) ? wxUniChar(view.memory[k]) : wxUniChar('.');
         }
-        memory->SetCellValue(r, BytesPerRow, ascii);
-        memory->SetReadOnly(r, BytesPerRow, true);
+        setCell(memory, r, BytesPerRow, ascii);
     }
 }
 
@@ -360,14 +399,16 @@ void DebuggerWindow::showMega()
     }
     if (!mega)
         return;
-    megaText->SetLabel(wxString::Format("Sprite %ux%u, blend mode %s, collision colour %u", unsigned(view.spriteWidth),
-                                        unsigned(view.spriteHeight), blendName(view.blendMode),
-                                        unsigned(view.collisionColor)));
+    const wxString megaLabel =
+        wxString::Format("Sprite %ux%u, blend mode %s, collision colour %u", unsigned(view.spriteWidth),
+                         unsigned(view.spriteHeight), blendName(view.blendMode), unsigned(view.collisionColor));
+    if (megaText->GetLabel() != megaLabel)
+        megaText->SetLabel(megaLabel);
+    const GridBatch batch(palette);
     for (int n = 0; n < 256; ++n) {
         const uint32_t c = view.palette[static_cast<size_t>(n)];
-        palette->SetCellBackgroundColour(n / 16, n % 16, wxColour((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF));
+        setBackground(palette, n / 16, n % 16, wxColour((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF));
     }
-    palette->ForceRefresh();
 }
 
 std::string DebuggerWindow::registerText(int row) const

@@ -210,7 +210,9 @@ void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
 
 // The debugger's cost: the step rate with its window closed and open (a breakpoint set where the
 // program never goes, so every step is checked), at 1x and 256x and unpaced ("max": a rate
-// beyond what the machine reaches). BRIXO_BENCH_ONLY="debugger" measures these rows alone.
+// beyond what the machine reaches). Closed and open take turns, twice each, and the better of
+// each pair is shown: the machine's other load then matters less. BRIXO_BENCH_ONLY="debugger"
+// measures these rows alone.
 void debuggerRows(BrixoFrame* frame, const std::string& path, const char* program, double seconds)
 {
     const char* only = std::getenv("BRIXO_BENCH_ONLY");
@@ -223,7 +225,8 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
     for (const auto& speed : speeds) {
         for (bool sleep : {true, false}) {
             double rates[2] = {};
-            for (int open = 0; open < 2; ++open) {
+            for (int turn = 0; turn < 4; ++turn) {
+                const int open = turn % 2;
                 frame->OpenRom(path);
                 runLoop(0.3);
                 if (speed.id != 0)
@@ -239,8 +242,8 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
                 const uint64_t steps0 = frame->getStepCount();
                 const Clock::time_point start = Clock::now();
                 runLoop(seconds);
-                rates[open] = static_cast<double>(frame->getStepCount() - steps0) /
-                              std::chrono::duration<double>(Clock::now() - start).count();
+                rates[open] = std::max(rates[open], static_cast<double>(frame->getStepCount() - steps0) /
+                                                        std::chrono::duration<double>(Clock::now() - start).count());
                 frame->ShowDebugger(false);
                 runLoop(0.2);
             }
@@ -314,8 +317,8 @@ int main(int argc, char** argv)
 
     std::printf("\ndebugger cost: steps/s with the debugger window closed and open\n");
     std::printf("%-8s %-5s %-5s %14s %14s %10s\n", "program", "speed", "sleep", "closed", "open", "change");
-    debuggerRows(frame, chip8, "CHIP-8", seconds);
-    debuggerRows(frame, mega, "MegaChip", seconds);
+    debuggerRows(frame, chip8, "CHIP-8", 3.0);
+    debuggerRows(frame, mega, "MegaChip", 3.0);
 
     const char* memory = std::getenv("BRIXO_BENCH_MEMORY");
     if (memory != nullptr && std::string(memory) == "1")
