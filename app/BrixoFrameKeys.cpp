@@ -107,7 +107,7 @@ void BrixoFrame::runShortcut(int code)
     case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
     case 'C': CloseRom(); break;
-    case 'D': ShowDebugger(debuggerWindow == nullptr); break;
+    case 'D': ShowDebugger(true); break;
     case 'F': SetFullScreenMode(!config->getFullScreen()); break;
     case 'H':
         if (glCanvas)

@@ -209,8 +209,9 @@ void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
 }
 
 // The debugger's cost: the step rate with its window closed and open (a breakpoint set where the
-// program never goes, so every step is checked), at 1x and 256x and unpaced ("max": a rate
-// beyond what the machine reaches). Closed and open take turns, twice each, and the better of
+// program never goes, so every step is checked), at 1x and 256x and, for CHIP-8, unpaced ("max":
+// 40 MHz, beyond what the machine reaches; MegaChip falls behind at 256x already, and a rate
+// far beyond it would make one batch of steps last seconds). Closed and open take turns, twice each, and the better of
 // each pair is shown: the machine's other load then matters less. BRIXO_BENCH_ONLY="debugger"
 // measures these rows alone.
 void debuggerRows(BrixoFrame* frame, const std::string& path, const char* program, double seconds)
@@ -223,6 +224,8 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
         long id; // 0: unpaced
     } speeds[] = {{"1x", BrixoFrame::idMenuSpeed1}, {"256x", BrixoFrame::idMenuSpeed256}, {"max", 0}};
     for (const auto& speed : speeds) {
+        if (speed.id == 0 && std::string(program) != "CHIP-8")
+            continue;
         for (bool sleep : {true, false}) {
             double rates[2] = {};
             for (int turn = 0; turn < 4; ++turn) {
@@ -232,7 +235,7 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
                 if (speed.id != 0)
                     sendMenu(frame, speed.id);
                 else
-                    frame->getSession().setFrequency(1000000000);
+                    frame->getSession().setFrequency(40000000);
                 frame->SetUseSleep(sleep);
                 if (open) {
                     frame->ShowDebugger(true);
