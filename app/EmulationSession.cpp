@@ -159,7 +159,7 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
     const Chip8Types type = m->getType();
     bool typeChanged = false;
     bool debugStop = false;
-    // The loop without a debugger is the hot path: the debugger's is a copy of it.
+    // One loop, made twice: without a debugger (the hot path, no check per step) and with one.
     const auto loop = [&](auto execute) {
         while (steps.takeOne(end)) {
             if (!execute()) {
