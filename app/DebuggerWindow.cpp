@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -98,7 +99,7 @@ DebuggerWindow::DebuggerWindow(wxWindow* parent, EmulationSession& session)
             event.Skip();
     });
     refresh(true);
-    timer.Start(1000 / RefreshPerSecond);
+    timer.StartOnce(1000 / RefreshPerSecond);
 }
 
 DebuggerWindow::~DebuggerWindow()
@@ -160,6 +161,7 @@ void DebuggerWindow::buildControls()
     machineText = new wxStaticText(panel, wxID_ANY, "");
     left->Add(machineText, 0, wxBOTTOM, 4);
     registers = new wxGrid(panel, wxID_ANY);
+    registers->SetDefaultCellOverflow(false);
     registers->CreateGrid(RegisterRows, 1);
     registers->SetColLabelValue(0, _("Value"));
     registers->SetRowLabelSize(40);
@@ -176,6 +178,7 @@ void DebuggerWindow::buildControls()
 
     // code
     code = new wxGrid(panel, wxID_ANY);
+    code->SetDefaultCellOverflow(false);
     code->CreateGrid(CodeLines, 3);
     code->SetRowLabelSize(0);
     code->SetColLabelValue(MarginColumn, "");
@@ -207,6 +210,7 @@ void DebuggerWindow::buildControls()
     addressRow->Add(memoryAddress, 0);
     right->Add(addressRow, 0, wxBOTTOM, 4);
     memory = new wxGrid(panel, wxID_ANY);
+    memory->SetDefaultCellOverflow(false);
     memory->CreateGrid(MemoryRows, BytesPerRow + 1);
     memory->SetRowLabelSize(70);
     memory->SetDefaultColSize(26);
@@ -235,6 +239,7 @@ void DebuggerWindow::buildControls()
     megaText = new wxStaticText(panel, wxID_ANY, "");
     right->Add(megaText, 0, wxBOTTOM, 4);
     palette = new wxGrid(panel, wxID_ANY);
+    palette->SetDefaultCellOverflow(false);
     palette->CreateGrid(16, 16);
     palette->SetRowLabelSize(0);
     palette->SetColLabelSize(0);
@@ -252,9 +257,18 @@ void DebuggerWindow::buildControls()
     SetSizerAndFit(frameSizer);
 }
 
+// The next refresh is timed from the end of this one, painting included, and waits at least as
+// long again as it took: however slow the machine, the toolkit has time for everything else
+// between two of them.
 void DebuggerWindow::onTimer(wxTimerEvent&)
 {
+    const auto start = std::chrono::steady_clock::now();
     refresh(false);
+    if (closed)
+        return;
+    Update(); // paints what changed now, so that it is part of the time measured
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    timer.StartOnce(std::max(1000 / RefreshPerSecond, static_cast<int>(2 * took.count())));
 }
 
 void DebuggerWindow::refresh(bool force)

@@ -12,7 +12,7 @@ namespace {
 wxGrid* gridWithColumns(DebuggerWindow* window, int columns)
 {
     for (wxWindow* child : window->GetChildren().front()->GetChildren())
-        if (wxGrid* grid = wxDynamicCast(child, wxGrid); grid && grid->GetNumberCols() == columns)
+        if (auto* grid = dynamic_cast<wxGrid*>(child); grid && grid->GetNumberCols() == columns)
             return grid;
     return nullptr;
 }
