@@ -43,8 +43,11 @@ void BrixoFrame::ShowDebugger(bool show)
         const int y = std::max(area.GetTop(), std::min(main.GetTop(), area.GetBottom() - size.GetHeight()));
         debuggerWindow->Move(x, y);
     }
-    debuggerWindow->Show();
-    debuggerWindow->Raise();
+    // A window opened now is shown; one open already is brought up (which also gives it the focus).
+    if (debuggerWindow->IsShown())
+        debuggerWindow->Raise();
+    else
+        debuggerWindow->Show();
 }
 
 bool BrixoFrame::runDebuggerKey(int keyCode)
