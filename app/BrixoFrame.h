@@ -15,6 +15,7 @@
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
 //   BrixoFrameRecent.cpp    File > Recent
 //   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
+//   BrixoFrameDebugger.cpp  the debugger window command
 
 #include "app/EmulationSession.h"
 #include "app/SessionSnapshot.h"
@@ -43,6 +44,7 @@ class ProgramDatabase;
 struct RomEntry;
 class InputDialog;
 class wxFileHistory;
+class DebuggerWindow;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -242,6 +244,14 @@ public:
     void OnMenuSaveState(wxCommandEvent& event);
     void OnMenuLoadState(wxCommandEvent& event);
 
+    // --- the debugger window (BrixoFrameDebugger.cpp): Emulation > Debugger, CTRL+D
+    static const long idMenuDebugger;
+    void OnMenuDebugger(wxCommandEvent& event);
+    void ShowDebugger(bool show); // opens it beside the window, or closes it
+    DebuggerWindow* getDebuggerWindow() const { return debuggerWindow; }
+    // F5..F8 in the main window while the debugger is open; false for other keys.
+    bool runDebuggerKey(int keyCode);
+
     // --- read access for the application object and for tests
     EmulationSession& getSession() { return *session; }
     SoundOutput& getSoundOutput() { return sound; }
@@ -334,6 +344,7 @@ private:
     wxTimer presentTimer;
     std::chrono::steady_clock::time_point statusShown{};
     InputDialog* inputDialog = nullptr;
+    DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;
     wxString romFolder;
     wxString romFileName;

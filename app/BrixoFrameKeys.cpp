@@ -34,7 +34,7 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
     if (!controlHeld()) {
-        if (stateKey(code, true))
+        if (stateKey(code, true) || runDebuggerKey(code))
             return;
         const int keypadCode = numpadKeyAsDigit(code);
         BrixoConfig* config = BrixoConfig::getInstance();
@@ -108,6 +108,7 @@ void BrixoFrame::runShortcut(int code)
     case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
     case 'C': CloseRom(); break;
+    case 'D': ShowDebugger(true); break;
     case 'F': SetFullScreenMode(!config->getFullScreen()); break;
     case 'H':
         if (glCanvas)

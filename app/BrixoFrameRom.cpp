@@ -187,6 +187,7 @@ void BrixoFrame::exitApplication()
         return;
     glCanvas->setStopRender(true);
     presentTimer.Stop();
+    ShowDebugger(false);
     DeleteCPUThread();
     // The window's place and size for the next start, unless it covers the screen now.
     if (!IsFullScreen() && !IsMaximized() && !IsIconized())

@@ -335,6 +335,7 @@ void BrixoFrame::buildMenus()
 
     menuInput = new wxMenuItem(menuEmulation, ID_MENUITEM2, _("Input"), _("Check keypad"), wxITEM_NORMAL);
     menuEmulation->Append(menuInput);
+    menuEmulation->Append(idMenuDebugger, _("Debugger\tCtrl+D"), _("Show the debugger"));
     menuBar->Append(menuEmulation, _("&Emulation"));
 
     wxMenu* menuHelp = new wxMenu();
@@ -458,6 +459,7 @@ void BrixoFrame::bindHandlers()
         {idMenuFullScreen, &BrixoFrame::OnMenuSizeSelected},
         {ID_MENUITEM2, &BrixoFrame::OnMenuCheckKeypadSelected},
         {idMenuAbout, &BrixoFrame::OnAbout},
+        {idMenuDebugger, &BrixoFrame::OnMenuDebugger},
     };
     for (const MenuBinding& b : bindings)
         Bind(wxEVT_MENU, b.handler, this, static_cast<int>(b.id));

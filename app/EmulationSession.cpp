@@ -17,6 +17,14 @@ constexpr std::chrono::milliseconds EmulationSession::MaxBatchSpan;
 namespace {
 // How long a worker without a program (or between two speeds) waits before it looks again.
 constexpr std::chrono::milliseconds IdleWait{10};
+// Up to `length` bytes from `start` that lie inside memory, read without the fault path.
+void copyMemory(Chip8& m, uint32_t start, unsigned length, std::vector<uint8_t>& out)
+{
+    out.clear();
+    const uint32_t size = m.getMemorySize();
+    for (uint32_t a = start; a < size && a - start < length; ++a)
+        out.push_back(m.readMemB(a));
+}
 } // namespace
 
 EmulationSession::EmulationSession(SessionHost* host) : host(host) {}
@@ -31,6 +39,8 @@ void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
     std::lock_guard<std::mutex> guard(machineMutex);
     chip8 = std::move(machine);
     history.clear();
+    if (debugger && chip8)
+        debugger->rebase(*chip8);
     beepSeen = false;
     restartPending = true;
 }
@@ -158,20 +168,44 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
     const double periodMs = 1000.0 / rate;
     const Chip8Types type = m->getType();
     bool typeChanged = false;
-    while (steps.takeOne(end)) {
-        m->execute(periodMs);
-        ++batch.steps;
-        if (m->timerSound() != 0)
-            beepSeen = true;
-        if (waitsForTick(*m)) {
-            // Nothing to do before the tick: the steps until then are spent waiting.
-            while (steps.takeOne(end)) {}
-            break;
+    bool debugStop = false;
+    // One loop, made twice: without a debugger (the hot path, no check per step) and with one.
+    const auto loop = [&](auto execute) {
+        while (steps.takeOne(end)) {
+            if (!execute()) {
+                debugStop = true;
+                break;
+            }
+            ++batch.steps;
+            if (m->timerSound() != 0)
+                beepSeen = true;
+            if (waitsForTick(*m)) {
+                // Nothing to do before the tick: the steps until then are spent waiting.
+                while (steps.takeOne(end)) {}
+                break;
+            }
+            if (m->getType() != type) {
+                typeChanged = true; // a new base rate from the next batch on
+                break;
+            }
         }
-        if (m->getType() != type) {
-            typeChanged = true; // a new base rate from the next batch on
-            break;
-        }
+    };
+    if (Debugger* d = debugger.get()) {
+        loop([&] {
+            const bool executed = d->runStep(*m, periodMs);
+            if (executed && d->isStopped())
+                ++batch.steps; // stopped by the instruction just run
+            return executed && !d->isStopped();
+        });
+    } else {
+        loop([&] {
+            m->execute(periodMs);
+            return true;
+        });
+    }
+    if (debugStop) {
+        debugStopped = true;
+        restartPending = true; // a run goes on from the time it resumes
     }
     if (sync) {
         for (int ticks = timers.take(end); ticks > 0; --ticks, ++batch.ticks)
@@ -185,7 +219,7 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
         captureFrame(*m);
     stepCount.fetch_add(static_cast<uint64_t>(batch.steps), std::memory_order_relaxed);
 
-    batch.nextDue = typeChanged ? now : steps.due();
+    batch.nextDue = typeChanged ? now : debugStop ? now + IdleWait : steps.due();
     if (sync)
         batch.nextDue = std::min(batch.nextDue, timers.due());
     return batch;
@@ -208,6 +242,8 @@ void EmulationSession::rewindFrames(Chip8& m, int count)
             return;
         }
         m.getSoundRefresh(); // the sound of a state plays once rewinding ends, not every frame
+        if (debugger)
+            debugger->rebase(m); // the watched bytes are the state's, not written by the program
     }
 }
 
@@ -222,6 +258,8 @@ void EmulationSession::setRewinding(bool on)
             std::string error;
             const std::vector<uint8_t>& state = history.newest();
             chip8->restoreState(state.data(), state.size(), error);
+            if (debugger)
+                debugger->rebase(*chip8);
         }
     }
     restartPending = true;
@@ -232,6 +270,8 @@ void EmulationSession::clearHistory()
 {
     const auto guard = lock();
     history.clear();
+    if (debugger && chip8)
+        debugger->rebase(*chip8);
 }
 
 void EmulationSession::workerLoop()
@@ -242,8 +282,8 @@ void EmulationSession::workerLoop()
 #endif
     std::unique_lock<std::mutex> control(controlMutex);
     while (!stopping) {
-        if (paused) {
-            wake.wait(control, [this] { return stopping || !paused; });
+        if (paused || debugHolds()) {
+            wake.wait(control, [this] { return stopping || (!paused && !debugHolds()); });
             continue;
         }
         control.unlock();
@@ -254,14 +294,14 @@ void EmulationSession::workerLoop()
         while (lockWaiters.load() > 0) // they hold no lock the worker has, so they get it soon
             std::this_thread::yield();
         control.lock();
-        if (stopping || paused)
+        if (stopping || paused || debugHolds())
             continue;
         if (useSleep) {
             const Clock::time_point until = std::max(batch.nextDue, now + MinBatchInterval);
-            wake.wait_until(control, until, [this] { return stopping || paused.load(); });
+            wake.wait_until(control, until, [this] { return stopping || paused.load() || debugHolds(); });
         } else {
             control.unlock();
-            while (Clock::now() < batch.nextDue && !paused)
+            while (Clock::now() < batch.nextDue && !paused && !debugHolds())
                 std::this_thread::yield();
             control.lock();
         }
@@ -321,4 +361,180 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     } else {
         out.samples.clear();
     }
+}
+
+void EmulationSession::debuggerChanged()
+{
+    const bool holds = debugger && debugger->isStopped();
+    if (holds == debugStopped.load())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(controlMutex);
+        debugStopped = holds;
+    }
+    if (!holds)
+        restartPending = true;
+    wake.notify_all();
+}
+
+void EmulationSession::attachDebugger()
+{
+    const auto guard = lock();
+    if (!debugger) {
+        debugger = std::make_unique<Debugger>();
+        if (chip8)
+            debugger->rebase(*chip8);
+    }
+    debuggerAttached = true;
+}
+
+void EmulationSession::detachDebugger()
+{
+    const auto guard = lock();
+    debugger.reset();
+    debuggerAttached = false;
+    debuggerChanged();
+}
+
+void EmulationSession::debugBreak()
+{
+    withDebugger([](Debugger* d, Chip8* m) {
+        if (d && m)
+            d->breakNow(*m);
+    });
+}
+
+void EmulationSession::debugContinue()
+{
+    withDebugger([](Debugger* d, Chip8*) {
+        if (d)
+            d->resume();
+    });
+}
+
+namespace {
+double instructionTimeOf(const Chip8& m, int32_t chosen)
+{
+    const int rate = chosen > 0 ? chosen : static_cast<int>(m.getFrequencyMultiplicator() * BASE_FREQ);
+    return rate > 0 ? 1000.0 / rate : 0.0;
+}
+} // namespace
+
+void EmulationSession::debugStep()
+{
+    withDebugger([this](Debugger* d, Chip8* m) {
+        if (d && m && m->loaded()) {
+            d->step(*m, instructionTimeOf(*m, frequency.load()));
+            stepCount.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+}
+
+void EmulationSession::debugStepOver()
+{
+    withDebugger([this](Debugger* d, Chip8* m) {
+        if (d && m && m->loaded() && !d->stepOver(*m, instructionTimeOf(*m, frequency.load())))
+            stepCount.fetch_add(1, std::memory_order_relaxed);
+    });
+}
+
+void EmulationSession::debugRunTo(uint32_t address)
+{
+    withDebugger([address](Debugger* d, Chip8*) {
+        if (d)
+            d->runTo(address);
+    });
+}
+
+bool EmulationSession::debugSetRegister(DebugRegister which, uint32_t value)
+{
+    return withDebugger([&](Debugger* d, Chip8* m) {
+        if (!d || !m || !d->isStopped())
+            return false;
+        const unsigned index = static_cast<unsigned>(which);
+        if (index <= static_cast<unsigned>(DebugRegister::VF)) {
+            if (value > 0xFF)
+                return false;
+            m->setV(static_cast<unsigned char>(index), static_cast<uint8_t>(value));
+        } else if (which == DebugRegister::I) {
+            if (value > (m->getType() == MCHIP8 ? 0xFFFFFFu : 0xFFFFu))
+                return false;
+            m->setI(value);
+        } else if (which == DebugRegister::PC) {
+            if (value >= m->getMemorySize())
+                return false;
+            m->setPC(value);
+        } else if (which == DebugRegister::DT || which == DebugRegister::ST) {
+            if (value > 0xFF)
+                return false;
+            if (which == DebugRegister::DT)
+                m->setDelayTimer(static_cast<uint8_t>(value));
+            else
+                m->setSoundTimer(static_cast<uint8_t>(value));
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+bool EmulationSession::debugPoke(uint32_t address, uint8_t value)
+{
+    return withDebugger([&](Debugger* d, Chip8* m) {
+        if (!d || !m || !d->isStopped() || address >= m->getMemorySize())
+            return false;
+        m->writeMemB(address, value);
+        d->rebase(*m); // an edit is no change by the program
+        return true;
+    });
+}
+
+void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, unsigned memoryLength)
+{
+    const auto guard = lock();
+    Chip8* m = chip8.get();
+    Debugger* d = debugger.get();
+    out.attached = d != nullptr;
+    out.hasMachine = m != nullptr && m->loaded();
+    out.stepCount = stepCount.load(std::memory_order_relaxed);
+    if (d) {
+        out.stopped = d->isStopped();
+        out.stop = d->stopInfo();
+        out.stopSerial = d->getStopSerial();
+        out.breakpoints = d->getBreakpoints();
+        out.watches = d->getWatches();
+    } else {
+        out.stopped = false;
+        out.stop = StopInfo();
+        out.breakpoints.clear();
+        out.watches.clear();
+    }
+    if (!out.hasMachine)
+        return;
+    for (unsigned char n = 0; n < 16; ++n)
+        out.v[n] = m->getV(n);
+    out.i = m->getI();
+    out.pc = m->getPC();
+    out.stack = m->getStack();
+    out.delayTimer = m->getDelayTimer();
+    out.soundTimer = m->getSoundTimer();
+    out.type = m->getType();
+    out.typeText = m->getTypeStr();
+    out.quirks = m->getQuirks();
+    out.memorySize = m->getMemorySize();
+    out.spriteWidth = m->getSpriteWidth();
+    out.spriteHeight = m->getSpriteHeight();
+    out.blendMode = m->getSpriteBlendMode();
+    out.collisionColor = m->getCollisionColorIndex();
+    if (out.type == MCHIP8)
+        for (unsigned n = 0; n < 256; ++n)
+            out.palette[n] = m->getPaletteEntry(static_cast<unsigned char>(n));
+
+    // Code around PC: from a little before it, on the same parity.
+    const uint32_t before = DebugSnapshot::CodeBytesBefore;
+    out.codeStart = out.pc >= before ? out.pc - before : out.pc % 2;
+    copyMemory(*m, out.codeStart, DebugSnapshot::CodeBytes, out.code);
+
+    out.memoryStart = memoryStart < 0 ? out.i : static_cast<uint32_t>(std::min<int64_t>(memoryStart, 0xFFFFFFFF));
+    copyMemory(*m, out.memoryStart, memoryLength, out.memory);
 }

@@ -11,9 +11,11 @@
 //
 // The session knows nothing of the window: it reports through SessionHost, and the window
 // reads what it shows with snapshot().
+#include "app/DebugSnapshot.h"
 #include "app/SessionSnapshot.h"
 #include "core/Chip8.h"
 #include "core/StateHistory.h"
+#include "core/Debugger.h"
 #include "core/TickSchedule.h"
 
 #include <atomic>
@@ -122,13 +124,45 @@ public:
     // instead of running; when rewinding ends, the program goes on from there.
     void setRewinding(bool on);
     bool isRewinding() const { return rewinding.load(); }
-    // Forgets the kept states: a new program, a loaded state.
+    // Forgets the kept states: a new program, a loaded state. An attached debugger takes the
+    // machine as it is now (its watched bytes were not written by the program).
     void clearHistory();
     // States kept now (under the lock, like the machine).
     size_t historyFrames() const { return history.frames(); }
 
+    // --- the debugger. While one is attached the worker runs the machine through it: it stops
+    // at breakpoints and on its conditions, and a stopped debugger holds the worker as a pause
+    // does. Without one the batches run as they always do. Every call takes the machine lock.
+    void attachDebugger(); // keeps one that is attached already
+    void detachDebugger(); // the program runs on
+    bool hasDebugger() const { return debuggerAttached.load(); }
+    // Runs fn(Debugger*, Chip8*) under the machine lock (either may be null); a run it starts
+    // (resume, runTo, stepOver) wakes the worker.
+    template <typename Fn>
+    auto withDebugger(Fn fn)
+    {
+        const auto guard = lock();
+        struct Release { EmulationSession* s; ~Release() { s->debuggerChanged(); } } release{this};
+        return fn(debugger.get(), chip8.get());
+    }
+    void debugBreak();
+    void debugContinue();
+    void debugStep();
+    void debugStepOver();
+    void debugRunTo(uint32_t address);
+    // Changes a register (DebugRegister) or a byte in place while the debugger is stopped; false
+    // when it runs, the value does not fit or the address is outside memory.
+    bool debugSetRegister(DebugRegister which, uint32_t value);
+    bool debugPoke(uint32_t address, uint8_t value);
+    // What the debugger window shows, with `memoryLength` bytes from `memoryStart`; a negative
+    // start follows I.
+    void debugSnapshot(DebugSnapshot& out, int64_t memoryStart, unsigned memoryLength);
+
 private:
     void workerLoop();
+    // After any change of the debugger (under the machine lock): whether it holds the worker.
+    void debuggerChanged();
+    bool debugHolds() const { return debugStopped.load(); }
     // A cheap check that ends a batch early because the machine waits for the next 60 Hz tick.
     static bool waitsForTick(const Chip8& m) { return m.waitingForTick(); }
 
@@ -156,6 +190,11 @@ private:
     std::atomic<bool> paused{false};
     std::atomic<bool> rewinding{false};
     std::atomic<uint64_t> stepCount{0};
+
+    // the debugger, under machineMutex; the flags mirror it for the worker's wait
+    std::unique_ptr<Debugger> debugger;
+    std::atomic<bool> debuggerAttached{false};
+    std::atomic<bool> debugStopped{false};
 
     // worker control
     std::mutex controlMutex;

@@ -217,6 +217,29 @@ public:
         return x < width && y < height && type == XOCHIP && y * width + x < planes.size() ? planes[y * width + x] : 0;
     }
     bool getSyncClock() const { return syncClock; }
+    const std::vector<uint16_t>& getStack() const { return stack; } // oldest return address first
+
+    // --- Debugger access: what the debugger changes in place while the program is stopped ------
+    void setV(unsigned char n, uint8_t value) { V[n & 0xF] = value; }
+    void setI(uint32_t value) { I = value; }
+    void setPC(uint32_t value) { PC = value; }
+    void setDelayTimer(uint8_t value) { delayTimer = value; }
+    void setSoundTimer(uint8_t value) { soundTimer = value; }
+
+    // Conditions met since the last takeFaults(), raised only on the paths that report them.
+    enum Fault : unsigned {
+        FAULT_MEMORY = 1,          // a read or write outside memory
+        FAULT_OPCODE = 2,          // an unknown opcode
+        FAULT_STACK_OVERFLOW = 4,  // a call with the stack full
+        FAULT_STACK_UNDERFLOW = 8, // a return with the stack empty
+    };
+    bool hasFaults() const { return faults != 0; }
+    unsigned takeFaults()
+    {
+        const unsigned f = faults;
+        faults = 0;
+        return f;
+    }
 
     // --- Saved states (Chip8State.cpp) -----------------------------------------------------------
     // Everything that changes what the machine does next, as a body of tagged records
@@ -285,6 +308,7 @@ protected:
     // Reports a memory fault unless the current instruction has reported one already.
     bool reportFault()
     {
+        faults |= FAULT_MEMORY;
         if (faultReported)
             return false;
         faultReported = inInstruction;
@@ -296,6 +320,7 @@ protected:
     bool tickWait = false;      // a DXYN waits for the next timer tick
     bool inInstruction = false; // execute() is running an instruction
     bool faultReported = false; // that instruction has reported its memory fault
+    unsigned faults = 0;        // Fault bits since takeFaults()
     int8_t releaseKey = -1;     // FX0A under the key-release quirk: the key it waits to see let go
     Quirks quirks;
     bool soundRefresh = false;

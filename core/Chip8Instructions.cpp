@@ -64,6 +64,7 @@ void Chip8::execute(double)
         break;
     case 0x2:
         if (stack.size() >= MAX_STACK_DEPTH) {
+            faults |= FAULT_STACK_OVERFLOW;
             printBacktrace();
             printf("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
         } else {
@@ -188,6 +189,7 @@ bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)
         collisionColorIndex = nn;
         return true;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
         printf("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", opcode, x, address);
         return false;
@@ -213,6 +215,7 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
             PC = stack.back();
             stack.pop_back();
         } else {
+            faults |= FAULT_STACK_UNDERFLOW;
             printf("Invalid return from subroutine (Code: %04X), no returning address from stack ! (@%04X)\n",
                    opcode, PC - 2);
             PC -= 2;
@@ -237,6 +240,7 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
             ChangeMachineType(SCHIP8, true);
         break;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
         printf("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
         break;
@@ -297,6 +301,7 @@ void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
         break;
     }
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
         printf("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
         break;
@@ -315,6 +320,7 @@ void Chip8::opcodesKeyboard(unsigned char nn, unsigned char x)
             skipNext();
         break;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
         printf("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", opcode, nn, PC - 2);
         break;
@@ -399,6 +405,7 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
             V[i] = rplFlags[i];
         break;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
         printf("Unkown Other opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
         break;

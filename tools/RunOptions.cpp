@@ -90,7 +90,7 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] ROM";
+           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] ROM";
 }
 
 const char* runHelp()
@@ -132,7 +132,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png" || arg == "--quirks";
+            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -189,6 +189,20 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 return false;
             }
             options.quirks = v;
+        } else if (arg == "--break") {
+            const std::string& v = args[++i];
+            uint64_t address = 0;
+            if (!parseHex(v, 0xFFFFFFu, address)) {
+                error = "bad break address '" + v + "' (expected a hex address up to FFFFFF)";
+                return false;
+            }
+            options.breaks.push_back(uint32_t(address));
+        } else if (arg == "--trace") {
+            options.tracePath = args[++i];
+            if (options.tracePath.empty()) {
+                error = "option --trace needs a file name";
+                return false;
+            }
         } else if (arg == "--info") {
             options.printInfo = true;
         } else if (arg == "--state") {

@@ -34,6 +34,8 @@ struct RunOptions {
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
     bool printState = false;
+    std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
+    std::string tracePath;        // --trace: every executed address and opcode; empty: none
     std::string romPath;
     bool showHelp = false; // --help or -h: print the option list, run nothing
 

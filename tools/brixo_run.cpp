@@ -1,5 +1,5 @@
-// brixo-run: runs a ROM headless for a number of steps, then optionally writes the presented
-// screen as a PNG and prints the machine state. The machine's own diagnostics go to standard
+// brixo-run: runs a ROM headless for a number of steps (or until a break address), then
+// optionally writes the presented screen as a PNG and prints the machine state. The machine's own diagnostics go to standard
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
 #include <fstream>
@@ -57,12 +57,20 @@ void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibili
         compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
 }
 
-void run(Chip8& machine, const RunOptions& options)
+// Runs the steps; with break addresses, stops before the first instruction at one of them
+// and returns true then. With a trace file, writes "AAAA OOOO" for every instruction executed.
+bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
 {
     bool down[16] = {};
     TickSchedule timers(TimerPeriod);
     FrameClock frames(options.frameInstructions);
     for (uint64_t step = 0; step < options.steps; ++step) {
+        const uint32_t pc = machine.getPC();
+        for (uint32_t address : options.breaks)
+            if (address == pc)
+                return true;
+        // A machine waiting for its 60 Hz tick executes nothing in this step.
+        const bool executes = trace && !machine.waitingForTick();
         if (!options.presses.empty()) {
             for (unsigned char key = 0; key < 16; ++key) {
                 const bool want = options.keyDownAt(key, step);
@@ -74,13 +82,16 @@ void run(Chip8& machine, const RunOptions& options)
         }
         if (options.clock == RunClock::Frame) {
             frames.step(machine);
-            continue;
+        } else {
+            machine.execute(INSTRUCTION_TIME_MS);
+            if (options.clock == RunClock::Wall)
+                for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
+                    machine.tickTimers();
         }
-        machine.execute(INSTRUCTION_TIME_MS);
-        if (options.clock == RunClock::Wall)
-            for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
-                machine.tickTimers();
+        if (executes)
+            std::fprintf(trace, "%04X %04X\n", unsigned(pc), unsigned(machine.getOpcode()));
     }
+    return false;
 }
 
 } // namespace
@@ -126,16 +137,35 @@ int main(int argc, char** argv)
     for (const Poke& poke : options.pokes)
         machine->writeMemB(poke.address, poke.value);
 
-    run(*machine, options);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, std::fclose);
+    if (!options.tracePath.empty()) {
+        trace.reset(std::fopen(options.tracePath.c_str(), "w"));
+        if (!trace) {
+            std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
+            return EXIT_RUN_FAILED;
+        }
+    }
+    const bool stopped = run(*machine, options, trace.get());
     std::fflush(stdout);
 
     int status = 0;
+    if (trace && std::fclose(trace.release()) != 0) {
+        std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
+        status = EXIT_RUN_FAILED;
+    }
+    if (stopped) {
+        printState(*machine);
+    } else if (!options.breaks.empty()) {
+        std::fprintf(stderr, "brixo-run: no break address reached in %llu steps\n",
+                     static_cast<unsigned long long>(options.steps));
+        status = EXIT_RUN_FAILED;
+    }
     if (!options.pngPath.empty()
         && !writeRgbaPng(options.pngPath, machine->getScreen(), machine->getWidth(), machine->getHeight(), error)) {
         std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
         status = EXIT_RUN_FAILED;
     }
-    if (options.printState)
+    if (options.printState && !stopped)
         printState(*machine);
     return status;
 }

@@ -8,6 +8,7 @@
 // BRIXO_BENCH_ONLY="<program> <speed> <on|off>" measures one row. It reads no command line: it sets up its own temporary home and the dummy audio driver, and
 // needs only an X server (run-speed.sh provides one, with software GL as the tests use).
 #include "app/BrixoFrame.h"
+#include "app/DebuggerWindow.h"
 #include "display/Chip8GL.h"
 
 #include <wx/app.h>
@@ -207,6 +208,55 @@ void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
                 seconds, first, last, peak, 100.0 * (last - first) / first);
 }
 
+// The debugger's cost: the step rate with its window closed and open (a breakpoint set where the
+// program never goes, so every step is checked), at 1x and 256x and, for CHIP-8, unpaced ("max":
+// 40 MHz, beyond what the machine reaches; MegaChip falls behind at 256x already, and a rate
+// far beyond it would make one batch of steps last seconds). Closed and open take turns, twice each, and the better of
+// each pair is shown: the machine's other load then matters less. BRIXO_BENCH_ONLY="debugger"
+// measures these rows alone.
+void debuggerRows(BrixoFrame* frame, const std::string& path, const char* program, double seconds)
+{
+    const char* only = std::getenv("BRIXO_BENCH_ONLY");
+    if (only != nullptr && *only != '\0' && std::string(only) != "debugger")
+        return;
+    const struct {
+        const char* label;
+        long id; // 0: unpaced
+    } speeds[] = {{"1x", BrixoFrame::idMenuSpeed1}, {"256x", BrixoFrame::idMenuSpeed256}, {"max", 0}};
+    for (const auto& speed : speeds) {
+        if (speed.id == 0 && std::string(program) != "CHIP-8")
+            continue;
+        for (bool sleep : {true, false}) {
+            double rates[2] = {};
+            for (int turn = 0; turn < 4; ++turn) {
+                const int open = turn % 2;
+                frame->OpenRom(path);
+                runLoop(0.3);
+                if (speed.id != 0)
+                    sendMenu(frame, speed.id);
+                else
+                    frame->getSession().setFrequency(40000000);
+                frame->SetUseSleep(sleep);
+                if (open) {
+                    frame->ShowDebugger(true);
+                    frame->getSession().withDebugger([](Debugger* d, Chip8*) { d->setBreakpoint(0xFFE, true); });
+                }
+                runLoop(0.5);
+                const uint64_t steps0 = frame->getStepCount();
+                const Clock::time_point start = Clock::now();
+                runLoop(seconds);
+                rates[open] = std::max(rates[open], static_cast<double>(frame->getStepCount() - steps0) /
+                                                        std::chrono::duration<double>(Clock::now() - start).count());
+                frame->ShowDebugger(false);
+                runLoop(0.2);
+            }
+            std::printf("%-8s %-5s %-5s %14.0f %14.0f %8.2f %%\n", program, speed.label, sleep ? "on" : "off", rates[0],
+                        rates[1], 100.0 * (rates[1] - rates[0]) / rates[0]);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -267,6 +317,11 @@ int main(int argc, char** argv)
         for (bool sleep : {true, false})
             measure(frame, mega, Run{"MegaChip", s.label, s.id, sleep}, seconds, pausedSeconds);
     }
+
+    std::printf("\ndebugger cost: steps/s with the debugger window closed and open\n");
+    std::printf("%-8s %-5s %-5s %14s %14s %10s\n", "program", "speed", "sleep", "closed", "open", "change");
+    debuggerRows(frame, chip8, "CHIP-8", 3.0);
+    debuggerRows(frame, mega, "MegaChip", 3.0);
 
     const char* memory = std::getenv("BRIXO_BENCH_MEMORY");
     if (memory != nullptr && std::string(memory) == "1")

@@ -418,3 +418,49 @@ TEST_F(BrixoRun, UnwritablePngFailsButStillPrintsTheState)
 }
 
 } // namespace
+
+TEST_F(BrixoRun, BreakStopsBeforeTheAddressAndPrintsTheStateLine)
+{
+    const std::string path = rom({
+        0x60, 0x05, // 200: V0 = 5
+        0x70, 0xFF, // 202: V0 -= 1
+        0x30, 0x00, // 204: skip the jump when V0 = 0
+        0x12, 0x02, // 206: jump 202
+        0x61, 0x01, // 208: V1 = 1
+        0x12, 0x0A, // 20A: loop
+    });
+    RunResult r = run({"--break", "208", "--state", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "type=Chip-8 size=64x32 PC=0208 I=000000 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
+
+    // The first of several addresses that is reached; one where the run starts stops at once.
+    EXPECT_EQ(stateOf({"--break", "0x20A", "--break", "0x206", path}).substr(0, 34),
+              "type=Chip-8 size=64x32 PC=0206 I=0");
+    EXPECT_EQ(stateOf({"--break", "200", path}),
+              "type=Chip-8 size=64x32 PC=0200 I=000000 DT=0 ST=0 V=00000000000000000000000000000000 stack=0\n");
+
+    r = run({"--steps", "100", "--break", "300", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brixo-run: no break address reached in 100 steps\n");
+}
+
+TEST_F(BrixoRun, TraceHoldsEveryExecutedAddressAndOpcode)
+{
+    const std::string path = rom({
+        0x60, 0x02, // 200: V0 = 2
+        0x70, 0xFF, // 202: V0 -= 1
+        0x30, 0x00, // 204: skip the jump when V0 = 0
+        0x12, 0x02, // 206: jump 202
+        0x12, 0x08, // 208: loop
+    });
+    const std::string trace = dir + "/trace.txt";
+    RunResult r = run({"--steps", "9", "--trace", trace, path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(trace), "0200 6002\n0202 70FF\n0204 3000\n0206 1202\n"
+                               "0202 70FF\n0204 3000\n0208 1208\n0208 1208\n0208 1208\n");
+
+    r = run({"--trace", dir + "/missing/trace.txt", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "brixo-run: cannot write trace '" + dir + "/missing/trace.txt'\n");
+}

@@ -51,7 +51,7 @@ TEST(RunOptions, EveryOptionTogether)
     RunOptions o;
     std::string error;
     ASSERT_TRUE(parseRunOptions(split("--steps 250 --press a@10-20 --press F@3 --clock wall --poke 1FF=2 "
-                                      "--poke 0x300=0xab --png out.png --state rom.ch8"),
+                                      "--poke 0x300=0xab --png out.png --state --break 0x20A --break 123456 --trace t.txt rom.ch8"),
         o, error))
         << error;
     EXPECT_EQ(o.steps, 250u);
@@ -71,6 +71,8 @@ TEST(RunOptions, EveryOptionTogether)
     EXPECT_EQ(o.pokes[1].value, 0xAB);
     EXPECT_EQ(o.pngPath, "out.png");
     EXPECT_TRUE(o.printState);
+    EXPECT_EQ(o.breaks, (std::vector<uint32_t>{0x20A, 0x123456}));
+    EXPECT_EQ(o.tracePath, "t.txt");
     EXPECT_EQ(o.romPath, "rom.ch8");
 }
 
@@ -121,6 +123,10 @@ TEST(RunOptions, BadFormsAreRefusedWithOneLine)
         "--poke XYZ=1 rom",
         "--poke 100000000=1 rom",             // address above 32 bits
         "--png",
+        "--break rom",                        // missing value: 'rom' is no address
+        "--break 1000000 rom",                // above 24 bits
+        "--break 0x rom",
+        "--trace",
     };
     for (const char* line : bad) {
         RunOptions o;

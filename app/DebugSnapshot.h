@@ -1,0 +1,51 @@
+#pragma once
+// What the debugger window reads from the machine and its debugger, copied out under the
+// machine lock in one go (EmulationSession::debugSnapshot) and used without it.
+#include "core/Chip8Types.h"
+#include "core/Debugger.h"
+#include "core/Quirks.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The registers the debugger can change in place: V0..VF first, by number.
+enum class DebugRegister : unsigned { V0 = 0, VF = 15, I, PC, DT, ST };
+
+struct DebugSnapshot {
+    static constexpr uint32_t CodeBytesBefore = 16; // code shown before PC
+    static constexpr unsigned CodeBytes = 96;       // code shown from codeStart
+
+    bool attached = false;   // a debugger is attached
+    bool hasMachine = false; // a machine with a program; the rest is valid only then
+    bool stopped = false;
+    StopInfo stop;
+    uint64_t stopSerial = 0;
+    uint64_t stepCount = 0;
+    std::vector<uint32_t> breakpoints;
+    std::vector<uint32_t> watches;
+
+    std::array<uint8_t, 16> v{};
+    uint32_t i = 0;
+    uint32_t pc = 0;
+    std::vector<uint16_t> stack; // oldest first
+    uint8_t delayTimer = 0;
+    uint8_t soundTimer = 0;
+    Chip8Types type = CHIP8;
+    std::string typeText;
+    Quirks quirks;
+    uint32_t memorySize = 0;
+
+    // MegaChip
+    std::array<uint32_t, 256> palette{};
+    uint16_t spriteWidth = 0;
+    uint16_t spriteHeight = 0;
+    Chip8BlendModes blendMode = BLEND_NORMAL;
+    uint8_t collisionColor = 0;
+
+    uint32_t codeStart = 0;
+    std::vector<uint8_t> code; // from codeStart, as far as memory reaches
+    uint32_t memoryStart = 0;
+    std::vector<uint8_t> memory; // from memoryStart, as far as memory reaches
+};

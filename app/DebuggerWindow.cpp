@@ -1,0 +1,595 @@
+#include "app/DebuggerWindow.h"
+
+#include "app/EmulationSession.h"
+#include "core/Disassembler.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+const char* const RegisterNames[] = {"V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "VA",
+                                     "VB", "VC", "VD", "VE", "VF", "I",  "PC", "DT", "ST"};
+constexpr int RegisterRows = 20;
+constexpr int MarginColumn = 0;
+constexpr int BytesPerRow = 16;
+
+wxString hexText(unsigned value, int digits)
+{
+    return wxString::Format("%0*X", digits, value);
+}
+
+// A hex number of the user's (an optional 0x prefix); false for anything else.
+bool parseHex(const wxString& text, uint32_t& value)
+{
+    wxString t = text.Strip(wxString::both);
+    if (t.StartsWith("0x") || t.StartsWith("0X"))
+        t = t.Mid(2);
+    unsigned long v = 0;
+    if (t.empty() || t.length() > 8 || !t.ToULong(&v, 16))
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+const char* blendName(Chip8BlendModes mode)
+{
+    switch (mode) {
+    case BLEND_NORMAL: return "normal";
+    case BLEND_ALPHA_25: return "25 %";
+    case BLEND_ALPHA_50: return "50 %";
+    case BLEND_ALPHA_75: return "75 %";
+    case BLEND_ADD: return "add";
+    case BLEND_MUL: return "multiply";
+    }
+    return "normal";
+}
+
+// Cells are written only when they change: a grid repaints every cell written.
+void setCell(wxGrid* grid, int row, int col, const wxString& text)
+{
+    if (grid->GetCellValue(row, col) != text)
+        grid->SetCellValue(row, col, text);
+}
+
+void setBackground(wxGrid* grid, int row, int col, const wxColour& colour)
+{
+    if (grid->GetCellBackgroundColour(row, col) != colour)
+        grid->SetCellBackgroundColour(row, col, colour);
+}
+
+// Holds a grid's repaints until the end of a scope.
+struct GridBatch {
+    explicit GridBatch(wxGrid* g) : grid(g) { grid->BeginBatch(); }
+    ~GridBatch() { grid->EndBatch(); }
+    GridBatch(const GridBatch&) = delete;
+    GridBatch& operator=(const GridBatch&) = delete;
+    wxGrid* grid;
+};
+
+std::string presetOf(const Quirks& quirks)
+{
+    for (const QuirkPreset& p : quirkPresets())
+        if (p.quirks == quirks)
+            return p.name;
+    return "custom";
+}
+
+} // namespace
+
+DebuggerWindow::DebuggerWindow(wxWindow* parent, EmulationSession& session)
+    : wxFrame(parent, wxID_ANY, _("Brixo Debugger"), wxDefaultPosition, wxDefaultSize), session(session), timer(this)
+{
+    session.attachDebugger();
+    buildControls();
+    Bind(wxEVT_TIMER, &DebuggerWindow::onTimer, this, timer.GetId());
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetModifiers() != wxMOD_NONE || !runKey(event.GetKeyCode()))
+            event.Skip();
+    });
+    refresh(true);
+    timer.StartOnce(1000 / RefreshPerSecond);
+}
+
+DebuggerWindow::~DebuggerWindow()
+{
+    timer.Stop();
+}
+
+void DebuggerWindow::closeWindow()
+{
+    if (closed)
+        return;
+    closed = true;
+    timer.Stop();
+    session.detachDebugger();
+    if (shownStopped && stoppedChanged)
+        stoppedChanged(false);
+    Destroy();
+}
+
+void DebuggerWindow::buildControls()
+{
+    wxPanel* panel = new wxPanel(this);
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const struct {
+        const char* label;
+        void (DebuggerWindow::*command)();
+    } commands[] = {{"Break (F6)", &DebuggerWindow::doBreak},
+                    {"Continue (F5)", &DebuggerWindow::doContinue},
+                    {"Step (F7)", &DebuggerWindow::doStep},
+                    {"Step over (F8)", &DebuggerWindow::doStepOver},
+                    {"Run to cursor", &DebuggerWindow::doRunToCursor}};
+    for (const auto& c : commands) {
+        wxButton* button = new wxButton(panel, wxID_ANY, c.label);
+        const auto command = c.command;
+        button->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { (this->*command)(); });
+        buttons->Add(button, 0, wxRIGHT, 4);
+    }
+    status = new wxStaticText(panel, wxID_ANY, "Running");
+    buttons->Add(status, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 4);
+
+    wxBoxSizer* conditionRow = new wxBoxSizer(wxHORIZONTAL);
+    conditionRow->Add(new wxStaticText(panel, wxID_ANY, _("Break on:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    const char* conditionLabels[] = {"memory fault", "unknown opcode", "stack overflow or empty return", "write to a watched byte"};
+    for (int n = 0; n < 4; ++n) {
+        conditions[n] = new wxCheckBox(panel, wxID_ANY, conditionLabels[n]);
+        conditions[n]->SetValue(true);
+        conditions[n]->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { onCondition(); });
+        conditionRow->Add(conditions[n], 0, wxRIGHT, 8);
+    }
+    top->Add(conditionRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+
+    wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
+
+    // registers and stack
+    wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
+    machineText = new wxStaticText(panel, wxID_ANY, "");
+    left->Add(machineText, 0, wxBOTTOM, 4);
+    registers = new wxGrid(panel, wxID_ANY);
+    registers->SetDefaultCellOverflow(false);
+    registers->CreateGrid(RegisterRows, 1);
+    registers->SetColLabelValue(0, _("Value"));
+    registers->SetRowLabelSize(40);
+    registers->SetColSize(0, 80);
+    for (int r = 0; r < RegisterRows; ++r)
+        registers->SetRowLabelValue(r, RegisterNames[r]);
+    registers->DisableDragRowSize();
+    registers->Bind(wxEVT_GRID_CELL_CHANGED, &DebuggerWindow::onRegisterEdited, this);
+    left->Add(registers, 0, wxBOTTOM, 4);
+    stack = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(120, 120));
+    left->Add(new wxStaticText(panel, wxID_ANY, _("Stack (newest first)")), 0);
+    left->Add(stack, 1, wxEXPAND);
+    columns->Add(left, 0, wxEXPAND | wxALL, 4);
+
+    // code
+    code = new wxGrid(panel, wxID_ANY);
+    code->SetDefaultCellOverflow(false);
+    code->CreateGrid(CodeLines, 3);
+    code->SetRowLabelSize(0);
+    code->SetColLabelValue(MarginColumn, "");
+    code->SetColLabelValue(1, _("Address"));
+    code->SetColLabelValue(2, _("Instruction"));
+    code->SetColSize(MarginColumn, 24);
+    code->SetColSize(1, 70);
+    code->SetColSize(2, 200);
+    code->EnableEditing(false);
+    code->DisableDragRowSize();
+    code->SetSelectionMode(wxGrid::wxGridSelectRows);
+    for (int line = 0; line < CodeLines; ++line)
+        code->SetCellTextColour(line, MarginColumn, *wxRED);
+    code->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &DebuggerWindow::onCodeClick, this);
+    code->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DebuggerWindow::onCodeDoubleClick, this);
+    columns->Add(code, 0, wxEXPAND | wxALL, 4);
+
+    // memory, watches, MegaChip
+    wxBoxSizer* right = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* addressRow = new wxBoxSizer(wxHORIZONTAL);
+    addressRow->Add(new wxStaticText(panel, wxID_ANY, _("Memory at (empty: I)")), 0,
+                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    memoryAddress = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+    memoryAddress->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { onMemoryAddress(); });
+    memoryAddress->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        onMemoryAddress();
+        event.Skip();
+    });
+    addressRow->Add(memoryAddress, 0);
+    right->Add(addressRow, 0, wxBOTTOM, 4);
+    memory = new wxGrid(panel, wxID_ANY);
+    memory->SetDefaultCellOverflow(false);
+    memory->CreateGrid(MemoryRows, BytesPerRow + 1);
+    memory->SetRowLabelSize(70);
+    memory->SetDefaultColSize(26);
+    for (int c = 0; c < BytesPerRow; ++c)
+        memory->SetColLabelValue(c, hexText(static_cast<unsigned>(c), 1));
+    memory->SetColLabelValue(BytesPerRow, "ASCII");
+    memory->SetColSize(BytesPerRow, 140);
+    for (int r = 0; r < MemoryRows; ++r)
+        memory->SetReadOnly(r, BytesPerRow, true);
+    memory->DisableDragRowSize();
+    memory->Bind(wxEVT_GRID_CELL_CHANGED, &DebuggerWindow::onMemoryEdited, this);
+    right->Add(memory, 0, wxBOTTOM, 4);
+
+    wxBoxSizer* watchRow = new wxBoxSizer(wxHORIZONTAL);
+    watchRow->Add(new wxStaticText(panel, wxID_ANY, _("Watch address")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    watchAddress = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+    watchAddress->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { onWatch(); });
+    watchRow->Add(watchAddress, 0, wxRIGHT, 4);
+    wxButton* watchButton = new wxButton(panel, wxID_ANY, _("Watch / unwatch"));
+    watchButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onWatch(); });
+    watchRow->Add(watchButton, 0);
+    right->Add(watchRow, 0, wxBOTTOM, 4);
+    watchList = new wxStaticText(panel, wxID_ANY, "");
+    right->Add(watchList, 0, wxBOTTOM, 8);
+
+    megaText = new wxStaticText(panel, wxID_ANY, "");
+    right->Add(megaText, 0, wxBOTTOM, 4);
+    palette = new wxGrid(panel, wxID_ANY);
+    palette->SetDefaultCellOverflow(false);
+    palette->CreateGrid(16, 16);
+    palette->SetRowLabelSize(0);
+    palette->SetColLabelSize(0);
+    palette->SetDefaultColSize(12);
+    palette->SetDefaultRowSize(12);
+    palette->EnableEditing(false);
+    palette->EnableGridLines(false);
+    right->Add(palette, 0);
+    columns->Add(right, 1, wxEXPAND | wxALL, 4);
+
+    top->Add(columns, 1, wxEXPAND);
+    panel->SetSizer(top);
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizerAndFit(frameSizer);
+}
+
+// The next refresh is timed from the end of this one, painting included, and waits at least as
+// long again as it took: however slow the machine, the toolkit has time for everything else
+// between two of them.
+void DebuggerWindow::onTimer(wxTimerEvent&)
+{
+    const auto start = std::chrono::steady_clock::now();
+    refresh(false);
+    if (closed)
+        return;
+    Update(); // paints what changed now, so that it is part of the time measured
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    timer.StartOnce(std::max(1000 / RefreshPerSecond, static_cast<int>(2 * took.count())));
+}
+
+void DebuggerWindow::refresh(bool force)
+{
+    if (closed)
+        return;
+    DebugSnapshot next;
+    session.debugSnapshot(next, memoryStart, MemoryRows * BytesPerRow);
+    // Stopped and shown already: nothing changes until a command.
+    if (!force && next.stopped && next.stopSerial == shownStopSerial)
+        return;
+    view = std::move(next);
+    shownStopSerial = view.stopSerial;
+    if (view.stopped != shownStopped) {
+        shownStopped = view.stopped;
+        if (stoppedChanged)
+            stoppedChanged(shownStopped);
+    }
+
+    const wxString statusLabel = view.hasMachine ? describeStop(view.stop) : std::string("No program");
+    if (status->GetLabel() != statusLabel)
+        status->SetLabel(statusLabel);
+    for (wxCheckBox* box : conditions)
+        box->Enable(view.attached);
+    showRegisters();
+    showCode();
+    showMemory();
+    showMega();
+    wxString watches;
+    for (uint32_t a : view.watches)
+        watches += (watches.empty() ? "Watched: " : ", ") + hexText(a, 4);
+    if (watchList->GetLabel() != watches)
+        watchList->SetLabel(watches);
+}
+
+void DebuggerWindow::showRegisters()
+{
+    if (!view.hasMachine)
+        return;
+    const wxString machineLabel = wxString::Format("%s, quirks: %s", view.typeText, presetOf(view.quirks));
+    if (machineText->GetLabel() != machineLabel)
+        machineText->SetLabel(machineLabel);
+    if (registers->IsEditable() != view.stopped)
+        registers->EnableEditing(view.stopped);
+    if (registers->IsCellEditControlShown())
+        return; // an edit in progress keeps its text
+    {
+        const GridBatch batch(registers);
+        for (int r = 0; r < 16; ++r)
+            setCell(registers, r, 0, hexText(view.v[static_cast<size_t>(r)], 2));
+        setCell(registers, 16, 0, hexText(view.i, view.type == MCHIP8 ? 6 : 4));
+        setCell(registers, 17, 0, hexText(view.pc, 4));
+        setCell(registers, 18, 0, hexText(view.delayTimer, 2));
+        setCell(registers, 19, 0, hexText(view.soundTimer, 2));
+    }
+
+    wxArrayString entries;
+    for (auto it = view.stack.rbegin(); it != view.stack.rend(); ++it)
+        entries.Add(hexText(*it, 4));
+    entries.Insert(wxString::Format("depth %u", unsigned(view.stack.size())), 0);
+    if (entries != stack->GetStrings())
+        stack->Set(entries);
+}
+
+void DebuggerWindow::showCode()
+{
+    const GridBatch batch(code);
+    codeLineCount = 0;
+    uint32_t address = view.codeStart;
+    size_t offset = 0;
+    const auto byteAt = [&](size_t k) -> uint16_t { return k < view.code.size() ? view.code[k] : 0; };
+    while (view.hasMachine && codeLineCount < CodeLines && offset + 1 < view.code.size()) {
+        const uint16_t word = static_cast<uint16_t>(byteAt(offset) << 8 | byteAt(offset + 1));
+        const uint16_t next = static_cast<uint16_t>(byteAt(offset + 2) << 8 | byteAt(offset + 3));
+        Disassembly d = disassemble(word, next);
+        // The line at PC is always shown: a long form that would cover it reads as data.
+        if (d.length > 2 && (view.pc > address && view.pc < address + d.length)) {
+            d = disassemble(0x0000, 0);
+            d.text = wxString::Format("0x%02X 0x%02X", word >> 8, word & 0xFF).ToStdString();
+            d.length = 2;
+        }
+        const int line = codeLineCount++;
+        codeAddresses[line] = address;
+        const bool breakpoint = std::binary_search(view.breakpoints.begin(), view.breakpoints.end(), address);
+        setCell(code, line, MarginColumn, breakpoint ? wxString::FromUTF8("\xE2\x97\x8F") : wxString());
+        setCell(code, line, 1, (address == view.pc ? "> " : "  ") + hexText(address, 4));
+        setCell(code, line, 2, d.text);
+        const wxColour background = address == view.pc ? wxColour(255, 255, 160) : *wxWHITE;
+        for (int c = 0; c < 3; ++c)
+            setBackground(code, line, c, background);
+        address += d.length;
+        offset += d.length;
+    }
+    for (int line = codeLineCount; line < CodeLines; ++line) {
+        for (int c = 0; c < 3; ++c) {
+            setCell(code, line, c, "");
+            setBackground(code, line, c, *wxWHITE);
+        }
+    }
+    const int cursor = codeLineOf(cursorAddress);
+    if (cursor >= 0 && !code->IsInSelection(cursor, 2))
+        code->SelectRow(cursor);
+    else if (cursor < 0 && code->IsSelection())
+        code->ClearSelection();
+}
+
+void DebuggerWindow::showMemory()
+{
+    if (memory->IsEditable() != view.stopped)
+        memory->EnableEditing(view.stopped);
+    if (memory->IsCellEditControlShown())
+        return;
+    const GridBatch batch(memory);
+    for (int r = 0; r < MemoryRows; ++r) {
+        const size_t rowStart = static_cast<size_t>(r) * BytesPerRow;
+        const wxString label = view.hasMachine && rowStart < view.memory.size()
+                                   ? hexText(view.memoryStart + static_cast<uint32_t>(rowStart), 6)
+                                   : wxString();
+        if (memory->GetRowLabelValue(r) != label)
+            memory->SetRowLabelValue(r, label);
+        wxString ascii;
+        for (int c = 0; c < BytesPerRow; ++c) {
+            const size_t k = rowStart + static_cast<size_t>(c);
+            const bool inside = view.hasMachine && k < view.memory.size();
+            setCell(memory, r, c, inside ? hexText(view.memory[k], 2) : wxString());
+            if (memory->IsReadOnly(r, c) == inside)
+                memory->SetReadOnly(r, c, !inside);
+            if (inside)
+                ascii += (view.memory[k] >= 0x20 && view.memory[k] < 0x7F) ? wxUniChar(view.memory[k]) : wxUniChar('.');
+        }
+        setCell(memory, r, BytesPerRow, ascii);
+    }
+}
+
+void DebuggerWindow::showMega()
+{
+    const bool mega = view.hasMachine && view.type == MCHIP8;
+    if (mega != palette->IsShown()) {
+        palette->Show(mega);
+        megaText->Show(mega);
+        Layout();
+    }
+    if (!mega)
+        return;
+    const wxString megaLabel =
+        wxString::Format("Sprite %ux%u, blend mode %s, collision colour %u", unsigned(view.spriteWidth),
+                         unsigned(view.spriteHeight), blendName(view.blendMode), unsigned(view.collisionColor));
+    if (megaText->GetLabel() != megaLabel)
+        megaText->SetLabel(megaLabel);
+    const GridBatch batch(palette);
+    for (int n = 0; n < 256; ++n) {
+        const uint32_t c = view.palette[static_cast<size_t>(n)];
+        setBackground(palette, n / 16, n % 16, wxColour((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF));
+    }
+}
+
+std::string DebuggerWindow::registerText(int row) const
+{
+    return row >= 0 && row < RegisterRows ? registers->GetCellValue(row, 0).ToStdString() : std::string();
+}
+
+std::string DebuggerWindow::statusText() const
+{
+    return status->GetLabel().ToStdString();
+}
+
+std::string DebuggerWindow::codeText(int line) const
+{
+    if (line < 0 || line >= codeLineCount)
+        return std::string();
+    return (code->GetCellValue(line, 1) + "  " + code->GetCellValue(line, 2)).ToStdString();
+}
+
+uint32_t DebuggerWindow::codeAddress(int line) const
+{
+    return line >= 0 && line < codeLineCount ? codeAddresses[line] : ~0u;
+}
+
+int DebuggerWindow::codeLineOf(uint32_t address) const
+{
+    for (int line = 0; line < codeLineCount; ++line)
+        if (codeAddresses[line] == address)
+            return line;
+    return -1;
+}
+
+void DebuggerWindow::doBreak()
+{
+    session.debugBreak();
+    refresh(true);
+}
+
+void DebuggerWindow::doContinue()
+{
+    session.debugContinue();
+    refresh(true);
+}
+
+void DebuggerWindow::doStep()
+{
+    session.debugStep();
+    refresh(true);
+}
+
+void DebuggerWindow::doStepOver()
+{
+    session.debugStepOver();
+    refresh(true);
+}
+
+void DebuggerWindow::doRunToCursor()
+{
+    if (cursorAddress == ~0u)
+        return;
+    session.debugRunTo(cursorAddress);
+    refresh(true);
+}
+
+bool DebuggerWindow::runKey(int keyCode)
+{
+    switch (keyCode) {
+    case WXK_F5: doContinue(); return true;
+    case WXK_F6: doBreak(); return true;
+    case WXK_F7: doStep(); return true;
+    case WXK_F8: doStepOver(); return true;
+    default: return false;
+    }
+}
+
+void DebuggerWindow::toggleBreakpointAtLine(int line)
+{
+    const uint32_t address = codeAddress(line);
+    if (address == ~0u)
+        return;
+    session.withDebugger([address](Debugger* d, Chip8*) {
+        if (d)
+            d->toggleBreakpoint(address);
+    });
+    refresh(true);
+}
+
+void DebuggerWindow::setCursorLine(int line)
+{
+    cursorAddress = codeAddress(line);
+    if (line >= 0 && line < codeLineCount)
+        code->SelectRow(line);
+}
+
+void DebuggerWindow::onCodeClick(wxGridEvent& event)
+{
+    if (event.GetCol() == MarginColumn)
+        toggleBreakpointAtLine(event.GetRow());
+    setCursorLine(event.GetRow());
+    event.Skip();
+}
+
+void DebuggerWindow::onCodeDoubleClick(wxGridEvent& event)
+{
+    if (event.GetCol() != MarginColumn) // the first click of it toggled the margin already
+        toggleBreakpointAtLine(event.GetRow());
+    event.Skip();
+}
+
+void DebuggerWindow::onRegisterEdited(wxGridEvent& event)
+{
+    uint32_t value = 0;
+    if (parseHex(registers->GetCellValue(event.GetRow(), 0), value))
+        session.debugSetRegister(static_cast<DebugRegister>(event.GetRow()), value);
+    refresh(true); // shows what the machine holds: the new value, or the old one if refused
+}
+
+void DebuggerWindow::onMemoryEdited(wxGridEvent& event)
+{
+    uint32_t value = 0;
+    const uint32_t address = view.memoryStart + static_cast<uint32_t>(event.GetRow() * BytesPerRow + event.GetCol());
+    if (event.GetCol() < BytesPerRow && parseHex(memory->GetCellValue(event.GetRow(), event.GetCol()), value) &&
+        value <= 0xFF)
+        session.debugPoke(address, static_cast<uint8_t>(value));
+    refresh(true);
+}
+
+void DebuggerWindow::onMemoryAddress()
+{
+    uint32_t address = 0;
+    const wxString text = memoryAddress->GetValue().Strip(wxString::both);
+    if (text.empty())
+        memoryStart = -1;
+    else if (parseHex(text, address))
+        memoryStart = address;
+    else
+        return;
+    refresh(true);
+}
+
+void DebuggerWindow::onWatch()
+{
+    uint32_t address = 0;
+    if (!parseHex(watchAddress->GetValue(), address))
+        return;
+    session.withDebugger([address](Debugger* d, Chip8* m) {
+        if (!d || !m)
+            return;
+        const std::vector<uint32_t> watched = d->getWatches();
+        if (std::find(watched.begin(), watched.end(), address) != watched.end())
+            d->removeWatch(address);
+        else
+            d->addWatch(*m, address);
+    });
+    refresh(true);
+}
+
+void DebuggerWindow::onCondition()
+{
+    const BreakCondition order[] = {BreakCondition::MemoryFault, BreakCondition::UnknownOpcode, BreakCondition::Stack,
+                                    BreakCondition::Watch};
+    bool on[4];
+    for (int n = 0; n < 4; ++n)
+        on[n] = conditions[n]->GetValue();
+    session.withDebugger([&](Debugger* d, Chip8*) {
+        if (d)
+            for (int n = 0; n < 4; ++n)
+                d->setBreakOn(order[n], on[n]);
+    });
+}
