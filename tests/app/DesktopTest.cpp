@@ -99,7 +99,10 @@ TEST_F(FrameTest, RecentFilesKeepTheLatestTenAndSurviveARestart)
         wxMenuItem* top = frame->GetMenuBar()->FindItem(int(BrixoFrame::idMenuRecentFirst));
         ASSERT_NE(top, nullptr) << when;
         EXPECT_NE(top->GetItemLabelText().find("rom5.ch8"), wxString::npos) << top->GetItemLabelText();
-        EXPECT_EQ(frame->GetMenuBar()->FindItem(int(BrixoFrame::idMenuRecentFirst + 10)), nullptr) << when;
+        wxMenuItem* submenu = frame->GetMenuBar()->FindItem(int(BrixoFrame::idMenuRecent));
+        ASSERT_NE(submenu, nullptr) << when;
+        ASSERT_NE(submenu->GetSubMenu(), nullptr) << when;
+        EXPECT_EQ(submenu->GetSubMenu()->GetMenuItemCount(), expected.size()) << when;
     };
     expectList("after opening");
 
