@@ -259,6 +259,25 @@ TEST_F(DebugSession, AWriteToAWatchedByteStopsWithItsValues)
     EXPECT_EQ(state().stop.reason, StopReason::Step);
 }
 
+// A loaded (or rewound) state changes memory from outside the program: no watch stop for it.
+TEST_F(DebugSession, ALoadedStateIsNoWriteToAWatchedByte)
+{
+    // i := 0x300; v0 := 7; save v0; jump 0x206
+    load({0xA300, 0x6007, 0xF055, 0x1206});
+    session.withDebugger([](Debugger* d, Chip8* m) { d->addWatch(*m, 0x300); });
+    std::vector<uint8_t> start;
+    session.withMachine([&](Chip8* m) { m->captureState(start); });
+    run();
+    ASSERT_EQ(state().stop.reason, StopReason::Watch);
+
+    std::string error;
+    ASSERT_TRUE(session.withMachine([&](Chip8* m) { return m->restoreState(start.data(), start.size(), error); }));
+    session.clearHistory(); // as the window does after loading a state
+    session.debugStep(); // i := 0x300
+    EXPECT_EQ(state().stop.reason, StopReason::Step);
+    EXPECT_EQ(state().pc, 0x202u);
+}
+
 TEST_F(DebugSession, RegistersAndMemoryChangeInPlaceOnlyWhileStopped)
 {
     load(callLoop);
