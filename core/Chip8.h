@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ public:
     }
     void backtrace(std::string line);
     void printBacktrace();
+    // Where the diagnostics and traces go: standard output unless changed. With nullptr they
+    // are dropped before they are formatted (a fuzzer or batch run that reads none of them).
+    void setMessageOutput(FILE* out) { messageOut = out; }
+    FILE* getMessageOutput() const { return messageOut; }
 
     // --- Execution ---------------------------------------------------------------------------
     void execute(double instructionTimeMs);
@@ -219,6 +224,12 @@ protected:
             ++traceCount;
         return e;
     }
+    // One diagnostic, printf-style, to the message output.
+    void message(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
@@ -284,6 +295,7 @@ protected:
     unsigned traceHead = 0;
     unsigned traceCount = 0;
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
+    FILE* messageOut = stdout;
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one
     std::minstd_rand randomGenerator; // CXNN, seeded once at construction
 };

@@ -1,5 +1,6 @@
 // Construction, resets, machine type changes, memory access faults, loading and the trace ring.
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -164,9 +165,9 @@ void Chip8::writeMemBFault(unsigned adr)
         return;
     printBacktrace();
     if (!_memory)
-        printf("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
+        message("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
     else
-        printf("CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr,
+        message("CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr,
                memorySize);
 }
 
@@ -176,9 +177,9 @@ unsigned char Chip8::readMemBFault(unsigned adr)
         return 0;
     printBacktrace();
     if (!_memory)
-        printf("CHIP8::ReadMemB(adr): _memory is NULL !\n");
+        message("CHIP8::ReadMemB(adr): _memory is NULL !\n");
     else
-        printf("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr, memorySize);
+        message("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr, memorySize);
     return 0;
 }
 
@@ -187,9 +188,9 @@ unsigned short Chip8::readMemSFault(unsigned adr)
     if (!reportFault())
         return 0;
     if (!_memory)
-        printf("CHIP8::ReadMemS(adr): _memory is NULL !\n");
+        message("CHIP8::ReadMemS(adr): _memory is NULL !\n");
     else
-        printf("CHIP8::ReadMemS(adr): adr out of bounds ! (Adr/Adr+1: %04X(%04X) > MemorySize: %08X)\n", adr,
+        message("CHIP8::ReadMemS(adr): adr out of bounds ! (Adr/Adr+1: %04X(%04X) > MemorySize: %08X)\n", adr,
                adr + 1, memorySize);
     return 0;
 }
@@ -202,8 +203,20 @@ void Chip8::backtrace(std::string line)
     traceText[slot] = std::move(line);
 }
 
+void Chip8::message(const char* format, ...)
+{
+    if (!messageOut)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(messageOut, format, args);
+    va_end(args);
+}
+
 void Chip8::printBacktrace()
 {
+    if (!messageOut)
+        return;
     const unsigned oldest = (traceHead + TRACE_LINES - traceCount) % TRACE_LINES;
     for (unsigned n = 0; n < traceCount; ++n) {
         const unsigned slot = (oldest + n) % TRACE_LINES;
@@ -211,13 +224,13 @@ void Chip8::printBacktrace()
         const int number = static_cast<int>(n) + 1 - static_cast<int>(TRACE_LINES);
         switch (e.kind) {
         case TRACE_STEP:
-            printf("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
+            message("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
             break;
         case TRACE_LDI:
-            printf("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
+            message("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
             break;
         case TRACE_TEXT:
-            printf("Trace %02d: %s\n", number, traceText[slot].c_str());
+            message("Trace %02d: %s\n", number, traceText[slot].c_str());
             break;
         }
     }

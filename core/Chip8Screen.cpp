@@ -53,18 +53,18 @@ unsigned Chip8::getPixelAdr(unsigned char x, unsigned char y)
     const unsigned adr = (py * width + px) * bytesPerPixel;
     if (adr < getScreenSizeOf())
         return adr;
-    printf("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", static_cast<int>(px), static_cast<int>(py));
+    message("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", static_cast<int>(px), static_cast<int>(py));
     return 0;
 }
 
 void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(adr,RGBA): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(adr,RGBA): gfxBuffer is NULL !\n");
         return;
     }
     if (adr >= getScreenSizeOf()) {
-        printf("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
+        message("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
         return;
     }
     gfxBuffer[adr] = r;
@@ -77,7 +77,7 @@ void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned ch
 void Chip8::setPixel(unsigned adr, unsigned color)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(adr, color): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(adr, color): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(adr, static_cast<unsigned char>(color >> 24), static_cast<unsigned char>(color >> 16),
@@ -87,11 +87,11 @@ void Chip8::setPixel(unsigned adr, unsigned color)
 unsigned Chip8::getPixel(unsigned adr)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::getPixel(adr): gfxBuffer is NULL !\n");
+        message("CHIP8::getPixel(adr): gfxBuffer is NULL !\n");
         return 0;
     }
     if (adr >= getScreenSizeOf()) {
-        printf("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
+        message("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
         return 0;
     }
     return loadPixel(gfxBuffer + adr);
@@ -101,7 +101,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned
                      unsigned char a)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(X,Y,RGBA): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(X,Y,RGBA): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(getPixelAdr(x, y), r, g, b, a);
@@ -110,7 +110,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned
 void Chip8::setPixel(unsigned char x, unsigned char y, unsigned color)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(X,Y,color): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(X,Y,color): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(getPixelAdr(x, y), color);
@@ -119,7 +119,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned color)
 unsigned Chip8::getPixel(unsigned char x, unsigned char y)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::getPixel(X,Y): gfxBuffer is NULL !\n");
+        message("CHIP8::getPixel(X,Y): gfxBuffer is NULL !\n");
         return 0;
     }
     return getPixel(getPixelAdr(x, y));

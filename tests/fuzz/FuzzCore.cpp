@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned romLength = static_cast<unsigned>(size - offset);
 
     Chip8 machine;
+    machine.setMessageOutput(nullptr); // nobody reads the diagnostics of a random program
     machine.setExtendedMode((options & 0xC0) == 0xC0);
     if (options & 0x20)
         machine.loadKeypad();
