@@ -171,6 +171,14 @@ public:
     void drawScreen(unsigned char x, unsigned char y, unsigned char n);
     unsigned getMegaColor(int column, int rowOffset, int x, int y);
     void setScreenAlpha(float alpha);
+    // To be called after the screen buffers were written from outside (a loaded state): the
+    // pixel bits kept beside the drawing buffer are derived from it again before the next
+    // sprite, and the next instruction presents the drawing buffer.
+    void screenBuffersChanged()
+    {
+        planesValid = false;
+        gfxDirty = true;
+    }
     void scrollDown(unsigned char n);
     void scrollUp(unsigned char n);
     void scrollRight();
@@ -248,6 +256,12 @@ protected:
             I += x + 1u;
     }
     void allocateScreens();
+    // Within an instruction, on every type but MegaChip, while the presented buffer equals the
+    // drawing one: changes may go to both buffers, which spares the present after it.
+    bool mirrorsPresented() const { return inInstruction && !gfxDirty && type != MCHIP8 && screen; }
+    void rebuildPlanes(uint32_t foreground);
+    void rebuildExpansion(const TCOLOR& colors);
+    void scrollPlanes(int dx, int dy);
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
     void scrollMega(int dx, int dy);
@@ -296,6 +310,17 @@ protected:
     unsigned traceCount = 0;
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
+    // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
+    // pixel of the drawing buffer, bit c % 64 of planes[y][c / 64] set when pixel (c, y) shows
+    // planeForeground. Derived from gfxBuffer; planesValid false means it is derived again
+    // before the next sprite.
+    static constexpr unsigned PLANE_ROWS = 64;
+    uint64_t planes[PLANE_ROWS][2] = {};
+    bool planesValid = false;
+    uint32_t planeForeground = 0;
+    // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.
+    uint32_t expansion[256][8] = {};
+    TCOLOR expansionColors = {0, 0};
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one
     std::minstd_rand randomGenerator; // CXNN, seeded once at construction
 };

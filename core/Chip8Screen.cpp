@@ -1,6 +1,8 @@
 // Screen buffers: pixel access, themes, clearing and presenting, sprites, screen alpha, scrolling.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/Chip8.h"
 #include "core/ColorBlend.h"
@@ -28,6 +30,16 @@ void fillPixels(uint8_t* buffer, uint32_t bytes, uint32_t color)
     std::memcpy(&word, pattern, 4);
     uint32_t* p = reinterpret_cast<uint32_t*>(buffer); // the blocks are uint32_t arrays
     std::fill(p, p + bytes / 4, word);
+}
+
+// A colour as the four bytes of a pixel read as one word.
+inline uint32_t pixelWord(uint32_t color)
+{
+    uint8_t pattern[4];
+    storePixel(pattern, color);
+    uint32_t word;
+    std::memcpy(&word, pattern, 4);
+    return word;
 }
 
 inline bool isBlack(uint32_t color) { return (color & 0xFFFFFF00u) == 0; }
@@ -72,6 +84,7 @@ void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned ch
     gfxBuffer[adr + 2] = b;
     gfxBuffer[adr + 3] = a;
     gfxDirty = true;
+    planesValid = false;
 }
 
 void Chip8::setPixel(unsigned adr, unsigned color)
@@ -151,6 +164,7 @@ void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
     for (uint32_t p = 0; p < size; p += 4)
         storePixel(gfxBuffer + p, loadPixel(gfxBuffer + p) == from.foreground ? to.foreground : to.background);
     gfxDirty = true;
+    planesValid = false;
     flip();
 }
 
@@ -158,8 +172,16 @@ void Chip8::clearGfx()
 {
     if (!gfxBuffer)
         return;
-    fillPixels(gfxBuffer, getScreenSizeOf(), getColor(colorTheme).background);
-    gfxDirty = true;
+    const bool mirror = mirrorsPresented();
+    const TCOLOR colors = getColor(colorTheme);
+    fillPixels(gfxBuffer, getScreenSizeOf(), colors.background);
+    if (mirror)
+        fillPixels(screen, getScreenSizeOf(), colors.background);
+    else
+        gfxDirty = true;
+    std::memset(planes, 0, sizeof planes);
+    planeForeground = colors.foreground;
+    planesValid = true;
 }
 
 void Chip8::clearScreen()
@@ -205,41 +227,136 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
         drawMonoSprite(x, y);
 }
 
+void Chip8::rebuildPlanes(uint32_t foreground)
+{
+    const uint32_t lit = pixelWord(foreground);
+    std::memset(planes, 0, sizeof planes);
+    for (unsigned py = 0; py < PLANE_ROWS && py < height; ++py) {
+        const uint8_t* row = gfxBuffer + py * width * 4u;
+        for (unsigned px = 0; px < width && px < 128; ++px) {
+            uint32_t word;
+            std::memcpy(&word, row + px * 4u, 4);
+            if (word == lit)
+                planes[py][px >> 6] |= uint64_t(1) << (px & 63);
+        }
+    }
+    planeForeground = foreground;
+    planesValid = true;
+}
+
+void Chip8::rebuildExpansion(const TCOLOR& colors)
+{
+    const uint32_t fg = pixelWord(colors.foreground);
+    const uint32_t bg = pixelWord(colors.background);
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k)
+            expansion[b][k] = (b >> k) & 1u ? fg : bg;
+    expansionColors = colors;
+}
+
+namespace {
+
+// The bits of a sprite byte in screen order: bit k is column k.
+struct ReversedBytes {
+    uint8_t value[256];
+    constexpr ReversedBytes() : value()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned r = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                r |= ((b >> k) & 1u) << (7 - k);
+            value[b] = static_cast<uint8_t>(r);
+        }
+    }
+};
+constexpr ReversedBytes REVERSED;
+
+} // namespace
+
+namespace {
+
+// The eight pixel bits of a plane row from column px on (px + 8 may reach into the next word).
+inline uint8_t planeByte(const uint64_t* row, unsigned px)
+{
+    const unsigned s = px & 63;
+    uint64_t bits = row[px >> 6] >> s;
+    if (s > 56)
+        bits |= row[(px >> 6) + 1] << (64 - s);
+    return static_cast<uint8_t>(bits);
+}
+
+} // namespace
+
+// Every pixel of the sprite's span is written from the new bits (clear sprite bits included),
+// so that the buffer holds only the theme's two colours wherever a sprite went.
 void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 {
-    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
-    const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
     const TCOLOR colors = getColor(colorTheme);
+    if (!planesValid || planeForeground != colors.foreground)
+        rebuildPlanes(colors.foreground);
+    if (expansionColors.foreground != colors.foreground || expansionColors.background != colors.background)
+        rebuildExpansion(colors);
+    const bool mirror = mirrorsPresented();
+
+    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
+    const unsigned span = groups * 8; // sprite columns
+    const unsigned w = width < 128 ? width : 128; // 64 or 128
+    const unsigned words = w / 64;
     // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
     // widths (64, 128) divide 256, so a column wraps by one subtraction.
     const bool wrap = quirks.wrapSprites;
     const unsigned x0 = x % width;
-    const unsigned y0 = y % height;
-    for (unsigned r = 0; r < spriteHeight; ++r) {
-        if (!wrap && y0 + r >= height)
+    const unsigned mainCount = x0 + span <= w ? span : w - x0;            // columns from x0 on
+    const unsigned wrapCount = wrap && x0 + span > w ? x0 + span - w : 0; // columns from 0 on
+    const unsigned shift = x0 & 63;
+    const unsigned word = x0 >> 6;
+    // Row by row: (y + r) & 0xFF taken modulo the height, without a division per row.
+    unsigned char sy = y;
+    unsigned py = y % height;
+    bool collision = false;
+    for (unsigned r = 0; r < spriteHeight; ++r, ++sy, ++py) {
+        if (wrap) {
+            if (sy == 0 || py == height)
+                py = 0;
+        } else if (py >= height) {
             break;
-        const unsigned py = wrap ? ((y + r) & 0xFFu) % height : y0 + r;
-        uint8_t* row = gfxBuffer + py * width * 4u;
-        for (unsigned j = 0; j < groups; ++j) {
-            const unsigned pattern = readMemB(I + groups * r + j);
-            for (unsigned k = 0; k < bits; ++k) {
-                const unsigned col = j * bits + k;
-                const bool bit = (pattern >> (bits - 1 - k)) & 1u;
-                unsigned px = x0 + col;
-                if (px >= width) {
-                    if (!wrap)
-                        break;
-                    px -= width;
-                }
-                uint8_t* pixel = row + px * 4u;
-                const bool lit = loadPixel(pixel) == colors.foreground;
-                if (bit && lit)
-                    V[0xF] = 1;
-                storePixel(pixel, (lit != bit) ? colors.foreground : colors.background);
+        }
+        uint64_t bits = REVERSED.value[readMemB(I + groups * r)];
+        if (groups > 1)
+            bits |= uint64_t(REVERSED.value[readMemB(I + groups * r + 1)]) << 8;
+        if (py >= PLANE_ROWS)
+            continue;
+        uint64_t placed[2] = {0, 0};
+        placed[word] = bits << shift;
+        const uint64_t carry = shift ? bits >> (64 - shift) : 0;
+        if (word + 1 < words)
+            placed[word + 1] = carry;
+        else if (wrap)
+            placed[0] |= carry; // past the right edge: back at column 0
+        uint64_t* row = planes[py];
+        collision |= ((row[0] & placed[0]) | (row[1] & placed[1])) != 0;
+        row[0] ^= placed[0];
+        row[1] ^= placed[1];
+        uint8_t* targets[2] = {gfxBuffer + py * width * 4u, mirror ? screen + py * width * 4u : nullptr};
+        for (uint8_t* pixels : targets) {
+            if (!pixels)
+                continue;
+            for (unsigned c = 0; c < mainCount; c += 8) {
+                const unsigned px = x0 + c;
+                const uint32_t* expanded = expansion[planeByte(row, px)];
+                if (mainCount - c >= 8)
+                    std::memcpy(pixels + px * 4u, expanded, 32);
+                else
+                    std::memcpy(pixels + px * 4u, expanded, (mainCount - c) * 4u);
             }
+            for (unsigned c = 0; c < wrapCount; c += 8)
+                std::memcpy(pixels + c * 4u, expansion[planeByte(row, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
         }
     }
-    gfxDirty = true;
+    if (collision)
+        V[0xF] = 1;
+    if (!mirror)
+        gfxDirty = true;
 }
 
 namespace {
@@ -308,6 +425,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
         }
     }
     gfxDirty = true;
+    planesValid = false;
 }
 
 // --- Screen alpha ------------------------------------------------------------------------------------
@@ -374,29 +492,96 @@ void Chip8::scrollLeft()
         scrollGfx(-horizontalScroll(type), 0);
 }
 
+namespace {
+
+// Moves a w x h buffer by (dx, dy) pixels, filling what scrolls in with `fill` (a pixel word).
+void translatePixels(uint8_t* buffer, int w, int h, int dx, int dy, uint32_t fill)
+{
+    const size_t rowBytes = size_t(w) * 4u;
+    if (dy != 0) {
+        const int shift = dy > 0 ? dy : -dy;
+        const int kept = shift < h ? h - shift : 0;
+        if (kept > 0) {
+            if (dy > 0)
+                std::memmove(buffer + size_t(shift) * rowBytes, buffer, size_t(kept) * rowBytes);
+            else
+                std::memmove(buffer, buffer + size_t(shift) * rowBytes, size_t(kept) * rowBytes);
+        }
+        uint8_t* cleared = dy > 0 ? buffer : buffer + size_t(kept) * rowBytes;
+        uint32_t* p = reinterpret_cast<uint32_t*>(cleared);
+        std::fill(p, p + size_t(h - kept) * w, fill);
+    }
+    if (dx != 0) {
+        const int shift = dx > 0 ? dx : -dx;
+        const int kept = shift < w ? w - shift : 0;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(buffer + size_t(y) * rowBytes);
+            if (dx > 0) {
+                if (kept > 0)
+                    std::memmove(row + shift, row, size_t(kept) * 4u);
+                std::fill(row, row + (w - kept), fill);
+            } else {
+                if (kept > 0)
+                    std::memmove(row, row + shift, size_t(kept) * 4u);
+                std::fill(row + kept, row + w, fill);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Chip8::scrollPlanes(int dx, int dy)
+{
+    const int h = height < PLANE_ROWS ? height : PLANE_ROWS;
+    const unsigned w = width < 128 ? width : 128;
+    if (dy > 0) {
+        for (int i = h - 1; i >= 0; --i)
+            for (int k = 0; k < 2; ++k)
+                planes[i][k] = i - dy >= 0 ? planes[i - dy][k] : 0;
+    } else if (dy < 0) {
+        for (int i = 0; i < h; ++i)
+            for (int k = 0; k < 2; ++k)
+                planes[i][k] = i - dy < h ? planes[i - dy][k] : 0;
+    }
+    if (dx == 0)
+        return;
+    const unsigned shift = unsigned(dx > 0 ? dx : -dx);
+    for (int i = 0; i < h; ++i) {
+        uint64_t* row = planes[i];
+        if (shift >= w) {
+            row[0] = row[1] = 0;
+        } else if (w == 64) {
+            row[0] = dx > 0 ? row[0] << shift : row[0] >> shift;
+        } else if (shift >= 64) {
+            const uint64_t low = row[0];
+            const uint64_t high = row[1];
+            row[0] = dx > 0 ? 0 : high >> (shift - 64);
+            row[1] = dx > 0 ? low << (shift - 64) : 0;
+        } else if (dx > 0) { // towards higher columns
+            row[1] = (row[1] << shift) | (row[0] >> (64 - shift));
+            row[0] <<= shift;
+        } else {
+            row[0] = (row[0] >> shift) | (row[1] << (64 - shift));
+            row[1] >>= shift;
+        }
+    }
+}
+
 // Moves the drawing buffer by (dx, dy) pixels; what scrolls in is the theme's background.
 void Chip8::scrollGfx(int dx, int dy)
 {
     if (!gfxBuffer)
         return;
-    const int w = width;
-    const int h = height;
-    const uint32_t background = getColor(colorTheme).background;
-    // Rows and pixels are visited so that every source is read before it is overwritten.
-    for (int i = 0; i < h; ++i) {
-        const int yd = dy > 0 ? h - 1 - i : i;
-        const int ys = yd - dy;
-        for (int jx = 0; jx < w; ++jx) {
-            const int xd = dx > 0 ? w - 1 - jx : jx;
-            const int xs = xd - dx;
-            uint8_t* d = gfxBuffer + (yd * w + xd) * 4;
-            if (xs >= 0 && xs < w && ys >= 0 && ys < h)
-                std::memcpy(d, gfxBuffer + (ys * w + xs) * 4, 4);
-            else
-                storePixel(d, background);
-        }
-    }
-    gfxDirty = true;
+    const bool mirror = mirrorsPresented();
+    const uint32_t background = pixelWord(getColor(colorTheme).background);
+    translatePixels(gfxBuffer, width, height, dx, dy, background);
+    if (mirror)
+        translatePixels(screen, width, height, dx, dy, background);
+    else
+        gfxDirty = true;
+    if (planesValid)
+        scrollPlanes(dx, dy);
 }
 
 // Moves the presented buffer by (dx, dy) pixels. Black pixels, pixels that an earlier scroll filled

@@ -8,6 +8,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/init.h>
+#include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!wxInitialize())
         std::abort();
     wxLog::EnableLogging(false); // the store's complaints about the text are expected here
+    // wxFileConfig asserts on some texts (a group header repeated under another group, among
+    // others) and goes on; the printed assertion with its call stack would cost more than the run.
+    wxSetAssertHandler(nullptr);
     setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
     // A store without a file: Flush writes nothing, so every open reads the input again.
     setConfigStoreFactory([] {

@@ -7,6 +7,7 @@
 
 #include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/debug.h>
 #include <wx/log.h>
 
 #include <cstddef>
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!wxInitialize())
         std::abort();
     wxLog::EnableLogging(false); // the store's complaints about the file are expected here
+    // wxFileConfig asserts on some texts (a group header repeated under another group, among
+    // others) and goes on; the printed assertion with its call stack would cost more than the run.
+    wxSetAssertHandler(nullptr);
     // No message box may open: answer every message as OK.
     setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
     configFile = std::string(userConfigFileName().utf8_str());
