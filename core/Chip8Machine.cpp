@@ -15,12 +15,14 @@ namespace {
 
 // Both screen buffers are allocated once at the size of the largest screen (MegaChip 256x192),
 // plus one pixel of slack so a pixel access at the last valid byte address stays inside the block.
+// Every type change clears the area of the new screen and the slack pixel after it before
+// anything reads them, so the block is not cleared here (most of it may never be touched).
 const unsigned SCREEN_CAPACITY = 256u * 192u * 4u + 4u;
 
 uint8_t* allocateScreenBlock()
 {
     // uint32_t storage keeps the block aligned for whole-pixel access.
-    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]());
+    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]);
 }
 
 void freeScreenBlock(uint8_t* block) { delete[] reinterpret_cast<uint32_t*>(block); }
@@ -113,8 +115,9 @@ void Chip8::reset()
 
 void Chip8::loadFont()
 {
-    for (uint32_t a = 0; a < memorySize; ++a)
-        _memory[a] = a < CHIP8_FONT_LOAD_SIZE ? Chip8Font[a] : 0;
+    const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
+    std::memcpy(_memory, Chip8Font, font);
+    std::memset(_memory + font, 0, memorySize - font);
 }
 
 void Chip8::load(const char* image, unsigned length)

@@ -22,14 +22,18 @@ inline void storePixel(uint8_t* p, uint32_t color)
     p[3] = static_cast<uint8_t>(color);
 }
 
+// The first pixel, then ever larger copies of what is filled already.
 void fillPixels(uint8_t* buffer, uint32_t bytes, uint32_t color)
 {
-    uint8_t pattern[4];
-    storePixel(pattern, color);
-    uint32_t word;
-    std::memcpy(&word, pattern, 4);
-    uint32_t* p = reinterpret_cast<uint32_t*>(buffer); // the blocks are uint32_t arrays
-    std::fill(p, p + bytes / 4, word);
+    bytes &= ~3u;
+    if (bytes == 0)
+        return;
+    storePixel(buffer, color);
+    for (uint32_t filled = 4; filled < bytes;) {
+        const uint32_t n = filled < bytes - filled ? filled : bytes - filled;
+        std::memcpy(buffer + filled, buffer, n);
+        filled += n;
+    }
 }
 
 // A colour as the four bytes of a pixel read as one word.
@@ -161,8 +165,15 @@ void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
     if (!gfxBuffer || type == MCHIP8)
         return;
     const uint32_t size = getScreenSizeOf();
-    for (uint32_t p = 0; p < size; p += 4)
-        storePixel(gfxBuffer + p, loadPixel(gfxBuffer + p) == from.foreground ? to.foreground : to.background);
+    const uint32_t lit = pixelWord(from.foreground);
+    const uint32_t newLit = pixelWord(to.foreground);
+    const uint32_t newUnlit = pixelWord(to.background);
+    for (uint32_t p = 0; p < size; p += 4) {
+        uint32_t word;
+        std::memcpy(&word, gfxBuffer + p, 4);
+        word = word == lit ? newLit : newUnlit;
+        std::memcpy(gfxBuffer + p, &word, 4);
+    }
     gfxDirty = true;
     planesValid = false;
     flip();
@@ -174,9 +185,10 @@ void Chip8::clearGfx()
         return;
     const bool mirror = mirrorsPresented();
     const TCOLOR colors = getColor(colorTheme);
-    fillPixels(gfxBuffer, getScreenSizeOf(), colors.background);
+    // The slack pixel after the screen too: a read at the last byte address reaches into it.
+    fillPixels(gfxBuffer, getScreenSizeOf() + 4u, colors.background);
     if (mirror)
-        fillPixels(screen, getScreenSizeOf(), colors.background);
+        fillPixels(screen, getScreenSizeOf() + 4u, colors.background);
     else
         gfxDirty = true;
     std::memset(planes, 0, sizeof planes);
@@ -188,7 +200,7 @@ void Chip8::clearScreen()
 {
     if (!screen)
         return;
-    fillPixels(screen, getScreenSizeOf(), 0x000000FFu);
+    fillPixels(screen, getScreenSizeOf() + 4u, 0x000000FFu); // the slack pixel too
     gfxDirty = true;
 }
 
