@@ -323,19 +323,38 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     const unsigned shift = x0 & 63;
     const unsigned word = x0 >> 6;
     // Row by row: (y + r) & 0xFF taken modulo the height, without a division per row.
+    // Members are read into locals once: the pixel stores could alias them otherwise.
+    const unsigned rows = spriteHeight;
+    const unsigned h = height;
+    const size_t rowBytes = size_t(width) * 4u;
+    uint8_t* const drawing = gfxBuffer;
+    uint8_t* const presented = mirror ? screen : nullptr;
+    const uint32_t index = I;
+    // Sprite bytes inside memory are read directly; otherwise through readMemB, which reports
+    // the first fault.
+    const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
+    uint64_t(*const planeRows)[2] = planes;
+    const uint32_t(*const expanded)[8] = expansion;
     unsigned char sy = y;
-    unsigned py = y % height;
+    unsigned py = y % h;
     bool collision = false;
-    for (unsigned r = 0; r < spriteHeight; ++r, ++sy, ++py) {
+    for (unsigned r = 0; r < rows; ++r, ++sy, ++py) {
         if (wrap) {
-            if (sy == 0 || py == height)
+            if (sy == 0 || py == h)
                 py = 0;
-        } else if (py >= height) {
+        } else if (py >= h) {
             break;
         }
-        uint64_t bits = REVERSED.value[readMemB(I + groups * r)];
-        if (groups > 1)
-            bits |= uint64_t(REVERSED.value[readMemB(I + groups * r + 1)]) << 8;
+        uint64_t bits;
+        if (memory) {
+            bits = REVERSED.value[memory[groups * r]];
+            if (groups > 1)
+                bits |= uint64_t(REVERSED.value[memory[groups * r + 1]]) << 8;
+        } else {
+            bits = REVERSED.value[readMemB(index + groups * r)];
+            if (groups > 1)
+                bits |= uint64_t(REVERSED.value[readMemB(index + groups * r + 1)]) << 8;
+        }
         if (py >= PLANE_ROWS)
             continue;
         uint64_t placed[2] = {0, 0};
@@ -345,24 +364,25 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
             placed[word + 1] = carry;
         else if (wrap)
             placed[0] |= carry; // past the right edge: back at column 0
-        uint64_t* row = planes[py];
+        uint64_t* row = planeRows[py];
         collision |= ((row[0] & placed[0]) | (row[1] & placed[1])) != 0;
-        row[0] ^= placed[0];
-        row[1] ^= placed[1];
-        uint8_t* targets[2] = {gfxBuffer + py * width * 4u, mirror ? screen + py * width * 4u : nullptr};
+        const uint64_t now[2] = {row[0] ^ placed[0], row[1] ^ placed[1]};
+        row[0] = now[0];
+        row[1] = now[1];
+        uint8_t* const targets[2] = {drawing + py * rowBytes, presented ? presented + py * rowBytes : nullptr};
         for (uint8_t* pixels : targets) {
             if (!pixels)
                 continue;
             for (unsigned c = 0; c < mainCount; c += 8) {
                 const unsigned px = x0 + c;
-                const uint32_t* expanded = expansion[planeByte(row, px)];
+                const uint32_t* eight = expanded[planeByte(now, px)];
                 if (mainCount - c >= 8)
-                    std::memcpy(pixels + px * 4u, expanded, 32);
+                    std::memcpy(pixels + px * 4u, eight, 32);
                 else
-                    std::memcpy(pixels + px * 4u, expanded, (mainCount - c) * 4u);
+                    std::memcpy(pixels + px * 4u, eight, (mainCount - c) * 4u);
             }
             for (unsigned c = 0; c < wrapCount; c += 8)
-                std::memcpy(pixels + c * 4u, expansion[planeByte(row, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
+                std::memcpy(pixels + c * 4u, expanded[planeByte(now, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
         }
     }
     if (collision)
@@ -373,27 +393,39 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 
 namespace {
 
+// A palette colour as it goes into a blend: opaque with its alpha applied to the channels.
+inline uint32_t blendSource(uint32_t e)
+{
+    const uint32_t alpha = e & 0xFFu;
+    return alpha != 0xFFu ? getColorAlpha(e, alpha / 255.0f) : e;
+}
+
+const AlphaBlend quarter(0.25f), half(0.5f), threeQuarters(0.75f);
+
+// `source` from blendSource; black palette colours are transparent and never get here.
+inline uint32_t blendOver(uint32_t source, uint32_t old, Chip8BlendModes mode)
+{
+    switch (mode) {
+    case BLEND_ALPHA_25:
+        return quarter(source, old);
+    case BLEND_ALPHA_50:
+        return half(source, old);
+    case BLEND_ALPHA_75:
+        return threeQuarters(source, old);
+    case BLEND_ADD:
+        return BlendAdd(source, old, 0.0f);
+    case BLEND_MUL:
+        return BlendMul(source, old);
+    default:
+        return source;
+    }
+}
+
 inline uint32_t blendMegaColor(uint32_t e, uint32_t old, Chip8BlendModes mode)
 {
     if (isBlack(e))
         return old; // transparent
-    const uint32_t alpha = e & 0xFFu;
-    if (alpha != 0xFFu)
-        e = getColorAlpha(e, alpha / 255.0f);
-    switch (mode) {
-    case BLEND_ALPHA_25:
-        return BlendAlpha(e, old, 0.25f);
-    case BLEND_ALPHA_50:
-        return BlendAlpha(e, old, 0.5f);
-    case BLEND_ALPHA_75:
-        return BlendAlpha(e, old, 0.75f);
-    case BLEND_ADD:
-        return BlendAdd(e, old, 0.0f);
-    case BLEND_MUL:
-        return BlendMul(e, old);
-    default:
-        return e;
-    }
+    return blendOver(blendSource(e), old, mode);
 }
 
 } // namespace
@@ -411,6 +443,9 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
     const uint32_t collisionColor = palette[collisionColorIndex];
     const Chip8BlendModes mode = spriteBlendMode;
+    // Each palette colour in use goes into the blends the same way: prepared once per sprite.
+    uint32_t sources[256];
+    bool sourceReady[256] = {};
     for (unsigned r = 0; r < spriteHeight; ++r) {
         const unsigned py = (y + r) & 0xFFu;
         const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
@@ -428,8 +463,15 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
                     continue;
                 uint8_t* pixel = row + px * 4u;
                 const uint32_t old = loadPixel(pixel);
-                const uint32_t e = palette[readMemB(rowData + col)];
-                const uint32_t color = blendMegaColor(e, old, mode);
+                const uint8_t entry = readMemB(rowData + col);
+                uint32_t color = old; // black palette colours are transparent
+                if (!isBlack(palette[entry])) {
+                    if (!sourceReady[entry]) {
+                        sources[entry] = blendSource(palette[entry]);
+                        sourceReady[entry] = true;
+                    }
+                    color = blendOver(sources[entry], old, mode);
+                }
                 if (!isBlack(color) && old == collisionColor)
                     V[0xF] = 1;
                 storePixel(pixel, color);
