@@ -317,7 +317,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
     // widths (64, 128) divide 256, so a column wraps by one subtraction.
     const bool wrap = quirks.wrapSprites;
-    const unsigned x0 = x % width;
+    const unsigned x0 = (width & (width - 1u)) == 0 ? x & (width - 1u) : x % width; // 64 or 128: no division
     const unsigned mainCount = x0 + span <= w ? span : w - x0;            // columns from x0 on
     const unsigned wrapCount = wrap && x0 + span > w ? x0 + span - w : 0; // columns from 0 on
     const unsigned shift = x0 & 63;
@@ -336,7 +336,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     uint64_t(*const planeRows)[2] = planes;
     const uint32_t(*const expanded)[8] = expansion;
     unsigned char sy = y;
-    unsigned py = y % h;
+    unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h; // 48 is the one height that is not a power of two
     bool collision = false;
     for (unsigned r = 0; r < rows; ++r, ++sy, ++py) {
         if (wrap) {
