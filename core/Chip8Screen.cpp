@@ -287,13 +287,14 @@ constexpr ReversedBytes REVERSED;
 
 namespace {
 
-// The eight pixel bits of a plane row from column px on (px + 8 may reach into the next word).
+// The eight pixel bits of a plane row (two words) from column px on; past column 127 there are
+// no pixels, and their bits read as clear.
 inline uint8_t planeByte(const uint64_t* row, unsigned px)
 {
     const unsigned s = px & 63;
     uint64_t bits = row[px >> 6] >> s;
-    if (s > 56)
-        bits |= row[(px >> 6) + 1] << (64 - s);
+    if (s > 56 && px < 64)
+        bits |= row[1] << (64 - s);
     return static_cast<uint8_t>(bits);
 }
 
