@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Budget in pixel operations: plenty for every plain step, a dozen SCHIP screens or one
     // full-size MegaChip sprite (its pixels count twice, as do MegaChip screen operations).
-    unsigned long budget = 100000;
+    unsigned long budget = 120000;
     unsigned sink = 0;
     unsigned zeroRun = 0; // 0000 instructions in a row
     for (unsigned step = 0; step < steps; ++step) {
