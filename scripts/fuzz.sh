@@ -46,7 +46,7 @@ for t in $FUZZ_TARGETS; do
     grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)" "$log" | sed 's/^/   /' || true
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     awk -v n="${executed:-0}" -v t0="$started" -v t1="$(date +%s.%N)" -v name="$t" \
-      'BEGIN { s = t1 - t0; printf "   %s: %d inputs in %.0f s, %.0f inputs/s\n", name, n, s, s > 0 ? n / s : 0 }'
+      'BEGIN { s = t1 - t0; printf "   %s: %d inputs in %.0f s, %.0f inputs/s\n", name, n, s, (s > 0 ? n / s : 0) }'
   else
     echo "FAILED: brixo-fuzz-$t found a problem; input(s) in $crashes/:" >&2
     ls -1 "$crashes" >&2 || true
