@@ -176,7 +176,7 @@ public:
     // sprite, and the next instruction presents the drawing buffer.
     void screenBuffersChanged()
     {
-        planesValid = false;
+        pixelBitsValid = false;
         gfxDirty = true;
     }
     void scrollDown(unsigned char n);
@@ -259,9 +259,9 @@ protected:
     // Within an instruction, on every type but MegaChip, while the presented buffer equals the
     // drawing one: changes may go to both buffers, which spares the present after it.
     bool mirrorsPresented() const { return inInstruction && !gfxDirty && type != MCHIP8 && screen; }
-    void rebuildPlanes(uint32_t foreground);
+    void rebuildPixelBits(uint32_t foreground);
     void rebuildExpansion(const TCOLOR& colors);
-    void scrollPlanes(int dx, int dy);
+    void scrollPixelBits(int dx, int dy);
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
     void scrollMega(int dx, int dy);
@@ -311,13 +311,13 @@ protected:
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
-    // pixel of the drawing buffer, bit c % 64 of planes[y][c / 64] set when pixel (c, y) shows
-    // planeForeground. Derived from gfxBuffer; planesValid false means it is derived again
+    // pixel of the drawing buffer, bit c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
+    // pixelBitsForeground. Derived from gfxBuffer; pixelBitsValid false means it is derived again
     // before the next sprite.
-    static constexpr unsigned PLANE_ROWS = 64;
-    uint64_t planes[PLANE_ROWS][2] = {};
-    bool planesValid = false;
-    uint32_t planeForeground = 0;
+    static constexpr unsigned PIXEL_BIT_ROWS = 64;
+    uint64_t pixelBits[PIXEL_BIT_ROWS][2] = {};
+    bool pixelBitsValid = false;
+    uint32_t pixelBitsForeground = 0;
     // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.
     uint32_t expansion[256][8] = {};
     TCOLOR expansionColors = {0, 0};

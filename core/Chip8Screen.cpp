@@ -88,7 +88,7 @@ void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned ch
     gfxBuffer[adr + 2] = b;
     gfxBuffer[adr + 3] = a;
     gfxDirty = true;
-    planesValid = false;
+    pixelBitsValid = false;
 }
 
 void Chip8::setPixel(unsigned adr, unsigned color)
@@ -175,7 +175,7 @@ void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
         std::memcpy(gfxBuffer + p, &word, 4);
     }
     gfxDirty = true;
-    planesValid = false;
+    pixelBitsValid = false;
     flip();
 }
 
@@ -191,9 +191,9 @@ void Chip8::clearGfx()
         fillPixels(screen, getScreenSizeOf() + 4u, colors.background);
     else
         gfxDirty = true;
-    std::memset(planes, 0, sizeof planes);
-    planeForeground = colors.foreground;
-    planesValid = true;
+    std::memset(pixelBits, 0, sizeof pixelBits);
+    pixelBitsForeground = colors.foreground;
+    pixelBitsValid = true;
 }
 
 void Chip8::clearScreen()
@@ -239,21 +239,21 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
         drawMonoSprite(x, y);
 }
 
-void Chip8::rebuildPlanes(uint32_t foreground)
+void Chip8::rebuildPixelBits(uint32_t foreground)
 {
     const uint32_t lit = pixelWord(foreground);
-    std::memset(planes, 0, sizeof planes);
-    for (unsigned py = 0; py < PLANE_ROWS && py < height; ++py) {
+    std::memset(pixelBits, 0, sizeof pixelBits);
+    for (unsigned py = 0; py < PIXEL_BIT_ROWS && py < height; ++py) {
         const uint8_t* row = gfxBuffer + py * width * 4u;
         for (unsigned px = 0; px < width && px < 128; ++px) {
             uint32_t word;
             std::memcpy(&word, row + px * 4u, 4);
             if (word == lit)
-                planes[py][px >> 6] |= uint64_t(1) << (px & 63);
+                pixelBits[py][px >> 6] |= uint64_t(1) << (px & 63);
         }
     }
-    planeForeground = foreground;
-    planesValid = true;
+    pixelBitsForeground = foreground;
+    pixelBitsValid = true;
 }
 
 void Chip8::rebuildExpansion(const TCOLOR& colors)
@@ -287,9 +287,9 @@ constexpr ReversedBytes REVERSED;
 
 namespace {
 
-// The eight pixel bits of a plane row (two words) from column px on; past column 127 there are
+// The eight pixel bits of a row of pixel bits (two words) from column px on; past column 127 there are
 // no pixels, and their bits read as clear.
-inline uint8_t planeByte(const uint64_t* row, unsigned px)
+inline uint8_t bitsByte(const uint64_t* row, unsigned px)
 {
     const unsigned s = px & 63;
     uint64_t bits = row[px >> 6] >> s;
@@ -305,8 +305,8 @@ inline uint8_t planeByte(const uint64_t* row, unsigned px)
 void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 {
     const TCOLOR colors = getColor(colorTheme);
-    if (!planesValid || planeForeground != colors.foreground)
-        rebuildPlanes(colors.foreground);
+    if (!pixelBitsValid || pixelBitsForeground != colors.foreground)
+        rebuildPixelBits(colors.foreground);
     if (expansionColors.foreground != colors.foreground || expansionColors.background != colors.background)
         rebuildExpansion(colors);
     const bool mirror = mirrorsPresented();
@@ -334,7 +334,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     // Sprite bytes inside memory are read directly; otherwise through readMemB, which reports
     // the first fault.
     const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
-    uint64_t(*const planeRows)[2] = planes;
+    uint64_t(*const bitRows)[2] = pixelBits;
     const uint32_t(*const expanded)[8] = expansion;
     unsigned char sy = y;
     unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h; // 48 is the one height that is not a power of two
@@ -356,7 +356,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
             if (groups > 1)
                 bits |= uint64_t(REVERSED.value[readMemB(index + groups * r + 1)]) << 8;
         }
-        if (py >= PLANE_ROWS)
+        if (py >= PIXEL_BIT_ROWS)
             continue;
         uint64_t placed[2] = {0, 0};
         placed[word] = bits << shift;
@@ -365,7 +365,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
             placed[word + 1] = carry;
         else if (wrap)
             placed[0] |= carry; // past the right edge: back at column 0
-        uint64_t* row = planeRows[py];
+        uint64_t* row = bitRows[py];
         collision |= ((row[0] & placed[0]) | (row[1] & placed[1])) != 0;
         const uint64_t now[2] = {row[0] ^ placed[0], row[1] ^ placed[1]};
         row[0] = now[0];
@@ -376,14 +376,14 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
                 continue;
             for (unsigned c = 0; c < mainCount; c += 8) {
                 const unsigned px = x0 + c;
-                const uint32_t* eight = expanded[planeByte(now, px)];
+                const uint32_t* eight = expanded[bitsByte(now, px)];
                 if (mainCount - c >= 8)
                     std::memcpy(pixels + px * 4u, eight, 32);
                 else
                     std::memcpy(pixels + px * 4u, eight, (mainCount - c) * 4u);
             }
             for (unsigned c = 0; c < wrapCount; c += 8)
-                std::memcpy(pixels + c * 4u, expanded[planeByte(now, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
+                std::memcpy(pixels + c * 4u, expanded[bitsByte(now, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
         }
     }
     if (collision)
@@ -480,7 +480,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
         }
     }
     gfxDirty = true;
-    planesValid = false;
+    pixelBitsValid = false;
 }
 
 // --- Screen alpha ------------------------------------------------------------------------------------
@@ -586,24 +586,24 @@ void translatePixels(uint8_t* buffer, int w, int h, int dx, int dy, uint32_t fil
 
 } // namespace
 
-void Chip8::scrollPlanes(int dx, int dy)
+void Chip8::scrollPixelBits(int dx, int dy)
 {
-    const int h = height < PLANE_ROWS ? height : PLANE_ROWS;
+    const int h = height < PIXEL_BIT_ROWS ? height : PIXEL_BIT_ROWS;
     const unsigned w = width < 128 ? width : 128;
     if (dy > 0) {
         for (int i = h - 1; i >= 0; --i)
             for (int k = 0; k < 2; ++k)
-                planes[i][k] = i - dy >= 0 ? planes[i - dy][k] : 0;
+                pixelBits[i][k] = i - dy >= 0 ? pixelBits[i - dy][k] : 0;
     } else if (dy < 0) {
         for (int i = 0; i < h; ++i)
             for (int k = 0; k < 2; ++k)
-                planes[i][k] = i - dy < h ? planes[i - dy][k] : 0;
+                pixelBits[i][k] = i - dy < h ? pixelBits[i - dy][k] : 0;
     }
     if (dx == 0)
         return;
     const unsigned shift = unsigned(dx > 0 ? dx : -dx);
     for (int i = 0; i < h; ++i) {
-        uint64_t* row = planes[i];
+        uint64_t* row = pixelBits[i];
         if (shift >= w) {
             row[0] = row[1] = 0;
         } else if (w == 64) {
@@ -635,8 +635,8 @@ void Chip8::scrollGfx(int dx, int dy)
         translatePixels(screen, width, height, dx, dy, background);
     else
         gfxDirty = true;
-    if (planesValid)
-        scrollPlanes(dx, dy);
+    if (pixelBitsValid)
+        scrollPixelBits(dx, dy);
 }
 
 // Moves the presented buffer by (dx, dy) pixels. Black pixels, pixels that an earlier scroll filled
