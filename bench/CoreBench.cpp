@@ -64,6 +64,111 @@ void BM_Chip8Draw(benchmark::State& state)
 }
 BENCHMARK(BM_Chip8Draw);
 
+// Workload of the drawing comparison: 64 draws of an 8x15 sprite at four places (one clipped at
+// the right edge, one at the bottom), then 00E0, in a loop.
+void BM_Chip8DrawLoop(benchmark::State& state)
+{
+    std::vector<unsigned char> image = {
+        0xA2, 0x96, // 200: I = sprite
+        0x60, 0x0D, // 202: V0 = 13, V1 = 7
+        0x61, 0x07,
+        0x62, 0x00, // 206: V2 = 0, V3 = 0
+        0x63, 0x00,
+        0x64, 0x3C, // 20A: V4 = 60, V5 = 20
+        0x65, 0x14,
+        0x66, 0x1E, // 20E: V6 = 30, V7 = 25
+        0x67, 0x19,
+    };
+    for (int i = 0; i < 16; ++i) // 212: 64 draws
+        for (unsigned char op : {0x01, 0x23, 0x45, 0x67}) {
+            image.push_back(0xD0 | (op >> 4));
+            image.push_back(static_cast<unsigned char>((op & 0x0F) << 4 | 0x0F));
+        }
+    for (unsigned char b : {0x00, 0xE0, 0x12, 0x12}) // 292: clear; 294: again
+        image.push_back(b);
+    for (unsigned char b : {0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF, 0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18})
+        image.push_back(b); // 296: sprite
+    auto machine = machineWith(image);
+    for (auto _ : state)
+        machine->execute(INSTRUCTION_TIME_MS);
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(machine->getScreen()[0]);
+}
+BENCHMARK(BM_Chip8DrawLoop);
+
+// A game-like loop: paddle and ball sprites, key tests, the delay and sound timers, a call per
+// collision and a BCD score drawn with font digits. Source: bench/programs/gamemix.8o.
+void BM_GameMix(benchmark::State& state)
+{
+    auto machine = machineWith({
+        0x00, 0xE0, // 200: clear
+        0x6A, 0x1C, // 202: va := 28
+        0x6B, 0x0E, // 204: vb := 14
+        0x6C, 0x05, // 206: vc := 5
+        0x6D, 0x03, // 208: vd := 3
+        0x68, 0x01, // 20A: v8 := 1
+        0x69, 0x01, // 20C: v9 := 1
+        0x6E, 0x00, // 20E: ve := 0
+        0xA2, 0x70, // 210: loop: i := paddle
+        0xDA, 0xB4, // 212: sprite va vb 4
+        0x60, 0x04, // 214: v0 := 4
+        0xE0, 0xA1, // 216: if v0 key then
+        0x7A, 0xFF, // 218:   va += -1
+        0x60, 0x06, // 21A: v0 := 6
+        0xE0, 0xA1, // 21C: if v0 key then
+        0x7A, 0x01, // 21E:   va += 1
+        0xDA, 0xB4, // 220: sprite va vb 4
+        0xA2, 0x74, // 222: i := ball
+        0xDC, 0xD3, // 224: sprite vc vd 3
+        0x8C, 0x84, // 226: vc += v8
+        0x8D, 0x94, // 228: vd += v9
+        0x4C, 0x00, // 22A: if vc == 0 then
+        0x68, 0x01, // 22C:   v8 := 1
+        0x4C, 0x3C, // 22E: if vc == 60 then
+        0x68, 0xFF, // 230:   v8 := -1
+        0x4D, 0x00, // 232: if vd == 0 then
+        0x69, 0x01, // 234:   v9 := 1
+        0x4D, 0x1C, // 236: if vd == 28 then
+        0x69, 0xFF, // 238:   v9 := -1
+        0xDC, 0xD3, // 23A: sprite vc vd 3
+        0x4F, 0x01, // 23C: if vf == 1 then
+        0x22, 0x48, // 23E:   score
+        0xF0, 0x07, // 240: v0 := delay
+        0x40, 0x00, // 242: if v0 == 0 then
+        0x22, 0x50, // 244:   draw-score
+        0x12, 0x10, // 246: jump loop
+        0x7E, 0x01, // 248: score: ve += 1
+        0x60, 0x02, // 24A: v0 := 2
+        0xF0, 0x18, // 24C: buzzer := v0
+        0x00, 0xEE, // 24E: return
+        0x60, 0x3C, // 250: draw-score: v0 := 60
+        0xF0, 0x15, // 252: delay := v0
+        0xA2, 0x77, // 254: i := digits
+        0xFE, 0x33, // 256: bcd ve
+        0xF2, 0x65, // 258: load v2
+        0x63, 0x00, // 25A: v3 := 0
+        0x64, 0x00, // 25C: v4 := 0
+        0xF0, 0x29, // 25E: i := hex v0
+        0xD3, 0x45, // 260: sprite v3 v4 5
+        0x73, 0x05, // 262: v3 += 5
+        0xF1, 0x29, // 264: i := hex v1
+        0xD3, 0x45, // 266: sprite v3 v4 5
+        0x73, 0x05, // 268: v3 += 5
+        0xF2, 0x29, // 26A: i := hex v2
+        0xD3, 0x45, // 26C: sprite v3 v4 5
+        0x00, 0xEE, // 26E: return
+        0x7E, 0xFF, 0xFF, 0x7E, // 270: paddle
+        0x60, 0xF0, 0x60,       // 274: ball
+        0x00, 0x00, 0x00,       // 277: digits
+    });
+    machine->setKey(6, true); // the paddle moves right and wraps
+    for (auto _ : state)
+        machine->execute(INSTRUCTION_TIME_MS);
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(machine->getScreen()[0]);
+}
+BENCHMARK(BM_GameMix);
+
 // SCHIP high resolution: 16x16 sprites and the scrolls on 128x64.
 void BM_SChipHiresDraw(benchmark::State& state)
 {

@@ -9,7 +9,11 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include <clocale>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -52,6 +56,52 @@ int upperLetter(int code)
 
 enum class TextRead { Ok, Unreadable, Unsupported };
 
+// A host key's text as wxWidgets reads it.
+TextRead parseHostKey(const wxString& text, int& code)
+{
+    wxAcceleratorEntry entry;
+    try {
+        if (!entry.FromString(text) || entry.GetKeyCode() == 0) return TextRead::Unreadable;
+    } catch (...) {
+        return TextRead::Unsupported;
+    }
+    code = entry.GetKeyCode();
+    return TextRead::Ok;
+}
+
+// parseHostKey, remembered per text: wxWidgets' reader of key names takes most of the time of
+// loading a key profile (32 texts, for each profile loaded). What it reads depends only on the
+// text and the character locale, which is part of what is remembered.
+TextRead hostKeyFromText(const wxString& text, int& code)
+{
+    struct Known {
+        TextRead read;
+        int code;
+    };
+    static std::mutex lock;
+    static std::unordered_map<std::string, Known> known;
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    std::string key = locale ? locale : "";
+    key += '\n';
+    key += text.utf8_string();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        const auto found = known.find(key);
+        if (found != known.end()) {
+            if (found->second.read == TextRead::Ok) code = found->second.code;
+            return found->second.read;
+        }
+    }
+    int parsed = 0;
+    const TextRead read = parseHostKey(text, parsed);
+    if (read == TextRead::Ok) code = parsed;
+    if (read == TextRead::Unsupported) return read; // an exception need not come again
+    std::lock_guard<std::mutex> hold(lock);
+    if (known.size() >= 1024) known.clear(); // the texts of a few stores; random ones stay few too
+    known.emplace(std::move(key), Known{read, parsed});
+    return read;
+}
+
 // A stored text of a host key or a controller input; "NONE" only where `noneAllowed`.
 TextRead codeFromText(const wxString& text, bool noneAllowed, int& code)
 {
@@ -61,14 +111,7 @@ TextRead codeFromText(const wxString& text, bool noneAllowed, int& code)
     }
     if (isControllerText(text))
         return Joysticks::readCodeFromString(text, code) ? TextRead::Ok : TextRead::Unreadable;
-    wxAcceleratorEntry entry;
-    try {
-        if (!entry.FromString(text) || entry.GetKeyCode() == 0) return TextRead::Unreadable;
-    } catch (...) {
-        return TextRead::Unsupported;
-    }
-    code = entry.GetKeyCode();
-    return TextRead::Ok;
+    return hostKeyFromText(text, code);
 }
 
 wxString textOfCode(int code)

@@ -47,18 +47,8 @@ bool dropDamagedLines(const wxString& fileName)
     in.close();
     const std::string text = all.str();
 
-    std::string kept;
     bool damaged = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (lineParses(line))
-            kept += line + "\n";
-        else
-            damaged = true;
-        pos = end == std::string::npos ? text.size() : end + 1;
-    }
+    const std::string kept = keepParsableLines(text, damaged);
     if (!damaged) return false;
     std::ofstream(path + ".damaged", std::ios::binary | std::ios::trunc) << text;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
@@ -88,6 +78,23 @@ wxString dataHome()
 wxString userDataFolder()
 {
     return dataHome() + "/Brixo";
+}
+
+std::string keepParsableLines(const std::string& text, bool& damaged)
+{
+    std::string kept;
+    damaged = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (lineParses(line))
+            kept += line + "\n";
+        else
+            damaged = true;
+        pos = end == std::string::npos ? text.size() : end + 1;
+    }
+    return kept;
 }
 
 wxString userConfigFileName()

@@ -8,12 +8,17 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 
 // The full path of the user's configuration file.
 wxString userConfigFileName();
 // Brixo's folder for the user's data: $XDG_DATA_HOME/Brixo (~/.local/share/Brixo when
 // XDG_DATA_HOME is not set or not an absolute path).
 wxString userDataFolder();
+
+// The lines of a store's text that the store can read as they stand, each ending in a newline;
+// `damaged` tells whether any were dropped.
+std::string keepParsableLines(const std::string& text, bool& damaged);
 
 // Opens a new store object (owned by the caller). Lines of the user's file that do not
 // parse are dropped first (the damaged file is kept as Brixo.conf.damaged) and `damaged`

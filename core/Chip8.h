@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ public:
     }
     void backtrace(std::string line);
     void printBacktrace();
+    // Where the diagnostics and traces go: standard output unless changed. With nullptr they
+    // are dropped before they are formatted (a fuzzer or batch run that reads none of them).
+    void setMessageOutput(FILE* out) { messageOut = out; }
+    FILE* getMessageOutput() const { return messageOut; }
 
     // Turns the loaded program's machine into an XO-Chip: 64 KiB of memory (the program and the
     // font stay), 64x32, plane 1 selected, the default sound pattern at pitch 64.
@@ -172,6 +177,14 @@ public:
     void drawScreen(unsigned char x, unsigned char y, unsigned char n);
     unsigned getMegaColor(int column, int rowOffset, int x, int y);
     void setScreenAlpha(float alpha);
+    // To be called after the screen buffers were written from outside (a loaded state): the
+    // pixel bits kept beside the drawing buffer are derived from it again before the next
+    // sprite, and the next instruction presents the drawing buffer.
+    void screenBuffersChanged()
+    {
+        pixelBitsValid = false;
+        gfxDirty = true;
+    }
     void scrollDown(unsigned char n);
     void scrollUp(unsigned char n);
     void scrollRight();
@@ -268,6 +281,12 @@ protected:
             ++traceCount;
         return e;
     }
+    // One diagnostic, printf-style, to the message output.
+    void message(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
@@ -300,6 +319,12 @@ protected:
     void setXoResolution(bool extended);
     void renderPlanes(); // the whole plane buffer into the drawing buffer
     void allocateScreens();
+    // Within an instruction, on every type but MegaChip, while the presented buffer equals the
+    // drawing one: changes may go to both buffers, which spares the present after it.
+    bool mirrorsPresented() const { return inInstruction && !gfxDirty && type != MCHIP8 && screen; }
+    void rebuildPixelBits(uint32_t foreground);
+    void rebuildExpansion(const TCOLOR& colors);
+    void scrollPixelBits(int dx, int dy);
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
     void scrollMega(int dx, int dy);
@@ -349,6 +374,18 @@ protected:
     unsigned traceHead = 0;
     unsigned traceCount = 0;
     std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
+    FILE* messageOut = stdout;
+    // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
+    // pixel of the drawing buffer, bit c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
+    // pixelBitsForeground. Derived from gfxBuffer; pixelBitsValid false means it is derived again
+    // before the next sprite.
+    static constexpr unsigned PIXEL_BIT_ROWS = 64;
+    uint64_t pixelBits[PIXEL_BIT_ROWS][2] = {};
+    bool pixelBitsValid = false;
+    uint32_t pixelBitsForeground = 0;
+    // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.
+    uint32_t expansion[256][8] = {};
+    TCOLOR expansionColors = {0, 0};
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one
     std::minstd_rand randomGenerator; // CXNN, seeded once at construction
 

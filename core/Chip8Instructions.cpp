@@ -46,7 +46,7 @@ void Chip8::execute(double)
         } else if (x == 0 && y == 0xC) {
             scrollDown(n);
         } else if (x == 0 && y == 0xB) {
-            printf("TO TEST Scroll Up - %04X\n", opcode);
+            message("TO TEST Scroll Up - %04X\n", opcode);
             scrollUp(n);
         } else if (nnn == 0x230) {
             clearGfx();
@@ -66,7 +66,7 @@ void Chip8::execute(double)
         if (stack.size() >= MAX_STACK_DEPTH) {
             faults |= FAULT_STACK_OVERFLOW;
             printBacktrace();
-            printf("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
+            message("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
         } else {
             stack.push_back(static_cast<uint16_t>(PC));
             PC = nnn;
@@ -170,16 +170,16 @@ bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)
         spriteHeight = nn;
         return true;
     case 0x5:
-        printf("TODO: ScreenAlpha - %04X\n", opcode);
+        message("TODO: ScreenAlpha - %04X\n", opcode);
         setScreenAlpha(nn / 255.0f);
         return true;
     case 0x6:
         printBacktrace();
-        printf("%04X: DGISND, play sound at: %08X , Loop: %d\n", address, I, n);
+        message("%04X: DGISND, play sound at: %08X , Loop: %d\n", address, I, n);
         playSound(n);
         return true;
     case 0x7:
-        printf("%04X: STOPSND, stop sound\n", address);
+        message("%04X: STOPSND, stop sound\n", address);
         clearSound();
         return true;
     case 0x8:
@@ -191,7 +191,7 @@ bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)
     default:
         faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", opcode, x, address);
+        message("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", opcode, x, address);
         return false;
     }
 }
@@ -216,7 +216,7 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
             stack.pop_back();
         } else {
             faults |= FAULT_STACK_UNDERFLOW;
-            printf("Invalid return from subroutine (Code: %04X), no returning address from stack ! (@%04X)\n",
+            message("Invalid return from subroutine (Code: %04X), no returning address from stack ! (@%04X)\n",
                    opcode, PC - 2);
             PC -= 2;
         }
@@ -228,7 +228,7 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
         scrollLeft();
         break;
     case 0xFD:
-        printf("Rom ask to exit emulation.\n");
+        message("Rom ask to exit emulation.\n");
         break;
     case 0xFE:
         ChangeMachineType(SCHIP8, false);
@@ -242,7 +242,7 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
     default:
         faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        message("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
         break;
     }
 }
@@ -303,7 +303,7 @@ void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
     default:
         faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
+        message("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
         break;
     }
 }
@@ -322,7 +322,7 @@ void Chip8::opcodesKeyboard(unsigned char nn, unsigned char x)
     default:
         faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", opcode, nn, PC - 2);
+        message("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", opcode, nn, PC - 2);
         break;
     }
 }
@@ -407,7 +407,7 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
     default:
         faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unkown Other opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        message("Unkown Other opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
         break;
     }
 }

@@ -1,5 +1,6 @@
 // Construction, resets, machine type changes, memory access faults, loading and the trace ring.
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,12 +15,14 @@ namespace {
 
 // Both screen buffers are allocated once at the size of the largest screen (MegaChip 256x192),
 // plus one pixel of slack so a pixel access at the last valid byte address stays inside the block.
+// Every type change clears the area of the new screen and the slack pixel after it before
+// anything reads them, so the block is not cleared here (most of it may never be touched).
 const unsigned SCREEN_CAPACITY = 256u * 192u * 4u + 4u;
 
 uint8_t* allocateScreenBlock()
 {
     // uint32_t storage keeps the block aligned for whole-pixel access.
-    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]());
+    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]);
 }
 
 void freeScreenBlock(uint8_t* block) { delete[] reinterpret_cast<uint32_t*>(block); }
@@ -114,8 +117,9 @@ void Chip8::reset()
 
 void Chip8::loadFont()
 {
-    for (uint32_t a = 0; a < memorySize; ++a)
-        _memory[a] = a < CHIP8_FONT_LOAD_SIZE ? Chip8Font[a] : 0;
+    const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
+    std::memcpy(_memory, Chip8Font, font);
+    std::memset(_memory + font, 0, memorySize - font);
 }
 
 void Chip8::load(const char* image, unsigned length)
@@ -166,9 +170,9 @@ void Chip8::writeMemBFault(unsigned adr)
         return;
     printBacktrace();
     if (!_memory)
-        printf("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
+        message("CHIP8::writeMemB(adr, byte): _memory is NULL !\n");
     else
-        printf("CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr,
+        message("CHIP8::writeMemB(adr, byte): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr,
                memorySize);
 }
 
@@ -178,9 +182,9 @@ unsigned char Chip8::readMemBFault(unsigned adr)
         return 0;
     printBacktrace();
     if (!_memory)
-        printf("CHIP8::ReadMemB(adr): _memory is NULL !\n");
+        message("CHIP8::ReadMemB(adr): _memory is NULL !\n");
     else
-        printf("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr, memorySize);
+        message("CHIP8::ReadMemB(adr): adr out of bounds ! (Adr: %04X > MemorySize: %08X)\n", adr, memorySize);
     return 0;
 }
 
@@ -189,9 +193,9 @@ unsigned short Chip8::readMemSFault(unsigned adr)
     if (!reportFault())
         return 0;
     if (!_memory)
-        printf("CHIP8::ReadMemS(adr): _memory is NULL !\n");
+        message("CHIP8::ReadMemS(adr): _memory is NULL !\n");
     else
-        printf("CHIP8::ReadMemS(adr): adr out of bounds ! (Adr/Adr+1: %04X(%04X) > MemorySize: %08X)\n", adr,
+        message("CHIP8::ReadMemS(adr): adr out of bounds ! (Adr/Adr+1: %04X(%04X) > MemorySize: %08X)\n", adr,
                adr + 1, memorySize);
     return 0;
 }
@@ -204,8 +208,20 @@ void Chip8::backtrace(std::string line)
     traceText[slot] = std::move(line);
 }
 
+void Chip8::message(const char* format, ...)
+{
+    if (!messageOut)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(messageOut, format, args);
+    va_end(args);
+}
+
 void Chip8::printBacktrace()
 {
+    if (!messageOut)
+        return;
     const unsigned oldest = (traceHead + TRACE_LINES - traceCount) % TRACE_LINES;
     for (unsigned n = 0; n < traceCount; ++n) {
         const unsigned slot = (oldest + n) % TRACE_LINES;
@@ -213,13 +229,13 @@ void Chip8::printBacktrace()
         const int number = static_cast<int>(n) + 1 - static_cast<int>(TRACE_LINES);
         switch (e.kind) {
         case TRACE_STEP:
-            printf("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
+            message("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
             break;
         case TRACE_LDI:
-            printf("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
+            message("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
             break;
         case TRACE_TEXT:
-            printf("Trace %02d: %s\n", number, traceText[slot].c_str());
+            message("Trace %02d: %s\n", number, traceText[slot].c_str());
             break;
         }
     }

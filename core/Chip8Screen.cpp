@@ -1,6 +1,8 @@
 // Screen buffers: pixel access, themes, clearing and presenting, sprites, screen alpha, scrolling.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/Chip8.h"
 #include "core/ColorBlend.h"
@@ -20,14 +22,28 @@ inline void storePixel(uint8_t* p, uint32_t color)
     p[3] = static_cast<uint8_t>(color);
 }
 
+// The first pixel, then ever larger copies of what is filled already.
 void fillPixels(uint8_t* buffer, uint32_t bytes, uint32_t color)
+{
+    bytes &= ~3u;
+    if (bytes == 0)
+        return;
+    storePixel(buffer, color);
+    for (uint32_t filled = 4; filled < bytes;) {
+        const uint32_t n = filled < bytes - filled ? filled : bytes - filled;
+        std::memcpy(buffer + filled, buffer, n);
+        filled += n;
+    }
+}
+
+// A colour as the four bytes of a pixel read as one word.
+inline uint32_t pixelWord(uint32_t color)
 {
     uint8_t pattern[4];
     storePixel(pattern, color);
     uint32_t word;
     std::memcpy(&word, pattern, 4);
-    uint32_t* p = reinterpret_cast<uint32_t*>(buffer); // the blocks are uint32_t arrays
-    std::fill(p, p + bytes / 4, word);
+    return word;
 }
 
 inline bool isBlack(uint32_t color) { return (color & 0xFFFFFF00u) == 0; }
@@ -53,18 +69,18 @@ unsigned Chip8::getPixelAdr(unsigned char x, unsigned char y)
     const unsigned adr = (py * width + px) * bytesPerPixel;
     if (adr < getScreenSizeOf())
         return adr;
-    printf("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", static_cast<int>(px), static_cast<int>(py));
+    message("Chip8::getPixelAdr(X,Y): Out of screen (%d x %d)", static_cast<int>(px), static_cast<int>(py));
     return 0;
 }
 
 void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(adr,RGBA): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(adr,RGBA): gfxBuffer is NULL !\n");
         return;
     }
     if (adr >= getScreenSizeOf()) {
-        printf("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
+        message("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
         return;
     }
     gfxBuffer[adr] = r;
@@ -72,12 +88,13 @@ void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned ch
     gfxBuffer[adr + 2] = b;
     gfxBuffer[adr + 3] = a;
     gfxDirty = true;
+    pixelBitsValid = false;
 }
 
 void Chip8::setPixel(unsigned adr, unsigned color)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(adr, color): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(adr, color): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(adr, static_cast<unsigned char>(color >> 24), static_cast<unsigned char>(color >> 16),
@@ -87,11 +104,11 @@ void Chip8::setPixel(unsigned adr, unsigned color)
 unsigned Chip8::getPixel(unsigned adr)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::getPixel(adr): gfxBuffer is NULL !\n");
+        message("CHIP8::getPixel(adr): gfxBuffer is NULL !\n");
         return 0;
     }
     if (adr >= getScreenSizeOf()) {
-        printf("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
+        message("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
         return 0;
     }
     return loadPixel(gfxBuffer + adr);
@@ -101,7 +118,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned
                      unsigned char a)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(X,Y,RGBA): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(X,Y,RGBA): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(getPixelAdr(x, y), r, g, b, a);
@@ -110,7 +127,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned
 void Chip8::setPixel(unsigned char x, unsigned char y, unsigned color)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::setPixel(X,Y,color): gfxBuffer is NULL !\n");
+        message("CHIP8::setPixel(X,Y,color): gfxBuffer is NULL !\n");
         return;
     }
     setPixel(getPixelAdr(x, y), color);
@@ -119,7 +136,7 @@ void Chip8::setPixel(unsigned char x, unsigned char y, unsigned color)
 unsigned Chip8::getPixel(unsigned char x, unsigned char y)
 {
     if (!gfxBuffer) {
-        printf("CHIP8::getPixel(X,Y): gfxBuffer is NULL !\n");
+        message("CHIP8::getPixel(X,Y): gfxBuffer is NULL !\n");
         return 0;
     }
     return getPixel(getPixelAdr(x, y));
@@ -160,9 +177,17 @@ void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
     if (!gfxBuffer || type == MCHIP8)
         return;
     const uint32_t size = getScreenSizeOf();
-    for (uint32_t p = 0; p < size; p += 4)
-        storePixel(gfxBuffer + p, loadPixel(gfxBuffer + p) == from.foreground ? to.foreground : to.background);
+    const uint32_t lit = pixelWord(from.foreground);
+    const uint32_t newLit = pixelWord(to.foreground);
+    const uint32_t newUnlit = pixelWord(to.background);
+    for (uint32_t p = 0; p < size; p += 4) {
+        uint32_t word;
+        std::memcpy(&word, gfxBuffer + p, 4);
+        word = word == lit ? newLit : newUnlit;
+        std::memcpy(gfxBuffer + p, &word, 4);
+    }
     gfxDirty = true;
+    pixelBitsValid = false;
     flip();
 }
 
@@ -170,15 +195,24 @@ void Chip8::clearGfx()
 {
     if (!gfxBuffer)
         return;
-    fillPixels(gfxBuffer, getScreenSizeOf(), getColor(colorTheme).background);
-    gfxDirty = true;
+    const bool mirror = mirrorsPresented();
+    const TCOLOR colors = getColor(colorTheme);
+    // The slack pixel after the screen too: a read at the last byte address reaches into it.
+    fillPixels(gfxBuffer, getScreenSizeOf() + 4u, colors.background);
+    if (mirror)
+        fillPixels(screen, getScreenSizeOf() + 4u, colors.background);
+    else
+        gfxDirty = true;
+    std::memset(pixelBits, 0, sizeof pixelBits);
+    pixelBitsForeground = colors.foreground;
+    pixelBitsValid = true;
 }
 
 void Chip8::clearScreen()
 {
     if (!screen)
         return;
-    fillPixels(screen, getScreenSizeOf(), 0x000000FFu);
+    fillPixels(screen, getScreenSizeOf() + 4u, 0x000000FFu); // the slack pixel too
     gfxDirty = true;
 }
 
@@ -217,66 +251,194 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
         drawMonoSprite(x, y);
 }
 
-void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
+void Chip8::rebuildPixelBits(uint32_t foreground)
 {
-    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
-    const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
-    const TCOLOR colors = getColor(colorTheme);
-    // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
-    // widths (64, 128) divide 256, so a column wraps by one subtraction.
-    const bool wrap = quirks.wrapSprites;
-    const unsigned x0 = x % width;
-    const unsigned y0 = y % height;
-    for (unsigned r = 0; r < spriteHeight; ++r) {
-        if (!wrap && y0 + r >= height)
-            break;
-        const unsigned py = wrap ? ((y + r) & 0xFFu) % height : y0 + r;
-        uint8_t* row = gfxBuffer + py * width * 4u;
-        for (unsigned j = 0; j < groups; ++j) {
-            const unsigned pattern = readMemB(I + groups * r + j);
-            for (unsigned k = 0; k < bits; ++k) {
-                const unsigned col = j * bits + k;
-                const bool bit = (pattern >> (bits - 1 - k)) & 1u;
-                unsigned px = x0 + col;
-                if (px >= width) {
-                    if (!wrap)
-                        break;
-                    px -= width;
-                }
-                uint8_t* pixel = row + px * 4u;
-                const bool lit = loadPixel(pixel) == colors.foreground;
-                if (bit && lit)
-                    V[0xF] = 1;
-                storePixel(pixel, (lit != bit) ? colors.foreground : colors.background);
-            }
+    const uint32_t lit = pixelWord(foreground);
+    std::memset(pixelBits, 0, sizeof pixelBits);
+    for (unsigned py = 0; py < PIXEL_BIT_ROWS && py < height; ++py) {
+        const uint8_t* row = gfxBuffer + py * width * 4u;
+        for (unsigned px = 0; px < width && px < 128; ++px) {
+            uint32_t word;
+            std::memcpy(&word, row + px * 4u, 4);
+            if (word == lit)
+                pixelBits[py][px >> 6] |= uint64_t(1) << (px & 63);
         }
     }
-    gfxDirty = true;
+    pixelBitsForeground = foreground;
+    pixelBitsValid = true;
+}
+
+void Chip8::rebuildExpansion(const TCOLOR& colors)
+{
+    const uint32_t fg = pixelWord(colors.foreground);
+    const uint32_t bg = pixelWord(colors.background);
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k)
+            expansion[b][k] = (b >> k) & 1u ? fg : bg;
+    expansionColors = colors;
 }
 
 namespace {
+
+// The bits of a sprite byte in screen order: bit k is column k.
+struct ReversedBytes {
+    uint8_t value[256];
+    constexpr ReversedBytes() : value()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned r = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                r |= ((b >> k) & 1u) << (7 - k);
+            value[b] = static_cast<uint8_t>(r);
+        }
+    }
+};
+constexpr ReversedBytes REVERSED;
+
+} // namespace
+
+namespace {
+
+// The eight pixel bits of a row of pixel bits (two words) from column px on; past column 127 there are
+// no pixels, and their bits read as clear.
+inline uint8_t bitsByte(const uint64_t* row, unsigned px)
+{
+    const unsigned s = px & 63;
+    uint64_t bits = row[px >> 6] >> s;
+    if (s > 56 && px < 64)
+        bits |= row[1] << (64 - s);
+    return static_cast<uint8_t>(bits);
+}
+
+} // namespace
+
+// Every pixel of the sprite's span is written from the new bits (clear sprite bits included),
+// so that the buffer holds only the theme's two colours wherever a sprite went.
+void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
+{
+    const TCOLOR colors = getColor(colorTheme);
+    if (!pixelBitsValid || pixelBitsForeground != colors.foreground)
+        rebuildPixelBits(colors.foreground);
+    if (expansionColors.foreground != colors.foreground || expansionColors.background != colors.background)
+        rebuildExpansion(colors);
+    const bool mirror = mirrorsPresented();
+
+    const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
+    const unsigned span = groups * 8; // sprite columns
+    const unsigned w = width < 128 ? width : 128; // 64 or 128
+    const unsigned words = w / 64;
+    // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
+    // widths (64, 128) divide 256, so a column wraps by one subtraction.
+    const bool wrap = quirks.wrapSprites;
+    const unsigned x0 = (width & (width - 1u)) == 0 ? x & (width - 1u) : x % width; // 64 or 128: no division
+    const unsigned mainCount = x0 + span <= w ? span : w - x0;            // columns from x0 on
+    const unsigned wrapCount = wrap && x0 + span > w ? x0 + span - w : 0; // columns from 0 on
+    const unsigned shift = x0 & 63;
+    const unsigned word = x0 >> 6;
+    // Row by row: (y + r) & 0xFF taken modulo the height, without a division per row.
+    // Members are read into locals once: the pixel stores could alias them otherwise.
+    const unsigned rows = spriteHeight;
+    const unsigned h = height;
+    const size_t rowBytes = size_t(width) * 4u;
+    uint8_t* const drawing = gfxBuffer;
+    uint8_t* const presented = mirror ? screen : nullptr;
+    const uint32_t index = I;
+    // Sprite bytes inside memory are read directly; otherwise through readMemB, which reports
+    // the first fault.
+    const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
+    uint64_t(*const bitRows)[2] = pixelBits;
+    const uint32_t(*const expanded)[8] = expansion;
+    unsigned char sy = y;
+    unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h; // 48 is the one height that is not a power of two
+    bool collision = false;
+    for (unsigned r = 0; r < rows; ++r, ++sy, ++py) {
+        if (wrap) {
+            if (sy == 0 || py == h)
+                py = 0;
+        } else if (py >= h) {
+            break;
+        }
+        uint64_t bits;
+        if (memory) {
+            bits = REVERSED.value[memory[groups * r]];
+            if (groups > 1)
+                bits |= uint64_t(REVERSED.value[memory[groups * r + 1]]) << 8;
+        } else {
+            bits = REVERSED.value[readMemB(index + groups * r)];
+            if (groups > 1)
+                bits |= uint64_t(REVERSED.value[readMemB(index + groups * r + 1)]) << 8;
+        }
+        if (py >= PIXEL_BIT_ROWS)
+            continue;
+        uint64_t placed[2] = {0, 0};
+        placed[word] = bits << shift;
+        const uint64_t carry = shift ? bits >> (64 - shift) : 0;
+        if (word + 1 < words)
+            placed[word + 1] = carry;
+        else if (wrap)
+            placed[0] |= carry; // past the right edge: back at column 0
+        uint64_t* row = bitRows[py];
+        collision |= ((row[0] & placed[0]) | (row[1] & placed[1])) != 0;
+        const uint64_t now[2] = {row[0] ^ placed[0], row[1] ^ placed[1]};
+        row[0] = now[0];
+        row[1] = now[1];
+        uint8_t* const targets[2] = {drawing + py * rowBytes, presented ? presented + py * rowBytes : nullptr};
+        for (uint8_t* pixels : targets) {
+            if (!pixels)
+                continue;
+            for (unsigned c = 0; c < mainCount; c += 8) {
+                const unsigned px = x0 + c;
+                const uint32_t* eight = expanded[bitsByte(now, px)];
+                if (mainCount - c >= 8)
+                    std::memcpy(pixels + px * 4u, eight, 32);
+                else
+                    std::memcpy(pixels + px * 4u, eight, (mainCount - c) * 4u);
+            }
+            for (unsigned c = 0; c < wrapCount; c += 8)
+                std::memcpy(pixels + c * 4u, expanded[bitsByte(now, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
+        }
+    }
+    if (collision)
+        V[0xF] = 1;
+    if (!mirror)
+        gfxDirty = true;
+}
+
+namespace {
+
+// A palette colour as it goes into a blend: opaque with its alpha applied to the channels.
+inline uint32_t blendSource(uint32_t e)
+{
+    const uint32_t alpha = e & 0xFFu;
+    return alpha != 0xFFu ? getColorAlpha(e, alpha / 255.0f) : e;
+}
+
+const AlphaBlend quarter(0.25f), half(0.5f), threeQuarters(0.75f);
+
+// `source` from blendSource; black palette colours are transparent and never get here.
+inline uint32_t blendOver(uint32_t source, uint32_t old, Chip8BlendModes mode)
+{
+    switch (mode) {
+    case BLEND_ALPHA_25:
+        return quarter(source, old);
+    case BLEND_ALPHA_50:
+        return half(source, old);
+    case BLEND_ALPHA_75:
+        return threeQuarters(source, old);
+    case BLEND_ADD:
+        return BlendAdd(source, old, 0.0f);
+    case BLEND_MUL:
+        return BlendMul(source, old);
+    default:
+        return source;
+    }
+}
 
 inline uint32_t blendMegaColor(uint32_t e, uint32_t old, Chip8BlendModes mode)
 {
     if (isBlack(e))
         return old; // transparent
-    const uint32_t alpha = e & 0xFFu;
-    if (alpha != 0xFFu)
-        e = getColorAlpha(e, alpha / 255.0f);
-    switch (mode) {
-    case BLEND_ALPHA_25:
-        return BlendAlpha(e, old, 0.25f);
-    case BLEND_ALPHA_50:
-        return BlendAlpha(e, old, 0.5f);
-    case BLEND_ALPHA_75:
-        return BlendAlpha(e, old, 0.75f);
-    case BLEND_ADD:
-        return BlendAdd(e, old, 0.0f);
-    case BLEND_MUL:
-        return BlendMul(e, old);
-    default:
-        return e;
-    }
+    return blendOver(blendSource(e), old, mode);
 }
 
 } // namespace
@@ -294,6 +456,9 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
     const uint32_t collisionColor = palette[collisionColorIndex];
     const Chip8BlendModes mode = spriteBlendMode;
+    // Each palette colour in use goes into the blends the same way: prepared once per sprite.
+    uint32_t sources[256];
+    bool sourceReady[256] = {};
     for (unsigned r = 0; r < spriteHeight; ++r) {
         const unsigned py = (y + r) & 0xFFu;
         const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
@@ -311,8 +476,15 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
                     continue;
                 uint8_t* pixel = row + px * 4u;
                 const uint32_t old = loadPixel(pixel);
-                const uint32_t e = palette[readMemB(rowData + col)];
-                const uint32_t color = blendMegaColor(e, old, mode);
+                const uint8_t entry = readMemB(rowData + col);
+                uint32_t color = old; // black palette colours are transparent
+                if (!isBlack(palette[entry])) {
+                    if (!sourceReady[entry]) {
+                        sources[entry] = blendSource(palette[entry]);
+                        sourceReady[entry] = true;
+                    }
+                    color = blendOver(sources[entry], old, mode);
+                }
                 if (!isBlack(color) && old == collisionColor)
                     V[0xF] = 1;
                 storePixel(pixel, color);
@@ -320,6 +492,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
         }
     }
     gfxDirty = true;
+    pixelBitsValid = false;
 }
 
 // --- Screen alpha ------------------------------------------------------------------------------------
@@ -386,29 +559,96 @@ void Chip8::scrollLeft()
         scrollGfx(-horizontalScroll(type), 0);
 }
 
+namespace {
+
+// Moves a w x h buffer by (dx, dy) pixels, filling what scrolls in with `fill` (a pixel word).
+void translatePixels(uint8_t* buffer, int w, int h, int dx, int dy, uint32_t fill)
+{
+    const size_t rowBytes = size_t(w) * 4u;
+    if (dy != 0) {
+        const int shift = dy > 0 ? dy : -dy;
+        const int kept = shift < h ? h - shift : 0;
+        if (kept > 0) {
+            if (dy > 0)
+                std::memmove(buffer + size_t(shift) * rowBytes, buffer, size_t(kept) * rowBytes);
+            else
+                std::memmove(buffer, buffer + size_t(shift) * rowBytes, size_t(kept) * rowBytes);
+        }
+        uint8_t* cleared = dy > 0 ? buffer : buffer + size_t(kept) * rowBytes;
+        uint32_t* p = reinterpret_cast<uint32_t*>(cleared);
+        std::fill(p, p + size_t(h - kept) * w, fill);
+    }
+    if (dx != 0) {
+        const int shift = dx > 0 ? dx : -dx;
+        const int kept = shift < w ? w - shift : 0;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(buffer + size_t(y) * rowBytes);
+            if (dx > 0) {
+                if (kept > 0)
+                    std::memmove(row + shift, row, size_t(kept) * 4u);
+                std::fill(row, row + (w - kept), fill);
+            } else {
+                if (kept > 0)
+                    std::memmove(row, row + shift, size_t(kept) * 4u);
+                std::fill(row + kept, row + w, fill);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Chip8::scrollPixelBits(int dx, int dy)
+{
+    const int h = height < PIXEL_BIT_ROWS ? height : PIXEL_BIT_ROWS;
+    const unsigned w = width < 128 ? width : 128;
+    if (dy > 0) {
+        for (int i = h - 1; i >= 0; --i)
+            for (int k = 0; k < 2; ++k)
+                pixelBits[i][k] = i - dy >= 0 ? pixelBits[i - dy][k] : 0;
+    } else if (dy < 0) {
+        for (int i = 0; i < h; ++i)
+            for (int k = 0; k < 2; ++k)
+                pixelBits[i][k] = i - dy < h ? pixelBits[i - dy][k] : 0;
+    }
+    if (dx == 0)
+        return;
+    const unsigned shift = unsigned(dx > 0 ? dx : -dx);
+    for (int i = 0; i < h; ++i) {
+        uint64_t* row = pixelBits[i];
+        if (shift >= w) {
+            row[0] = row[1] = 0;
+        } else if (w == 64) {
+            row[0] = dx > 0 ? row[0] << shift : row[0] >> shift;
+        } else if (shift >= 64) {
+            const uint64_t low = row[0];
+            const uint64_t high = row[1];
+            row[0] = dx > 0 ? 0 : high >> (shift - 64);
+            row[1] = dx > 0 ? low << (shift - 64) : 0;
+        } else if (dx > 0) { // towards higher columns
+            row[1] = (row[1] << shift) | (row[0] >> (64 - shift));
+            row[0] <<= shift;
+        } else {
+            row[0] = (row[0] >> shift) | (row[1] << (64 - shift));
+            row[1] >>= shift;
+        }
+    }
+}
+
 // Moves the drawing buffer by (dx, dy) pixels; what scrolls in is the theme's background.
 void Chip8::scrollGfx(int dx, int dy)
 {
     if (!gfxBuffer)
         return;
-    const int w = width;
-    const int h = height;
-    const uint32_t background = getColor(colorTheme).background;
-    // Rows and pixels are visited so that every source is read before it is overwritten.
-    for (int i = 0; i < h; ++i) {
-        const int yd = dy > 0 ? h - 1 - i : i;
-        const int ys = yd - dy;
-        for (int jx = 0; jx < w; ++jx) {
-            const int xd = dx > 0 ? w - 1 - jx : jx;
-            const int xs = xd - dx;
-            uint8_t* d = gfxBuffer + (yd * w + xd) * 4;
-            if (xs >= 0 && xs < w && ys >= 0 && ys < h)
-                std::memcpy(d, gfxBuffer + (ys * w + xs) * 4, 4);
-            else
-                storePixel(d, background);
-        }
-    }
-    gfxDirty = true;
+    const bool mirror = mirrorsPresented();
+    const uint32_t background = pixelWord(getColor(colorTheme).background);
+    translatePixels(gfxBuffer, width, height, dx, dy, background);
+    if (mirror)
+        translatePixels(screen, width, height, dx, dy, background);
+    else
+        gfxDirty = true;
+    if (pixelBitsValid)
+        scrollPixelBits(dx, dy);
 }
 
 // Moves the presented buffer by (dx, dy) pixels. Black pixels, pixels that an earlier scroll filled

@@ -348,6 +348,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     std::memcpy(screen, s.screen, getScreenSizeOf());
     std::memcpy(gfxBuffer, s.drawing, getScreenSizeOf());
     gfxDirty = (s.flags & FlagDrawingNew) != 0;
+    pixelBitsValid = false; // derived from the drawing buffer again before the next sprite
     for (uint32_t e = 0; e < PaletteSize; ++e)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;

@@ -60,7 +60,7 @@ void Chip8::renderPlanes()
     const unsigned count = unsigned(width) * height;
     for (unsigned i = 0; i < count; ++i)
         storeColor(gfxBuffer + i * 4u, colors.color[planes[i] & 3u]);
-    gfxDirty = true;
+    screenBuffersChanged(); // the pixel bits of the other types are derived again
 }
 
 // --- Instructions --------------------------------------------------------------------------------
@@ -96,8 +96,9 @@ void Chip8::opcodesXoSystem(unsigned char y, unsigned char n, unsigned char nn)
         setXoResolution(true);
         break;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
+        message("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
         break;
     }
 }
@@ -121,8 +122,9 @@ void Chip8::opcodesXoRange(unsigned char x, unsigned char y, unsigned char n)
             V[x + direction * static_cast<int>(i)] = readMemB(I + i);
         break;
     default:
+        faults |= FAULT_OPCODE;
         printBacktrace();
-        printf("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
+        message("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
         break;
     }
 }
@@ -216,7 +218,7 @@ void Chip8::drawPlanes(unsigned char x, unsigned char y, unsigned char n)
         }
         data += rows * rowBytes;
     }
-    gfxDirty = true;
+    screenBuffersChanged(); // the pixel bits of the other types are derived again
 }
 
 void Chip8::clearPlanes(uint8_t mask)

@@ -33,6 +33,15 @@ unsigned BlendAlpha(unsigned a, unsigned b, float factor)
     return opaque(c[0], c[1], c[2]);
 }
 
+AlphaBlend::AlphaBlend(float factor)
+{
+    const double f = factor;
+    for (unsigned c = 0; c < 256; ++c) {
+        weighted[c] = static_cast<double>(static_cast<unsigned>(c * f));
+        rest[c] = (1.0 - f) * c;
+    }
+}
+
 unsigned BlendAdd(unsigned a, unsigned b, float)
 {
     unsigned c[3];

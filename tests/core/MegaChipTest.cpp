@@ -18,6 +18,21 @@ TEST(ColorBlend, ChannelArithmetic)
     EXPECT_EQ(0x000000FFu, getColorAlpha(0xFFFFFF00u, 0.0f));
 }
 
+// The sprite blends use the table form: it must give BlendAlpha's result for every pair of
+// channel values (each channel position gets other values, so a mixed-up channel shows too).
+TEST(ColorBlend, TableAlphaBlendMatchesBlendAlphaEverywhere)
+{
+    for (float factor : {0.25f, 0.5f, 0.75f}) {
+        const AlphaBlend blend(factor);
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned b = 0; b < 256; ++b) {
+                const unsigned ca = (a << 24) | (((a * 7) & 0xFF) << 16) | ((255 - a) << 8) | 0x80u;
+                const unsigned cb = (b << 24) | ((255 - b) << 16) | (((b * 13) & 0xFF) << 8) | 0x11u;
+                ASSERT_EQ(BlendAlpha(ca, cb, factor), blend(ca, cb)) << factor << " " << a << " " << b;
+            }
+    }
+}
+
 // A MegaChip machine running a program that starts at 0x202 (after the 0010 switch).
 class MegaChip : public ::testing::Test {
 protected:

@@ -1,96 +1,71 @@
-// libFuzzer target: any bytes as the user's configuration file. The store is reloaded from
-// them, every setting is read, the settings are saved and read back, and a ROM profile is
-// loaded from the damaged store, as start-up, a hard reset and opening a ROM do.
+// libFuzzer target: any bytes as the text of the configuration store, parsed from memory. The
+// lines the store cannot take are dropped as on start-up, then every setting, the key profile
+// of "General" and a ROM profile are read, and the compatibility choice is looked up.
+// (brixo-fuzz-config-file takes the same inputs through a real file, with saves.)
 #include "config/BrixoConfig.h"
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
 
-#include <wx/filename.h>
+#include <wx/fileconf.h>
 #include <wx/init.h>
+#include <wx/debug.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string configFile;
-std::string tempRoot;
-
-void removeTempRoot()
-{
-    if (!tempRoot.empty())
-        wxFileName::Rmdir(tempRoot, wxPATH_RMDIR_RECURSIVE);
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
+std::string storeText; // what the next store opened reads
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/brixo-fuzz-config-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home)
-        std::abort();
-    const std::string root = home;
-    tempRoot = root;
-    std::atexit(removeTempRoot);
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     if (!wxInitialize())
         std::abort();
-    wxLog::EnableLogging(false); // the store's complaints about the file are expected here
-    // No message box may open: answer every message as OK.
+    wxLog::EnableLogging(false); // the store's complaints about the text are expected here
+    // wxFileConfig asserts on some texts (a group header repeated under another group, among
+    // others) and goes on; the printed assertion with its call stack would cost more than the run.
+    wxSetAssertHandler(nullptr);
     setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
-    configFile = std::string(userConfigFileName().utf8_str());
-    wxFileName::Mkdir(wxFileName(userConfigFileName()).GetPath(), 0700, wxPATH_MKDIR_FULL);
-    // Open the store once, as start-up does, so that each input goes through a reload.
+    // A store without a file: Flush writes nothing, so every open reads the input again.
+    setConfigStoreFactory([] {
+        wxMemoryInputStream in(storeText.data(), storeText.size());
+        return static_cast<wxConfigBase*>(new wxFileConfig(in));
+    });
     BrixoConfig::getInstance()->loadConfig("General");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    bool damaged = false;
+    storeText = keepParsableLines(std::string(reinterpret_cast<const char*>(data), size), damaged);
     BrixoConfig* cfg = BrixoConfig::getInstance();
-    writeFile(configFile, data, size);
     cfg->reloadConfig("General");
 
     unsigned sum = cfg->getSound() + cfg->getUseSleep() + cfg->getFullScreen() + cfg->getSpeedAuto() +
                    cfg->getDisplayHUD() + cfg->getFiltered() + cfg->getSyncClock() + cfg->hasJoystick() +
-                   unsigned(cfg->getColorTheme()) + unsigned(cfg->getLastFolder().length());
+                   unsigned(cfg->getColorTheme()) + unsigned(cfg->getLastFolder().length()) + damaged;
     for (int t = 0; t < BrixoConfig::TYPE_COUNT; ++t) {
         const int ratio = cfg->getFrequencyRatio(static_cast<Chip8Types>(t));
         if (ratio < 0 || ratio > 9)
             std::abort(); // every user indexes the ten speed steps with it
         sum += ratio;
     }
-    for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k)
-        sum += cfg->getKey(k) + cfg->getKeyIsJoy(k) + cfg->getSecondKey(k);
-
-    cfg->saveConfig("General");
-    // A ROM profile of the input (the seeds name one "rom.ch8") and one made from "General",
-    // loaded and saved as opening a ROM and the keypad dialog do.
-    for (const char* rom : {"rom.ch8", "fuzz.ch8"}) {
-        cfg->loadConfig(rom);
-        cfg->setSecondKey(3, 'K');
-        cfg->saveKeyProfile(rom);
-        cfg->loadKeyProfile(rom);
-        sum += cfg->getSecondKey(3);
-        cfg->saveConfig(rom);
+    for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k) {
+        if (cfg->getKeyIsJoy(k) != (cfg->getKey(k) < 0))
+            std::abort();
+        sum += cfg->getKey(k) + cfg->getSecondKey(k);
     }
+    // A ROM profile of the input (the seeds name one "rom.ch8"), as opening that ROM reads it.
+    cfg->loadKeyProfile("rom.ch8");
+    sum += cfg->getSecondKey(3) + unsigned(cfg->getCompatibility("rom.ch8").length());
     if (sum == 0xFFFFFFFFu)
         std::puts("");
     return 0;

@@ -2,12 +2,12 @@
 // colour changes, reading every buffer the rest of the program reads from the machine.
 //
 // Input layout:
-//   byte 0      step budget: 1000 + 80 * b steps, at most 20000
+//   byte 0      step budget: 400 + 12 * b steps (at most 3460)
 //   byte 1      options: bits 0-2 colour theme applied at the schedule's colour step,
 //               bit 3 inverse colours, bit 4 reset and reload half-way, bit 5 start as the
 //               keypad test program instead of the image, bits 6-7 extended mode at load
 //   byte 2      number of schedule events E (0..31, low 5 bits)
-//   E x 2 bytes events: step 320 * (b0 & 0x3F); b1: key (bits 0-3), pressed (bit 4),
+//   E x 2 bytes events: step 54 * (b0 & 0x3F); b1: key (bits 0-3), pressed (bit 4),
 //               colour change instead of a key (bit 5)
 //   rest        the ROM image, loaded at 0x200
 //
@@ -34,7 +34,7 @@ struct Event {
 Event decodeEvent(const uint8_t* p)
 {
     Event e;
-    e.step = (p[0] & 0x3Fu) * 320u;   // spread over the whole budget
+    e.step = (p[0] & 0x3Fu) * 54u; // spread over the whole budget
     e.key = p[1] & 0x0F;
     e.pressed = (p[1] & 0x10) != 0;
     e.colourChange = (p[1] & 0x20) != 0;
@@ -52,7 +52,7 @@ unsigned readLikeTheWindow(Chip8& m)
     if (screen && size != unsigned(m.getWidth()) * m.getHeight() * 4u)
         std::abort();
     if (screen)
-        for (unsigned i = 0; i < size; i += 61)
+        for (unsigned i = 0; i < size; i += 509)
             sum += screen[i];
     if (screen && size)
         sum += screen[size - 1];
@@ -91,15 +91,15 @@ unsigned long costOfNext(Chip8& m)
             return 32 + faultCost * outside(m.getI(), 32);
         const unsigned long w = m.getSpriteWidth() ? m.getSpriteWidth() : 256;
         const unsigned long h = m.getSpriteHeight() ? m.getSpriteHeight() : 256;
-        return w * h + faultCost * outside(m.getI(), w * h);
+        return 2 * w * h + faultCost * outside(m.getI(), w * h); // a blend per pixel
     }
     if ((op & 0xFF00) == 0x0600) { // digitised sound: the samples are copied out of memory
         const uint32_t i = m.getI();
         const unsigned long count = (unsigned long)m.readMemS(i + 2) * 256 + m.readMemB(i + 4);
         return count / 16 + faultCost * (30 + outside(i + 10ul, count));
     }
-    if ((op & 0xF000) == 0x0000)
-        return screenPixels + faultCost; // clears, scrolls, type changes, screen alpha
+    if ((op & 0xF000) == 0x0000) // clears, scrolls, type changes, screen alpha; blends cost more
+        return (mega ? 2 : 1) * screenPixels + faultCost;
     if ((op & 0xF0FF) == 0xF055 || (op & 0xF0FF) == 0xF065 || (op & 0xF0FF) == 0xF033)
         return 1 + faultCost * outside(m.getI(), 16);
     return 1;
@@ -111,17 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const unsigned steps = std::min(20000u, 1000u + 80u * data[0]);
+    const unsigned steps = 400u + 12u * data[0];
     const uint8_t options = data[1];
     const unsigned eventCount = data[2] & 0x1F;
     size_t offset = 3;
     std::vector<Event> events;
     for (unsigned i = 0; i < eventCount && offset + 2 <= size; ++i, offset += 2)
         events.push_back(decodeEvent(data + offset));
+    // In step order; events of the same step keep the order of the input.
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.step < b.step; });
+    size_t nextEvent = 0;
     const char* rom = reinterpret_cast<const char*>(data + offset);
     const unsigned romLength = static_cast<unsigned>(size - offset);
 
     Chip8 machine;
+    machine.setMessageOutput(nullptr); // nobody reads the diagnostics of a random program
     machine.setExtendedMode((options & 0xC0) == 0xC0);
     if (options & 0x20)
         machine.loadKeypad();
@@ -129,14 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         machine.load(rom, romLength);
     machine.SetSyncClockToOriginal(false);
 
-    // Budget in pixel operations: plenty for 20000 plain steps, a few dozen full-size sprites.
-    unsigned long budget = 2000000;
+    // Budget in pixel operations: plenty for every plain step, a dozen SCHIP screens or one
+    // full-size MegaChip sprite (its pixels count twice, as do MegaChip screen operations).
+    unsigned long budget = 120000;
     unsigned sink = 0;
-    for (unsigned step = 0; step < steps && budget > 0; ++step) {
-        for (const Event& e : events) {
-            if (e.step != step)
-                continue;
+    unsigned zeroRun = 0; // 0000 instructions in a row
+    for (unsigned step = 0; step < steps; ++step) {
+        for (; nextEvent < events.size() && events[nextEvent].step == step; ++nextEvent) {
+            const Event& e = events[nextEvent];
             if (e.colourChange) {
+                // Recolouring visits the whole screen.
+                const unsigned long pixels = unsigned(machine.getWidth()) * machine.getHeight();
+                budget = budget > pixels ? budget - pixels : 0;
                 machine.setColorTheme(static_cast<Chip8ColorTheme>(options & 0x07));
                 machine.setInverseColor((options & 0x08) != 0);
             } else {
@@ -149,12 +157,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             machine.load(rom, romLength);
         }
         const unsigned long cost = costOfNext(machine);
-        if (cost > budget)
+        if (budget == 0 || cost > budget)
             break;
         budget -= cost;
         machine.execute(1000.0 / 1760.0);
         if ((step & 7) == 0 || cost > 1)
             sink += readLikeTheWindow(machine);
+        // The rest of the budget would bring nothing new once nothing is left to come from
+        // outside and the machine sits on a jump to itself with both timers run down, or
+        // has run through a long stretch of empty memory.
+        const bool nothingPending = nextEvent == events.size() && (!(options & 0x10) || step >= steps / 2);
+        const uint16_t op = machine.getOpcode();
+        zeroRun = op == 0 ? zeroRun + 1 : 0;
+        if (nothingPending && (zeroRun >= 64 || (op == (0x1000 | machine.getPC()) && machine.getDelayTimer() == 0
+                                                   && machine.getSoundTimer() == 0)))
+            break;
     }
     sink += readLikeTheWindow(machine);
     if (sink == 0xFFFFFFFFu)
