@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,19 +84,40 @@ wxString userDataFolder()
 
 std::string keepParsableLines(const std::string& text, bool& damaged)
 {
-    std::string kept;
+    // The lines before the first group header, then each group once: wxFileConfig cannot take a
+    // group whose header comes twice (it asserts), so the entries under a repeated header join
+    // the group where it first appeared.
+    std::string root;
+    std::vector<std::string> order;
+    std::map<std::string, std::string> groups;
+    std::string* current = &root;
     damaged = false;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (lineParses(line))
-            kept += line + "\n";
-        else
-            damaged = true;
         pos = end == std::string::npos ? text.size() : end + 1;
+        if (!lineParses(line)) {
+            damaged = true;
+            continue;
+        }
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '[') {
+            const std::string name = line.substr(first + 1, line.find(']', first) - first - 1);
+            auto found = groups.find(name);
+            if (found != groups.end()) {
+                damaged = true;
+                current = &found->second;
+                continue;
+            }
+            order.push_back(name);
+            current = &groups[name];
+        }
+        *current += line + "\n";
     }
-    return kept;
+    for (const std::string& name : order)
+        root += groups[name];
+    return root;
 }
 
 wxString userConfigFileName()

@@ -16,8 +16,9 @@ wxString userConfigFileName();
 // XDG_DATA_HOME is not set or not an absolute path).
 wxString userDataFolder();
 
-// The lines of a store's text that the store can read as they stand, each ending in a newline;
-// `damaged` tells whether any were dropped.
+// The lines of a store's text that the store can read as they stand, each ending in a newline,
+// with the entries under a repeated group header moved to the group's first header; `damaged`
+// tells whether any line was dropped or moved.
 std::string keepParsableLines(const std::string& text, bool& damaged);
 
 // Opens a new store object (owned by the caller). Lines of the user's file that do not

@@ -213,6 +213,22 @@ TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text); // the damaged file is kept
 }
 
+// A group whose header comes twice: its entries from both places are kept, in one group.
+TEST_F(ConfigStoreTest, RepeatedGroupHeaderKeepsTheEntriesOfBoth)
+{
+    const std::string text = "Sound=0\n[Keys/General]\n2=Q\n[FrequencyRatio]\nMChip-8=2\n[Keys/General]\n3=W\n";
+    writeStoreFile(text);
+
+    auto config = start();
+    EXPECT_FALSE(config->getSound());
+    EXPECT_EQ(config->getKey(2), 'Q');
+    EXPECT_EQ(config->getKey(3), 'W');
+    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 2);
+    EXPECT_TRUE(messages.empty());
+    std::ifstream damaged(storeFile() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text);
+}
+
 // A store that takes writes but never keeps them: loading a ROM's profile that lacks its own
 // bindings takes them from "General" and writes nothing, so the store is opened once per load.
 TEST_F(ConfigStoreTest, StoreThatRefusesWritesLoadsARomProfileWithoutSaving)
