@@ -318,6 +318,9 @@ private:
     void appendStateMenuItems(wxMenu* menuFile);
     // F2, F3 and Backspace (when no machine key is bound to it); true when the key was taken.
     bool stateKey(int code, bool down);
+    // The canvas lost the focus, or the window its activation: a rewind ends.
+    void OnFocusLeft(wxFocusEvent& event);
+    void OnActivated(wxActivateEvent& event);
     std::string romSha1; // of the open ROM file's bytes; empty without one
 
     // gives the canvas the background colour of the machine's theme for the bars

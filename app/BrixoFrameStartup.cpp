@@ -145,15 +145,8 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     presentTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update(); }, presentTimer.GetId());
     // Backspace let go in another window never reaches this one: losing the focus ends a rewind.
-    glCanvas->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        setRewinding(false);
-        event.Skip();
-    });
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (!event.GetActive())
-            setRewinding(false);
-        event.Skip();
-    });
+    glCanvas->Bind(wxEVT_KILL_FOCUS, &BrixoFrame::OnFocusLeft, this);
+    Bind(wxEVT_ACTIVATE, &BrixoFrame::OnActivated, this);
 
     initAudio();
 
@@ -225,6 +218,10 @@ void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
 BrixoFrame::~BrixoFrame()
 {
     presentTimer.Stop();
+    // The toolkit's part of the window, destroyed after this one, still sends focus events.
+    if (glCanvas)
+        glCanvas->Unbind(wxEVT_KILL_FOCUS, &BrixoFrame::OnFocusLeft, this);
+    Unbind(wxEVT_ACTIVATE, &BrixoFrame::OnActivated, this);
     // A worker that did not stop keeps using the session: it is left to the process's end.
     if (session->hasWorker() && (session->isStray() || !session->stop()))
         static_cast<void>(session.release());

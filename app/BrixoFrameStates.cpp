@@ -161,6 +161,19 @@ void BrixoFrame::setRewinding(bool on)
     statusBar->SetStatusText(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"), StatusBarFieldsStatus);
 }
 
+void BrixoFrame::OnFocusLeft(wxFocusEvent& event)
+{
+    setRewinding(false);
+    event.Skip();
+}
+
+void BrixoFrame::OnActivated(wxActivateEvent& event)
+{
+    if (!event.GetActive())
+        setRewinding(false);
+    event.Skip();
+}
+
 bool BrixoFrame::stateKey(int code, bool down)
 {
     switch (code) {
