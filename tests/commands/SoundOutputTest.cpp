@@ -109,11 +109,10 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "Off");
 
     stopWorker();
-    load(Program().words({0x603C, 0xF018, 0x1204}));
+    load(Program().words({0x603C, 0xF018, 0x1200})); // the sound timer set again and again
     const size_t start = written();
     frame->DoStartCPUThread();
-    testsupport::pumpEvents(400);
-    EXPECT_GT(Mix_Playing(-1), 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Mix_Playing(-1) > 0 && written() > start + 4 * Lag; }));
     const size_t unmuted = written();
 
     wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
@@ -121,11 +120,8 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
     EXPECT_TRUE(BrixoConfig::getInstance()->getSound());
     EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "On");
-    testsupport::pumpEvents(400);
-    const size_t end = written();
-
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loud(unmuted + Lag, written()) > 1000u; }));
     EXPECT_EQ(loud(start, unmuted), 0u);
-    EXPECT_GT(loud(unmuted + Lag, end), 1000u);
 }
 
 TEST_F(RecordedSoundTest, PauseSilencesDigitisedSoundAndResumeContinuesIt)
