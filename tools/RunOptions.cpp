@@ -108,6 +108,8 @@ const char* runHelp()
            "  --poke A=V          store byte V at address A (both hex) after loading\n"
            "  --png FILE          write the screen at the end as a PNG\n"
            "  --state             print the machine state at the end\n"
+           "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
+           "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
            "  -h, --help          print this list and exit\n";
 }
 

@@ -403,7 +403,7 @@ TEST_F(BrixoRun, HelpListsEveryOptionAndRunsNothing)
         // No state line: nothing ran.
         EXPECT_EQ(r.out.find("PC="), std::string::npos) << r.out;
         for (const char* option : {"--steps", "--press", "--clock step", "--clock wall", "--clock frame=N", "--quirks",
-                                   "--info", "--poke", "--png", "--state", "--help"})
+                                   "--info", "--poke", "--png", "--state", "--break", "--trace", "--help"})
             EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
 }
