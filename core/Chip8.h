@@ -318,6 +318,7 @@ protected:
     void scrollPlanes(int dx, int dy);
     void setXoResolution(bool extended);
     void renderPlanes(); // the whole plane buffer into the drawing buffer
+    void unknownXoOpcode(); // reports the current opcode as unknown
     void allocateScreens();
     // Within an instruction, on every type but MegaChip, while the presented buffer equals the
     // drawing one: changes may go to both buffers, which spares the present after it.

@@ -65,6 +65,13 @@ void Chip8::renderPlanes()
 
 // --- Instructions --------------------------------------------------------------------------------
 
+void Chip8::unknownXoOpcode()
+{
+    faults |= FAULT_OPCODE;
+    printBacktrace();
+    message("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
+}
+
 void Chip8::opcodesXoSystem(unsigned char y, unsigned char n, unsigned char nn)
 {
     if ((opcode & 0x0F00) == 0 && y == 0xC) {
@@ -96,9 +103,7 @@ void Chip8::opcodesXoSystem(unsigned char y, unsigned char n, unsigned char nn)
         setXoResolution(true);
         break;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
+        unknownXoOpcode();
         break;
     }
 }
@@ -122,9 +127,7 @@ void Chip8::opcodesXoRange(unsigned char x, unsigned char y, unsigned char n)
             V[x + direction * static_cast<int>(i)] = readMemB(I + i);
         break;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unknown XO-Chip opcode: %04X at address %04X.\n", opcode, PC - 2);
+        unknownXoOpcode();
         break;
     }
 }
