@@ -212,6 +212,32 @@ bool nextCopiesFromOutsideMemory(Chip8& m)
     return first + count > size + 1000ul;
 }
 
+std::vector<unsigned char> noise(std::mt19937& rnd, unsigned length)
+{
+    std::vector<unsigned char> bytes(length);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(rnd());
+    return bytes;
+}
+
+// 20000 steps with random keys, the machine checked every 97 steps and at the end; with
+// `untilOutsideCopy`, up to an instruction that would copy from outside memory.
+void runNoise(Chip8& m, std::mt19937& rnd, bool untilOutsideCopy)
+{
+    m.SetSyncClockToOriginal(false);
+    QuietStdout quiet;
+    for (int step = 0; step < 20000; ++step) {
+        if (step % 1000 == 0)
+            m.setKey(static_cast<unsigned char>(rnd() & 15), (rnd() & 1) != 0);
+        if (untilOutsideCopy && nextCopiesFromOutsideMemory(m))
+            break;
+        m.execute(0.5);
+        if (step % 97 == 0)
+            expectConsistent(m);
+    }
+    expectConsistent(m);
+}
+
 // Random bytes of several sizes run for a long while: the program switches machine types,
 // draws, plays sounds and faults as it likes, and the machine stays consistent.
 TEST(BadRom, RandomBytesRunWithoutBringingTheMachineDown)
@@ -220,23 +246,10 @@ TEST(BadRom, RandomBytesRunWithoutBringingTheMachineDown)
     for (unsigned length : {1u, 97u, 4096u, 65536u}) {
         for (int seed = 0; seed < 5; ++seed) {
             SCOPED_TRACE(testing::Message() << length << " bytes, run " << seed);
-            std::vector<unsigned char> bytes(length);
-            for (auto& b : bytes)
-                b = static_cast<unsigned char>(rnd());
+            const std::vector<unsigned char> bytes = noise(rnd, length);
             Chip8 m;
             ASSERT_TRUE(m.loadGame(writeFile("noise.ch8", bytes).c_str()));
-            m.SetSyncClockToOriginal(false);
-            QuietStdout quiet;
-            for (int step = 0; step < 20000; ++step) {
-                if (step % 1000 == 0)
-                    m.setKey(static_cast<unsigned char>(rnd() & 15), (rnd() & 1) != 0);
-                if (nextCopiesFromOutsideMemory(m))
-                    break;
-                m.execute(0.5);
-                if (step % 97 == 0)
-                    expectConsistent(m);
-            }
-            expectConsistent(m);
+            runNoise(m, rnd, true);
             if (m.getSoundRefresh() && m.getSoundState() == SOUND_PLAY) {
                 unsigned sum = 0;
                 for (unsigned i = 0; i < m.getSoundBufferSize(); ++i)
@@ -255,24 +268,13 @@ TEST(BadRom, RandomBytesRunOnXoChipWithoutBringingTheMachineDown)
     for (unsigned length : {1u, 97u, 4096u, 65024u, 70000u}) {
         for (int seed = 0; seed < 5; ++seed) {
             SCOPED_TRACE(testing::Message() << length << " bytes, run " << seed);
-            std::vector<unsigned char> bytes(length);
-            for (auto& b : bytes)
-                b = static_cast<unsigned char>(rnd());
+            const std::vector<unsigned char> bytes = noise(rnd, length);
             Chip8 m;
             ASSERT_TRUE(m.loadGame(writeFile("noise.ch8", bytes).c_str()));
             m.startXoChip();
             ASSERT_GE(m.getMemorySize(), 0x10000u);
             ASSERT_EQ(m.readMemB(0x200 + length - 1), bytes.back());
-            m.SetSyncClockToOriginal(false);
-            QuietStdout quiet;
-            for (int step = 0; step < 20000; ++step) {
-                if (step % 1000 == 0)
-                    m.setKey(static_cast<unsigned char>(rnd() & 15), (rnd() & 1) != 0);
-                m.execute(0.5);
-                if (step % 97 == 0)
-                    expectConsistent(m);
-            }
-            expectConsistent(m);
+            runNoise(m, rnd, false);
             EXPECT_EQ(m.getType(), XOCHIP);
         }
     }
