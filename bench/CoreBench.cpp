@@ -1,5 +1,6 @@
 // Interpreter benchmarks. Each builds its own small program and runs it with the timers
-// ticking per instruction (sync clock off), as the headless runner does.
+// ticking per instruction (sync clock off), as the headless runner does, in batches of
+// instructions as the emulation thread runs them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,16 @@
 namespace {
 
 const double INSTRUCTION_TIME_MS = 1000.0 / 1760;
+const unsigned BATCH = 1000;
+
+// Runs the machine for the benchmark's iterations, a batch each, and counts the instructions.
+void runBatches(benchmark::State& state, Chip8& machine)
+{
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += machine.run(BATCH).steps;
+    state.SetItemsProcessed(steps);
+}
 
 std::unique_ptr<Chip8> machineWith(const std::vector<unsigned char>& image)
 {
@@ -37,9 +48,7 @@ void BM_Chip8Arithmetic(benchmark::State& state)
         0x70, 0x03, // 214: V0 += 3
         0x12, 0x04, // 216: again
     });
-    for (auto _ : state)
-        machine->execute(INSTRUCTION_TIME_MS);
-    state.SetItemsProcessed(state.iterations());
+    runBatches(state, *machine);
     benchmark::DoNotOptimize(machine->getV(0));
 }
 BENCHMARK(BM_Chip8Arithmetic);
@@ -58,9 +67,7 @@ void BM_Chip8Draw(benchmark::State& state)
         0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF, // 210: sprite
         0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18,
     });
-    for (auto _ : state)
-        machine->execute(INSTRUCTION_TIME_MS);
-    state.SetItemsProcessed(state.iterations());
+    runBatches(state, *machine);
 }
 BENCHMARK(BM_Chip8Draw);
 
@@ -89,9 +96,7 @@ void BM_Chip8DrawLoop(benchmark::State& state)
     for (unsigned char b : {0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF, 0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18})
         image.push_back(b); // 296: sprite
     auto machine = machineWith(image);
-    for (auto _ : state)
-        machine->execute(INSTRUCTION_TIME_MS);
-    state.SetItemsProcessed(state.iterations());
+    runBatches(state, *machine);
     benchmark::DoNotOptimize(machine->getScreen()[0]);
 }
 BENCHMARK(BM_Chip8DrawLoop);
@@ -162,9 +167,7 @@ void BM_GameMix(benchmark::State& state)
         0x00, 0x00, 0x00,       // 277: digits
     });
     machine->setKey(6, true); // the paddle moves right and wraps
-    for (auto _ : state)
-        machine->execute(INSTRUCTION_TIME_MS);
-    state.SetItemsProcessed(state.iterations());
+    runBatches(state, *machine);
     benchmark::DoNotOptimize(machine->getScreen()[0]);
 }
 BENCHMARK(BM_GameMix);
@@ -196,9 +199,7 @@ void BM_SChipHiresDraw(benchmark::State& state)
     machine->execute(INSTRUCTION_TIME_MS); // 00FF
     if (machine->getWidth() != 128)
         state.SkipWithError("not in 128x64");
-    for (auto _ : state)
-        machine->execute(INSTRUCTION_TIME_MS);
-    state.SetItemsProcessed(state.iterations());
+    runBatches(state, *machine);
 }
 BENCHMARK(BM_SChipHiresDraw);
 
@@ -232,10 +233,8 @@ void BM_MegaChipFrame(benchmark::State& state)
         machine->execute(INSTRUCTION_TIME_MS);
     if (machine->getType() != MCHIP8 || machine->getPC() != 0x20E)
         state.SkipWithError("MegaChip set-up did not run");
-    for (auto _ : state) {
-        for (int i = 0; i < 4; ++i) // 01NN, DXYN, 00E0, jump
-            machine->execute(INSTRUCTION_TIME_MS);
-    }
+    for (auto _ : state)
+        machine->run(4); // 01NN, DXYN, 00E0, jump
     benchmark::DoNotOptimize(machine->getScreen()[0]);
 }
 BENCHMARK(BM_MegaChipFrame)->Unit(benchmark::kMicrosecond);

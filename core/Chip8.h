@@ -121,7 +121,12 @@ public:
         if (index < 16)
             keys[index].store(pressed, std::memory_order_relaxed);
     }
-    unsigned char* getScreen() { return screen; }
+    // The presented buffer. Reading it (or the drawing buffer) brings the pixels of both up to date.
+    unsigned char* getScreen()
+    {
+        syncPixels();
+        return screen;
+    }
 
     void backtrace(unsigned short opcode, unsigned short address)
     {
@@ -142,7 +147,15 @@ public:
     void startXoChip();
 
     // --- Execution ---------------------------------------------------------------------------
-    void execute(double instructionTimeMs);
+    void execute(double instructionTimeMs); // one instruction: run(1)
+    struct RunReport {
+        unsigned steps = 0;        // instructions executed
+        bool soundTimerOn = false; // the sound timer was non-zero after one of them
+    };
+    // Executes up to `limit` instructions, exactly as that many execute() calls would, and stops
+    // early after an instruction that leaves the machine waiting for its timer tick or changes
+    // the machine type: what the host does between steps changes then.
+    RunReport run(unsigned limit);
     // With the 60 Hz clock on, the timers tick only when the host calls tickTimers() (60 times
     // a second on a TickSchedule); with it off, once at the end of every instruction.
     void SetSyncClockToOriginal(bool sync);
@@ -222,7 +235,11 @@ public:
     bool getKey(unsigned char n) const { return keys[n & 0xF].load(std::memory_order_relaxed); }
     uint16_t getOpcode() const { return opcode; }
     uint32_t getPaletteEntry(unsigned char index) const { return palette[index]; }
-    const unsigned char* getGfxBuffer() const { return gfxBuffer; }
+    const unsigned char* getGfxBuffer() const
+    {
+        syncPixels();
+        return gfxBuffer;
+    }
     // XO-Chip: the selected planes (FN01) and a pixel's plane bits (bit 0 plane 1, bit 1 plane 2).
     uint8_t getPlaneMask() const { return planeMask; }
     uint8_t getPlanePixel(unsigned x, unsigned y) const
@@ -265,22 +282,18 @@ public:
 
 protected:
     enum TraceKind : uint8_t { TRACE_STEP, TRACE_LDI, TRACE_TEXT };
-    // One line of the trace ring, kept unformatted until printed.
+    // One line of the trace ring, kept unformatted until printed: eight bytes, one store.
     struct TraceEntry {
-        TraceKind kind;
+        uint32_t address; // the instruction's address
         uint16_t opcode;  // TRACE_STEP: the opcode; TRACE_LDI: W
         uint8_t nn;       // TRACE_LDI: NN
-        uint32_t address; // the instruction's address
+        TraceKind kind;
     };
+    // The ring holds the last TRACE_RING entries; the last TRACE_LINES of them are printed.
+    static constexpr unsigned TRACE_RING = 32;
+    static_assert((TRACE_RING & (TRACE_RING - 1)) == 0 && TRACE_RING >= TRACE_LINES, "ring size");
 
-    TraceEntry& nextTrace()
-    {
-        TraceEntry& e = traces[traceHead];
-        traceHead = traceHead + 1 == TRACE_LINES ? 0 : traceHead + 1;
-        if (traceCount < TRACE_LINES)
-            ++traceCount;
-        return e;
-    }
+    TraceEntry& nextTrace() { return traces[traceTotal++ & (TRACE_RING - 1)]; }
     // One diagnostic, printf-style, to the message output.
     void message(const char* format, ...)
 #if defined(__GNUC__)
@@ -305,10 +318,14 @@ protected:
             I += x + 1u;
     }
     // A skip passes over the next instruction, all four bytes of an XO-Chip F000 NNNN.
-    void skipNext()
+    uint32_t skipLength(uint32_t at) const
     {
-        PC += (type == XOCHIP && PC + 1 < memorySize && _memory[PC] == 0xF0 && _memory[PC + 1] == 0) ? 4 : 2;
+        return (type == XOCHIP && at + 1 < memorySize && _memory[at] == 0xF0 && _memory[at + 1] == 0) ? 4 : 2;
     }
+    void skipNext() { PC += skipLength(PC); }
+    // Instructions that run outside run()'s own loop, with the machine's registers in its members.
+    void opcodesSystem(unsigned char x, unsigned char y, unsigned char n, unsigned char nn, unsigned nnn);
+    void callOverflow();
     // XO-Chip's own instructions (Chip8XoChip.cpp).
     void opcodesXoSystem(unsigned char y, unsigned char n, unsigned char nn);
     void opcodesXoRange(unsigned char x, unsigned char y, unsigned char n);
@@ -323,7 +340,7 @@ protected:
     // Within an instruction, on every type but MegaChip, while the presented buffer equals the
     // drawing one: changes may go to both buffers, which spares the present after it.
     bool mirrorsPresented() const { return inInstruction && !gfxDirty && type != MCHIP8 && screen; }
-    void rebuildPixelBits(uint32_t foreground);
+    void rebuildPixelBits(const TCOLOR& colors);
     void rebuildExpansion(const TCOLOR& colors);
     void scrollPixelBits(int dx, int dy);
     void drawMegaSprite(unsigned char x, unsigned char y);
@@ -369,12 +386,11 @@ protected:
     uint8_t delayTimer = 0;
     uint8_t soundTimer = 0;
     std::vector<uint16_t> stack;         // capacity reserved up to MAX_STACK_DEPTH
-    TraceEntry traces[TRACE_LINES] = {}; // ring: traceHead is the slot written next
+    TraceEntry traces[TRACE_RING] = {}; // ring: slot traceTotal % TRACE_RING is written next
     std::atomic<bool> keys[16];
 
-    unsigned traceHead = 0;
-    unsigned traceCount = 0;
-    std::array<std::string, TRACE_LINES> traceText; // text of TRACE_TEXT slots
+    uint64_t traceTotal = 0;                       // entries ever written
+    std::array<std::string, TRACE_RING> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
     // pixel of the drawing buffer, bit c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
@@ -384,6 +400,22 @@ protected:
     uint64_t pixelBits[PIXEL_BIT_ROWS][2] = {};
     bool pixelBitsValid = false;
     uint32_t pixelBitsForeground = 0;
+    // While the presented buffer shows the drawing one, sprites, clears and scrolls change only the
+    // pixel bits: bit r of staleRows set means row r of both buffers still has to be written from
+    // them, in the expansion's colours. Every read of the buffers, and every change that cannot
+    // work on the bits alone, writes them first (syncPixels).
+    mutable uint64_t staleRows = 0;
+    // Rows of the drawing buffer holding colours other than the theme's two (written from
+    // outside): these rows are drawn on pixel by pixel, as the bits cannot stand for them.
+    uint64_t foreignRows = 0;
+    void syncPixels() const
+    {
+        if (staleRows)
+            writeStaleRows();
+    }
+    void writeStaleRows() const;
+    // The expansion table in these colours; rows still to be written from the old table are first.
+    void prepareExpansion(const TCOLOR& colors);
     // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.
     uint32_t expansion[256][8] = {};
     TCOLOR expansionColors = {0, 0};

@@ -21,117 +21,198 @@ void Chip8::tickTimers()
     tickWait = false;
 }
 
-void Chip8::execute(double)
+void Chip8::execute(double) { run(1); }
+
+// The loop keeps PC, the opcode, the memory block and the trace position in locals: the
+// register stores (bytes, which may alias anything) cannot make the compiler reload them. Rare
+// instructions run out of line on the members, handed over before and taken back after.
+Chip8::RunReport Chip8::run(unsigned limit)
 {
+    RunReport report;
     if (!romLoaded || tickWait)
-        return;
+        return report;
     running = true;
     inInstruction = true;
-    faultReported = false;
+    const Chip8Types startType = type;
+    const bool mega = type == MCHIP8;
+    const bool xo = type == XOCHIP;
+    const bool sync = syncClock;
+    // Every type but MegaChip presents at the end of each instruction: a drawing buffer changed
+    // from outside is presented now, which the first instruction would do at its end.
+    if (!mega)
+        presentIfChanged();
 
-    opcode = readMemS(PC);
-    backtrace(opcode, static_cast<unsigned short>(PC));
-    PC += 2;
+    const uint8_t* mem = _memory;
+    uint32_t memSize = memorySize;
+    uint32_t pc = PC;
+    uint16_t op = opcode;
+    uint64_t traced = traceTotal;
+    bool soundOn = false;
+    bool mayStop = false; // an out-of-line instruction may have changed the type or set a tick wait
 
-    const unsigned char x = (opcode >> 8) & 0xF;
-    const unsigned char y = (opcode >> 4) & 0xF;
-    const unsigned char n = opcode & 0xF;
-    const unsigned char nn = opcode & 0xFF;
-    const unsigned nnn = opcode & 0xFFF;
+    const auto outOfLine = [&](auto&& instruction) {
+        PC = pc;
+        opcode = op;
+        traceTotal = traced;
+        faultReported = false;
+        instruction();
+        if (!mega)
+            presentIfChanged();
+        pc = PC;
+        mem = _memory;
+        memSize = memorySize;
+        traced = traceTotal;
+        mayStop = true;
+    };
+    const auto skip = [&] { pc += xo ? skipLength(pc) : 2; };
 
-    switch (opcode >> 12) {
-    case 0x0:
-        if (type == XOCHIP) {
-            opcodesXoSystem(y, n, nn);
-        } else if (x == 0 && y == 0xC) {
-            scrollDown(n);
-        } else if (x == 0 && y == 0xB) {
-            message("TO TEST Scroll Up - %04X\n", opcode);
-            scrollUp(n);
-        } else if (nnn == 0x230) {
-            clearGfx();
-        } else if (!opcodesMega(x, nn, n)) {
-            opcodesSuper(nn, n);
-        }
-        break;
-    case 0x1:
-        if (PC - 2 == 0x200 && nnn == 0x260 && type != XOCHIP) {
-            ChangeMachineType(HIRES_CHIP8, true);
-            PC = 0x2C0;
+    unsigned steps = 0;
+    while (steps < limit) {
+        if (uint64_t(pc) + 1 < memSize) {
+            op = static_cast<uint16_t>((mem[pc] << 8) | mem[pc + 1]);
         } else {
-            PC = nnn;
+            faultReported = false;
+            op = readMemS(pc); // reports the fault; 0000 then runs as the unknown opcode it is
         }
-        break;
-    case 0x2:
-        if (stack.size() >= MAX_STACK_DEPTH) {
-            faults |= FAULT_STACK_OVERFLOW;
-            printBacktrace();
-            message("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
-        } else {
-            stack.push_back(static_cast<uint16_t>(PC));
-            PC = nnn;
+        traces[traced++ & (TRACE_RING - 1)] = TraceEntry{pc, op, 0, TRACE_STEP};
+        pc += 2;
+
+        const unsigned char x = (op >> 8) & 0xF;
+        const unsigned char y = (op >> 4) & 0xF;
+        const unsigned char n = op & 0xF;
+        const unsigned char nn = op & 0xFF;
+        const unsigned nnn = op & 0xFFF;
+
+        switch (op >> 12) {
+        case 0x0:
+            outOfLine([&] { opcodesSystem(x, y, n, nn, nnn); });
+            break;
+        case 0x1:
+            if (pc - 2 == 0x200 && nnn == 0x260 && !xo) {
+                outOfLine([&] {
+                    ChangeMachineType(HIRES_CHIP8, true);
+                    PC = 0x2C0;
+                });
+            } else {
+                pc = nnn;
+            }
+            break;
+        case 0x2:
+            if (stack.size() < MAX_STACK_DEPTH) {
+                stack.push_back(static_cast<uint16_t>(pc));
+                pc = nnn;
+            } else {
+                outOfLine([&] { callOverflow(); });
+            }
+            break;
+        case 0x3:
+            if (V[x] == nn)
+                skip();
+            break;
+        case 0x4:
+            if (V[x] != nn)
+                skip();
+            break;
+        case 0x5:
+            if (xo)
+                outOfLine([&] { opcodesXoRange(x, y, n); });
+            else if (V[x] == V[y])
+                pc += 2;
+            break;
+        case 0x6:
+            V[x] = nn;
+            break;
+        case 0x7:
+            V[x] = static_cast<uint8_t>(V[x] + nn);
+            break;
+        case 0x8:
+            if ((0x40FFu >> n) & 1u) // 0-7 and E; the others are reported, with PC and the opcode
+                opcodesCalc(n, x, y);
+            else
+                outOfLine([&] { opcodesCalc(n, x, y); });
+            break;
+        case 0x9:
+            if (V[x] != V[y])
+                skip();
+            break;
+        case 0xA:
+            I = nnn;
+            break;
+        case 0xB:
+            pc = nnn + V[quirks.jumpVX ? x : 0];
+            break;
+        case 0xC:
+            V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
+            break;
+        case 0xD:
+            outOfLine([&] {
+                if (xo)
+                    drawPlanes(V[x], V[y], n);
+                else
+                    drawScreen(V[x], V[y], n);
+                tickWait = quirks.displayWait;
+            });
+            break;
+        case 0xE:
+            if (nn == 0x9E || nn == 0xA1) {
+                if (getKey(V[x] & 0xF) == (nn == 0x9E))
+                    skip();
+            } else {
+                outOfLine([&] { opcodesKeyboard(nn, x); });
+            }
+            break;
+        default:
+            if (!xo && (nn == 0x07 || nn == 0x15 || nn == 0x18 || nn == 0x1E)) // no memory, no PC
+                opcodesOther(nn, x);
+            else if (xo)
+                outOfLine([&] { opcodesXoOther(nn, x); });
+            else
+                outOfLine([&] { opcodesOther(nn, x); });
+            break;
         }
-        break;
-    case 0x3:
-        if (V[x] == nn)
-            skipNext();
-        break;
-    case 0x4:
-        if (V[x] != nn)
-            skipNext();
-        break;
-    case 0x5:
-        if (type == XOCHIP)
-            opcodesXoRange(x, y, n);
-        else if (V[x] == V[y])
-            PC += 2;
-        break;
-    case 0x6:
-        V[x] = nn;
-        break;
-    case 0x7:
-        V[x] = static_cast<uint8_t>(V[x] + nn);
-        break;
-    case 0x8:
-        opcodesCalc(n, x, y);
-        break;
-    case 0x9:
-        if (V[x] != V[y])
-            skipNext();
-        break;
-    case 0xA:
-        I = nnn;
-        break;
-    case 0xB:
-        PC = nnn + V[quirks.jumpVX ? x : 0];
-        break;
-    case 0xC:
-        V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
-        break;
-    case 0xD:
-        if (type == XOCHIP)
-            drawPlanes(V[x], V[y], n);
-        else
-            drawScreen(V[x], V[y], n);
-        tickWait = quirks.displayWait;
-        break;
-    case 0xE:
-        opcodesKeyboard(nn, x);
-        break;
-    default:
-        if (type == XOCHIP)
-            opcodesXoOther(nn, x);
-        else
-            opcodesOther(nn, x);
-        break;
+
+        // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
+        if (!sync)
+            tickTimers();
+        soundOn |= soundTimer != 0;
+        ++steps;
+        if (mayStop) {
+            if (tickWait || type != startType)
+                break;
+            mayStop = false;
+        }
     }
 
-    if (type != MCHIP8)
-        presentIfChanged();
-    // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
+    PC = pc;
+    opcode = op;
+    traceTotal = traced;
     inInstruction = false;
-    if (!syncClock)
-        tickTimers();
+    report.steps = steps;
+    report.soundTimerOn = soundOn;
+    return report;
+}
+
+void Chip8::opcodesSystem(unsigned char x, unsigned char y, unsigned char n, unsigned char nn, unsigned nnn)
+{
+    if (type == XOCHIP) {
+        opcodesXoSystem(y, n, nn);
+    } else if (x == 0 && y == 0xC) {
+        scrollDown(n);
+    } else if (x == 0 && y == 0xB) {
+        message("TO TEST Scroll Up - %04X\n", opcode);
+        scrollUp(n);
+    } else if (nnn == 0x230) {
+        clearGfx();
+    } else if (!opcodesMega(x, nn, n)) {
+        opcodesSuper(nn, n);
+    }
+}
+
+void Chip8::callOverflow()
+{
+    faults |= FAULT_STACK_OVERFLOW;
+    printBacktrace();
+    message("Stack overflow (Code: %04X), too many nested calls ! (@%04X)\n", opcode, PC - 2);
 }
 
 bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)

@@ -72,6 +72,7 @@ void Chip8::allocateScreens()
 
 void Chip8::ChangeMachineType(Chip8Types t, bool extended)
 {
+    syncPixels(); // in the old geometry
     setExtendedMode(extended);
     setType(t);
     allocateScreens();
@@ -202,7 +203,7 @@ unsigned short Chip8::readMemSFault(unsigned adr)
 
 void Chip8::backtrace(std::string line)
 {
-    const unsigned slot = traceHead;
+    const unsigned slot = static_cast<unsigned>(traceTotal & (TRACE_RING - 1));
     TraceEntry& e = nextTrace();
     e.kind = TRACE_TEXT;
     traceText[slot] = std::move(line);
@@ -222,9 +223,9 @@ void Chip8::printBacktrace()
 {
     if (!messageOut)
         return;
-    const unsigned oldest = (traceHead + TRACE_LINES - traceCount) % TRACE_LINES;
-    for (unsigned n = 0; n < traceCount; ++n) {
-        const unsigned slot = (oldest + n) % TRACE_LINES;
+    const unsigned count = traceTotal < TRACE_LINES ? static_cast<unsigned>(traceTotal) : TRACE_LINES;
+    for (unsigned n = 0; n < count; ++n) {
+        const unsigned slot = static_cast<unsigned>((traceTotal - count + n) & (TRACE_RING - 1));
         const TraceEntry& e = traces[slot];
         const int number = static_cast<int>(n) + 1 - static_cast<int>(TRACE_LINES);
         switch (e.kind) {

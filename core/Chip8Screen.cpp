@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "core/Chip8.h"
 
@@ -40,6 +41,7 @@ void Chip8::setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned ch
         message("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: %04X.\n", adr);
         return;
     }
+    syncPixels();
     gfxBuffer[adr] = r;
     gfxBuffer[adr + 1] = g;
     gfxBuffer[adr + 2] = b;
@@ -68,6 +70,7 @@ unsigned Chip8::getPixel(unsigned adr)
         message("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: %04X.\n", adr);
         return 0;
     }
+    syncPixels();
     return loadPixel(gfxBuffer + adr);
 }
 
@@ -133,6 +136,7 @@ void Chip8::refreshScreen(TCOLOR from, TCOLOR to)
 {
     if (!gfxBuffer || type == MCHIP8)
         return;
+    syncPixels();
     const uint32_t size = getScreenSizeOf();
     const uint32_t lit = pixelWord(from.foreground);
     const uint32_t newLit = pixelWord(to.foreground);
@@ -154,13 +158,24 @@ void Chip8::clearGfx()
         return;
     const bool mirror = mirrorsPresented();
     const TCOLOR colors = getColor(colorTheme);
-    // The slack pixel after the screen too: a read at the last byte address reaches into it.
-    fillPixels(gfxBuffer, getScreenSizeOf() + 4u, colors.background);
-    if (mirror)
-        fillPixels(screen, getScreenSizeOf() + 4u, colors.background);
-    else
-        gfxDirty = true;
+    const uint32_t size = getScreenSizeOf();
+    if (mirror && type != XOCHIP) {
+        // The bits alone, and every row is written from them when next read. The slack pixel
+        // after the screen at once: a read at the last byte address reaches into it.
+        prepareExpansion(colors);
+        staleRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
+        storePixel(gfxBuffer + size, colors.background);
+        storePixel(screen + size, colors.background);
+    } else {
+        syncPixels();
+        fillPixels(gfxBuffer, size + 4u, colors.background); // the slack pixel too
+        if (mirror)
+            fillPixels(screen, size + 4u, colors.background);
+        else
+            gfxDirty = true;
+    }
     std::memset(pixelBits, 0, sizeof pixelBits);
+    foreignRows = 0;
     pixelBitsForeground = colors.foreground;
     pixelBitsValid = true;
 }
@@ -169,6 +184,7 @@ void Chip8::clearScreen()
 {
     if (!screen)
         return;
+    syncPixels();
     fillPixels(screen, getScreenSizeOf() + 4u, 0x000000FFu); // the slack pixel too
     gfxDirty = true;
 }
@@ -208,10 +224,13 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
         drawMonoSprite(x, y);
 }
 
-void Chip8::rebuildPixelBits(uint32_t foreground)
+void Chip8::rebuildPixelBits(const TCOLOR& colors)
 {
-    const uint32_t lit = pixelWord(foreground);
+    syncPixels();
+    const uint32_t lit = pixelWord(colors.foreground);
+    const uint32_t unlit = pixelWord(colors.background);
     std::memset(pixelBits, 0, sizeof pixelBits);
+    foreignRows = 0;
     for (unsigned py = 0; py < PIXEL_BIT_ROWS && py < height; ++py) {
         const uint8_t* row = gfxBuffer + py * width * 4u;
         for (unsigned px = 0; px < width && px < 128; ++px) {
@@ -219,10 +238,37 @@ void Chip8::rebuildPixelBits(uint32_t foreground)
             std::memcpy(&word, row + px * 4u, 4);
             if (word == lit)
                 pixelBits[py][px >> 6] |= uint64_t(1) << (px & 63);
+            else if (word != unlit)
+                foreignRows |= uint64_t(1) << py;
         }
     }
-    pixelBitsForeground = foreground;
+    pixelBitsForeground = colors.foreground;
     pixelBitsValid = true;
+}
+
+void Chip8::writeStaleRows() const
+{
+    const unsigned w = width < 128 ? width : 128;
+    const size_t rowBytes = size_t(width) * 4u;
+    for (uint64_t rows = staleRows; rows; rows &= rows - 1) {
+        const unsigned py = static_cast<unsigned>(__builtin_ctzll(rows));
+        if (py >= height)
+            break;
+        uint8_t* const drawing = gfxBuffer + py * rowBytes;
+        const uint64_t* bits = pixelBits[py];
+        for (unsigned px = 0; px < w; px += 8)
+            std::memcpy(drawing + px * 4u, expansion[static_cast<uint8_t>(bits[px >> 6] >> (px & 63))], 32);
+        std::memcpy(screen + py * rowBytes, drawing, rowBytes);
+    }
+    staleRows = 0;
+}
+
+void Chip8::prepareExpansion(const TCOLOR& colors)
+{
+    if (expansionColors.foreground == colors.foreground && expansionColors.background == colors.background)
+        return;
+    syncPixels();
+    rebuildExpansion(colors);
 }
 
 void Chip8::rebuildExpansion(const TCOLOR& colors)
@@ -269,45 +315,137 @@ inline uint8_t bitsByte(const uint64_t* row, unsigned px)
 
 } // namespace
 
+namespace {
+
+enum class SpriteRows { Clipped, WrappedByMask, Wrapped };
+
+// XORs a sprite (one or two bytes a row, bit 7 leftmost) into rows of pixel bits of a screen 64
+// (one word) or 128 (two words) wide, and tells whether a lit pixel went out. A clipped sprite
+// ends at the bottom and right edges; a wrapped one goes on at the other side, and at row 0
+// again where y + r passes 255 (the same row as the mask gives when the height divides 256).
+template <bool Wide, SpriteRows Rows, unsigned Groups>
+__attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
+                   unsigned h)
+{
+    uint64_t hit = 0;
+    unsigned py = Rows == SpriteRows::Wrapped ? y % h : y & (h - 1u);
+    unsigned count = rows;
+    if (Rows == SpriteRows::Clipped && count > h - py)
+        count = h - py;
+    unsigned char sy = y;
+    for (unsigned r = 0; r < count; ++r, data += Groups) {
+        uint64_t* row;
+        if (Rows == SpriteRows::Clipped) {
+            row = bitRows[py + r];
+        } else if (Rows == SpriteRows::WrappedByMask) {
+            row = bitRows[(y + r) & (h - 1u)];
+        } else {
+            if (sy == 0 || py == h)
+                py = 0;
+            row = bitRows[py];
+            ++sy;
+            ++py;
+        }
+        uint64_t bits = REVERSED.value[data[0]];
+        if (Groups > 1)
+            bits |= uint64_t(REVERSED.value[data[1]]) << 8;
+        if (Wide) {
+            using Bits128 = unsigned __int128;
+            Bits128 placed = Bits128(bits) << x0;
+            if (Rows != SpriteRows::Clipped && x0)
+                placed |= Bits128(bits) >> (128 - x0);
+            const uint64_t low = static_cast<uint64_t>(placed);
+            const uint64_t high = static_cast<uint64_t>(placed >> 64);
+            hit |= (row[0] & low) | (row[1] & high);
+            row[0] ^= low;
+            row[1] ^= high;
+        } else {
+            const uint64_t placed = Rows != SpriteRows::Clipped && x0 ? (bits << x0) | (bits >> (64 - x0)) : bits << x0;
+            hit |= row[0] & placed;
+            row[0] ^= placed;
+        }
+    }
+    return hit != 0;
+}
+
+template <bool Wide, SpriteRows Rows>
+bool xorSpriteGroups(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
+                     unsigned char y, unsigned h)
+{
+    return groups > 1 ? xorSpriteRows<Wide, Rows, 2>(bitRows, data, rows, x0, y, h)
+                      : xorSpriteRows<Wide, Rows, 1>(bitRows, data, rows, x0, y, h);
+}
+
+template <bool Wide>
+bool xorSpriteWide(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
+                   unsigned char y, unsigned h, bool wrap)
+{
+    if (!wrap)
+        return xorSpriteGroups<Wide, SpriteRows::Clipped>(bitRows, data, groups, rows, x0, y, h);
+    if ((h & (h - 1u)) == 0)
+        return xorSpriteGroups<Wide, SpriteRows::WrappedByMask>(bitRows, data, groups, rows, x0, y, h);
+    return xorSpriteGroups<Wide, SpriteRows::Wrapped>(bitRows, data, groups, rows, x0, y, h);
+}
+
+inline bool xorSprite(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
+                      unsigned char y, unsigned h, bool wide, bool wrap)
+{
+    return wide ? xorSpriteWide<true>(bitRows, data, groups, rows, x0, y, h, wrap)
+                : xorSpriteWide<false>(bitRows, data, groups, rows, x0, y, h, wrap);
+}
+
+} // namespace
+
 // Every pixel of the sprite's span is written from the new bits (clear sprite bits included),
 // so that the buffer holds only the theme's two colours wherever a sprite went.
 void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 {
     const TCOLOR colors = getColor(colorTheme);
     if (!pixelBitsValid || pixelBitsForeground != colors.foreground)
-        rebuildPixelBits(colors.foreground);
-    if (expansionColors.foreground != colors.foreground || expansionColors.background != colors.background)
-        rebuildExpansion(colors);
+        rebuildPixelBits(colors);
+    prepareExpansion(colors);
     const bool mirror = mirrorsPresented();
-
     const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
-    const unsigned span = groups * 8; // sprite columns
+    const unsigned rows = spriteHeight;
+    const unsigned h = height;
     const unsigned w = width < 128 ? width : 128; // 64 or 128
-    const unsigned words = w / 64;
-    // Clipped sprites start at the wrapped position and lose what reaches past the edges. The
-    // widths (64, 128) divide 256, so a column wraps by one subtraction.
     const bool wrap = quirks.wrapSprites;
+    // Clipped sprites start at the wrapped position and lose what reaches past the edges.
     const unsigned x0 = (width & (width - 1u)) == 0 ? x & (width - 1u) : x % width; // 64 or 128: no division
+    const uint32_t index = I;
+    // Sprite bytes inside memory are read directly; otherwise through readMemB, which reports
+    // the first fault.
+    const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
+
+    // The usual case: the sprite's rows XORed into the bits, and the rows written when read.
+    // Not when a row holds colours from outside, which the bits cannot stand for.
+    if (mirror && foreignRows == 0 && memory && h <= PIXEL_BIT_ROWS) {
+        if (xorSprite(pixelBits, memory, groups, rows, x0, y, h, w == 128, wrap))
+            V[0xF] = 1;
+        staleRows = h >= 64 ? ~uint64_t(0) : (uint64_t(1) << h) - 1;
+        return;
+    }
+    const bool onBits = mirror && foreignRows == 0;
+    if (!onBits)
+        syncPixels();
+    const unsigned span = groups * 8; // sprite columns
+    const unsigned words = w / 64;
+    // The widths (64, 128) divide 256, so a column wraps by one subtraction.
     const unsigned mainCount = x0 + span <= w ? span : w - x0;            // columns from x0 on
     const unsigned wrapCount = wrap && x0 + span > w ? x0 + span - w : 0; // columns from 0 on
     const unsigned shift = x0 & 63;
     const unsigned word = x0 >> 6;
     // Row by row: (y + r) & 0xFF taken modulo the height, without a division per row.
     // Members are read into locals once: the pixel stores could alias them otherwise.
-    const unsigned rows = spriteHeight;
-    const unsigned h = height;
     const size_t rowBytes = size_t(width) * 4u;
     uint8_t* const drawing = gfxBuffer;
     uint8_t* const presented = mirror ? screen : nullptr;
-    const uint32_t index = I;
-    // Sprite bytes inside memory are read directly; otherwise through readMemB, which reports
-    // the first fault.
-    const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
     uint64_t(*const bitRows)[2] = pixelBits;
     const uint32_t(*const expanded)[8] = expansion;
     unsigned char sy = y;
     unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h; // 48 is the one height that is not a power of two
     bool collision = false;
+    uint64_t stale = 0;
     for (unsigned r = 0; r < rows; ++r, ++sy, ++py) {
         if (wrap) {
             if (sy == 0 || py == h)
@@ -339,6 +477,10 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
         const uint64_t now[2] = {row[0] ^ placed[0], row[1] ^ placed[1]};
         row[0] = now[0];
         row[1] = now[1];
+        if (onBits) {
+            stale |= uint64_t(1) << py;
+            continue;
+        }
         uint8_t* const targets[2] = {drawing + py * rowBytes, presented ? presented + py * rowBytes : nullptr};
         for (uint8_t* pixels : targets) {
             if (!pixels)
@@ -355,6 +497,7 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
                 std::memcpy(pixels + c * 4u, expanded[bitsByte(now, c)], (wrapCount - c >= 8 ? 8 : wrapCount - c) * 4u);
         }
     }
+    staleRows |= stale;
     if (collision)
         V[0xF] = 1;
     if (!mirror)
@@ -491,7 +634,15 @@ void Chip8::scrollGfx(int dx, int dy)
     if (!gfxBuffer)
         return;
     const bool mirror = mirrorsPresented();
-    const uint32_t background = pixelWord(getColor(colorTheme).background);
+    const TCOLOR colors = getColor(colorTheme);
+    if (mirror && type != XOCHIP && pixelBitsValid && foreignRows == 0 && pixelBitsForeground == colors.foreground) {
+        prepareExpansion(colors);
+        scrollPixelBits(dx, dy);
+        staleRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
+        return;
+    }
+    syncPixels();
+    const uint32_t background = pixelWord(colors.background);
     translatePixels(gfxBuffer, width, height, dx, dy, background);
     if (mirror)
         translatePixels(screen, width, height, dx, dy, background);

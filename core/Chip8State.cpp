@@ -243,6 +243,7 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
 
 void Chip8::captureState(std::vector<uint8_t>& out) const
 {
+    syncPixels();
     StateWriter w(out);
     w.u32(TagType, static_cast<uint32_t>(type));
     w.u8(TagExtended, extendedMode ? 1 : 0);
@@ -349,6 +350,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     std::memcpy(gfxBuffer, s.drawing, getScreenSizeOf());
     gfxDirty = (s.flags & FlagDrawingNew) != 0;
     pixelBitsValid = false; // derived from the drawing buffer again before the next sprite
+    staleRows = 0;          // both pictures are the saved ones
     for (uint32_t e = 0; e < PaletteSize; ++e)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;

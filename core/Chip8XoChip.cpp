@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Chip8.h"
+#include "core/PixelWords.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ const uint32_t XO_MEMORY_SIZE = 0x10000;
 
 // 0xF0 over and over: a square wave of 500 Hz at the pattern's rate of 4000 bits per second.
 const uint8_t DEFAULT_PATTERN = 0xF0;
-
-inline void storeColor(uint8_t* p, uint32_t color)
-{
-    p[0] = static_cast<uint8_t>(color >> 24);
-    p[1] = static_cast<uint8_t>(color >> 16);
-    p[2] = static_cast<uint8_t>(color >> 8);
-    p[3] = static_cast<uint8_t>(color);
-}
 
 } // namespace
 
@@ -59,7 +52,7 @@ void Chip8::renderPlanes()
     const PlaneColors colors = getPlaneColors(colorTheme);
     const unsigned count = unsigned(width) * height;
     for (unsigned i = 0; i < count; ++i)
-        storeColor(gfxBuffer + i * 4u, colors.color[planes[i] & 3u]);
+        storePixel(gfxBuffer + i * 4u, colors.color[planes[i] & 3u]);
     screenBuffersChanged(); // the pixel bits of the other types are derived again
 }
 
@@ -215,7 +208,7 @@ void Chip8::drawPlanes(unsigned char x, unsigned char y, unsigned char n)
                     if (planes[index] & plane)
                         V[0xF] = 1;
                     planes[index] ^= plane;
-                    storeColor(gfxBuffer + index * 4u, colors.color[planes[index] & 3u]);
+                    storePixel(gfxBuffer + index * 4u, colors.color[planes[index] & 3u]);
                 }
             }
         }

@@ -32,12 +32,14 @@ std::string TestMachine::stepCaptured(unsigned count)
 
 uint32_t TestMachine::screenPixel(unsigned x, unsigned y) const
 {
+    syncPixels();
     const uint8_t* p = screen + (y * width + x) * 4;
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
 uint32_t TestMachine::gfxPixel(unsigned x, unsigned y) const
 {
+    syncPixels();
     const uint8_t* p = gfxBuffer + (y * width + x) * 4;
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }

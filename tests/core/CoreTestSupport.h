@@ -31,7 +31,11 @@ public:
     void setPC(uint32_t value) { PC = value; }
     void setPalette(unsigned char index, uint32_t color) { palette[index] = color; }
     uint8_t* memory() { return _memory; }
-    uint8_t* gfx() { return gfxBuffer; }
+    uint8_t* gfx()
+    {
+        syncPixels();
+        return gfxBuffer;
+    }
     uint32_t screenPixel(unsigned x, unsigned y) const;
     uint32_t gfxPixel(unsigned x, unsigned y) const;
 };
