@@ -328,7 +328,7 @@ __attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8
                    unsigned h)
 {
     uint64_t hit = 0;
-    unsigned py = Rows == SpriteRows::Wrapped ? y % h : y & (h - 1u);
+    unsigned py = Rows == SpriteRows::WrappedByMask || (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h;
     unsigned count = rows;
     if (Rows == SpriteRows::Clipped && count > h - py)
         count = h - py;

@@ -1,7 +1,7 @@
 // Random drawing programs on every screen but MegaChip, checked after every instruction against
 // a plain per-pixel model of the screen: sprites (wrapped and clipped), clears, scrolls, type
-// changes, colour themes and inverse colours. The presented buffer, the drawing buffer and VF
-// must match the model at every step.
+// changes, colour themes and inverse colours. VF must match the model at every step, and the
+// presented and drawing buffers wherever they are read.
 #include <random>
 
 #include "CoreTestSupport.h"
@@ -127,6 +127,9 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
         ScreenModel model;
         model.reset(m.getWidth(), m.getHeight(), m.getColor(m.getColorTheme()).background);
 
+        // Odd programs read the pictures after every instruction, even ones now and then, so
+        // that changes pile up between two reads.
+        int nextRead = 0;
         for (int step = 0; step < 600; ++step) {
             if (step % 97 == 50) { // a theme or inverse change between two instructions
                 const TCOLOR from = m.getColor(m.getColorTheme());
@@ -156,6 +159,9 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
                 model.scroll((op == 0x00FB ? 1 : -1) * (type == CHIP8 ? 2 : 4), 0, colors.background);
 
             ASSERT_EQ(m.getV(0xF), vf) << c.name << " program " << program << " step " << step;
+            if (step < nextRead)
+                continue;
+            nextRead = program % 2 ? step + 1 : step + 1 + int(rng() % 12);
             const size_t count = model.pixels.size();
             ASSERT_EQ(m.getScreenSizeOf(), count * 4);
             for (size_t i = 0; i < count; ++i) {
