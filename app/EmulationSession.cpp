@@ -198,10 +198,24 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
             return executed && !d->isStopped();
         });
     } else {
-        loop([&] {
-            m->execute(periodMs);
-            return true;
-        });
+        // Without a debugger the machine runs the due steps in one go; it stops early where the
+        // loop above would stop.
+        for (int due; (due = steps.takeUpTo(end, MaxRunSteps)) > 0;) {
+            const Chip8::RunReport run = m->run(static_cast<unsigned>(due));
+            batch.steps += static_cast<int>(run.steps);
+            beepSeen = beepSeen || run.soundTimerOn;
+            if (waitsForTick(*m)) {
+                while (steps.takeOne(end)) {}
+                break;
+            }
+            if (m->getType() != type) {
+                steps.giveBack(due - static_cast<int>(run.steps));
+                typeChanged = true;
+                break;
+            }
+            if (run.steps < static_cast<unsigned>(due))
+                break; // nothing ran: no program
+        }
     }
     if (debugStop) {
         debugStopped = true;

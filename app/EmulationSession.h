@@ -45,6 +45,8 @@ public:
     static constexpr std::chrono::milliseconds StallLimit{100};
     // The most schedule time one batch covers.
     static constexpr std::chrono::milliseconds MaxBatchSpan{4};
+    // The machine runs at most this many steps at a time within a batch.
+    static constexpr int MaxRunSteps = 4096;
     // With "Use Sleep", the worker wakes at most once per this interval.
     static constexpr std::chrono::milliseconds MinBatchInterval{1};
     // How long stop() waits for the worker.

@@ -50,6 +50,21 @@ public:
         return true;
     }
 
+    // takeOne() called until it fails or `limit` ticks are taken; returns how many were.
+    int takeUpTo(Clock::time_point now, int limit)
+    {
+        if (!started || now < next || limit <= 0)
+            return 0;
+        if (now - next >= maxCatchUp * period)
+            next = now;
+        const auto due = (now - next) / period + 1;
+        const int count = due < limit ? static_cast<int>(due) : limit;
+        next += count * period;
+        return count;
+    }
+    // Ticks taken but not spent: due again.
+    void giveBack(int count) { next -= count * period; }
+
     // When the next tick is due (only meaningful once started).
     Clock::time_point due() const { return next; }
     bool isStarted() const { return started; }

@@ -57,10 +57,29 @@ void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibili
         compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
 }
 
+// Runs the steps in batches, when nothing happens between two of them.
+void runInBatches(Chip8& machine, const RunOptions& options)
+{
+    const uint64_t BATCH = 1 << 16;
+    FrameClock frames(options.frameInstructions);
+    for (uint64_t done = 0; done < options.steps;) {
+        const uint64_t left = options.steps - done < BATCH ? options.steps - done : BATCH;
+        const uint64_t ran = options.clock == RunClock::Frame ? frames.run(machine, left)
+                                                              : machine.run(static_cast<unsigned>(left)).steps;
+        if (ran == 0)
+            break; // no program
+        done += ran;
+    }
+}
+
 // Runs the steps; with break addresses, stops before the first instruction at one of them
 // and returns true then. With a trace file, writes "AAAA OOOO" for every instruction executed.
 bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
 {
+    if (!trace && options.breaks.empty() && options.presses.empty() && options.clock != RunClock::Wall) {
+        runInBatches(machine, options);
+        return false;
+    }
     bool down[16] = {};
     TickSchedule timers(TimerPeriod);
     FrameClock frames(options.frameInstructions);
