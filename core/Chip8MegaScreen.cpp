@@ -1,6 +1,7 @@
 // MegaChip's screen: palette sprites with their blend modes and collision colour, screen
 // alpha, and scrolling of the presented picture.
 #include <cstring>
+#include <type_traits>
 
 #include "core/Chip8.h"
 #include "core/ColorBlend.h"
@@ -24,9 +25,9 @@ inline uint32_t blendSource(uint32_t e)
 const AlphaBlend quarter(0.25f), half(0.5f), threeQuarters(0.75f);
 
 // `source` from blendSource; black palette colours are transparent and never get here.
-inline uint32_t blendOver(uint32_t source, uint32_t old, Chip8BlendModes mode)
+template <Chip8BlendModes Mode> inline uint32_t blendOver(uint32_t source, uint32_t old)
 {
-    switch (mode) {
+    switch (Mode) {
     case BLEND_ALPHA_25:
         return quarter(source, old);
     case BLEND_ALPHA_50:
@@ -42,11 +43,128 @@ inline uint32_t blendOver(uint32_t source, uint32_t old, Chip8BlendModes mode)
     }
 }
 
-inline uint32_t blendMegaColor(uint32_t e, uint32_t old, Chip8BlendModes mode)
+// Calls draw with the blend mode as a compile-time constant.
+template <typename Draw> void withMode(Chip8BlendModes mode, Draw draw)
 {
-    if (isBlack(e))
-        return old; // transparent
-    return blendOver(blendSource(e), old, mode);
+    switch (mode) {
+    case BLEND_ALPHA_25:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_25>());
+    case BLEND_ALPHA_50:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_50>());
+    case BLEND_ALPHA_75:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_75>());
+    case BLEND_ADD:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_ADD>());
+    case BLEND_MUL:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_MUL>());
+    default:
+        return draw(std::integral_constant<Chip8BlendModes, BLEND_NORMAL>());
+    }
+}
+
+// One sprite's pixels. A pixel's new colour depends only on its palette entry and its old
+// colour, and large areas repeat both: the last pair and its outcome are kept, as the words the
+// buffer holds, so that a repeat costs a compare and a store; and each entry keeps the last old
+// colour it met, for sprites of several colours over one background.
+class MegaSpritePainter {
+public:
+    MegaSpritePainter(const uint32_t* palette, uint32_t collisionColor)
+        : palette(palette), collisionColor(collisionColor)
+    {
+    }
+
+    // Draws count pixels from pixels on, with the palette entries at entries.
+    template <Chip8BlendModes Mode> void paint(uint8_t* pixels, const uint8_t* entries, unsigned count)
+    {
+        // Locals: the stores into the buffer could alias members.
+        unsigned entry = last.entry;
+        uint32_t old = last.old;
+        Outcome outcome = last.outcome;
+        bool any = collided;
+        for (unsigned i = 0; i < count; ++i) {
+            uint8_t* pixel = pixels + 4u * i;
+            uint32_t word;
+            std::memcpy(&word, pixel, 4);
+            if (entries[i] != entry || word != old) {
+                entry = entries[i];
+                old = word;
+                outcome = outcomeOf<Mode>(entry, word);
+            }
+            std::memcpy(pixel, &outcome.word, 4);
+            any |= outcome.collides;
+        }
+        last = {entry, old, outcome};
+        collided = any;
+    }
+
+    bool collided = false;
+
+private:
+    struct Outcome {
+        uint32_t word = 0; // the new pixel as the buffer holds it
+        bool collides = false;
+    };
+
+    template <Chip8BlendModes Mode> Outcome outcomeOf(unsigned entry, uint32_t word)
+    {
+        const uint64_t key = SEEN | word;
+        if (seen[entry] == key)
+            return outcomes[entry];
+        seen[entry] = key;
+        uint8_t bytes[4];
+        std::memcpy(bytes, &word, 4);
+        const uint32_t old = loadPixel(bytes);
+        uint32_t color = old; // black palette colours are transparent
+        if (!isBlack(palette[entry])) {
+            if (!sourceReady[entry]) {
+                sources[entry] = blendSource(palette[entry]);
+                sourceReady[entry] = true;
+            }
+            color = blendOver<Mode>(sources[entry], old);
+        }
+        storePixel(bytes, color);
+        Outcome& outcome = outcomes[entry];
+        std::memcpy(&outcome.word, bytes, 4);
+        outcome.collides = !isBlack(color) && old == collisionColor;
+        return outcome;
+    }
+
+    const uint32_t* palette;
+    const uint32_t collisionColor;
+    struct {
+        unsigned entry = 0x100; // no entry: the first pixel works its outcome out
+        uint32_t old = 0;
+        Outcome outcome;
+    } last;
+    // Each palette colour in use goes into the blends the same way: prepared once per sprite.
+    uint32_t sources[256];
+    bool sourceReady[256] = {};
+    // Per entry, the old pixel word it last met (with SEEN, so that zero means none) and the outcome.
+    static constexpr uint64_t SEEN = uint64_t(1) << 32;
+    uint64_t seen[256] = {};
+    Outcome outcomes[256];
+};
+
+// Rows of a sprite that lies wholly in memory: its bytes are read in place, each row's visible
+// columns in at most two runs (the sprite wraps from column 255 to column 0).
+template <Chip8BlendModes Mode>
+void paintInMemory(MegaSpritePainter& painter, uint8_t* gfx, const uint8_t* data, unsigned spriteWidth,
+                   unsigned rows, unsigned columns, unsigned x, unsigned y, unsigned width, unsigned height)
+{
+    const unsigned toEdge = 256u - x; // columns before the wrap
+    const unsigned firstRun = columns < toEdge ? columns : toEdge;
+    const unsigned firstVisible = x >= width ? 0 : (firstRun < width - x ? firstRun : width - x);
+    const unsigned secondRun = columns - firstRun;
+    const unsigned secondVisible = secondRun < width ? secondRun : width;
+    for (unsigned r = 0; r < rows; ++r) {
+        const unsigned py = (y + r) & 0xFFu;
+        if (py >= height) // rows below the screen are neither drawn nor counted
+            continue;
+        uint8_t* row = gfx + py * width * 4u;
+        const uint8_t* entries = data + spriteWidth * r;
+        painter.paint<Mode>(row + x * 4u, entries, firstVisible);
+        painter.paint<Mode>(row, entries + firstRun, secondVisible);
+    }
 }
 
 } // namespace
@@ -55,50 +173,51 @@ unsigned Chip8::getMegaColor(int column, int rowOffset, int x, int y)
 {
     const uint32_t e = palette[readMemB(I + column + rowOffset)];
     const uint32_t old = getPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
-    return blendMegaColor(e, old, spriteBlendMode);
+    if (isBlack(e))
+        return old; // transparent
+    uint32_t color = 0;
+    withMode(spriteBlendMode, [&](auto mode) { color = blendOver<decltype(mode)::value>(blendSource(e), old); });
+    return color;
 }
 
 void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
 {
     const unsigned groups = spriteWidth / 8 > 1 ? spriteWidth / 8 : 1;
     const unsigned bits = spriteWidth < 8 ? spriteWidth : 8;
-    const uint32_t collisionColor = palette[collisionColorIndex];
-    const Chip8BlendModes mode = spriteBlendMode;
-    // Each palette colour in use goes into the blends the same way: prepared once per sprite.
-    uint32_t sources[256];
-    bool sourceReady[256] = {};
-    for (unsigned r = 0; r < spriteHeight; ++r) {
-        const unsigned py = (y + r) & 0xFFu;
-        const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
-        uint8_t* row = onScreen ? gfxBuffer + py * width * 4u : nullptr;
-        const uint32_t rowData = I + spriteWidth * r;
-        for (unsigned j = 0; j < groups; ++j) {
-            // The pattern bytes of a MegaChip sprite have no effect, but they are read.
-            readMemB(I + groups * r + j);
-            if (!onScreen)
-                continue;
-            for (unsigned k = 0; k < bits; ++k) {
-                const unsigned col = j * bits + k;
-                const unsigned px = (x + col) & 0xFFu;
-                if (px >= width)
+    MegaSpritePainter painter(palette, palette[collisionColorIndex]);
+    // The pattern bytes of a MegaChip sprite have no effect, but they are read, like every byte
+    // of the sprite: in place when they all lie in memory, through readMemB otherwise.
+    const bool inMemory = _memory && uint64_t(I) + uint64_t(spriteWidth) * spriteHeight <= memorySize;
+    withMode(spriteBlendMode, [&](auto mode) {
+        constexpr Chip8BlendModes MODE = decltype(mode)::value;
+        if (inMemory) {
+            paintInMemory<MODE>(painter, gfxBuffer, _memory + I, spriteWidth, spriteHeight, groups * bits, x, y,
+                                width, height);
+            return;
+        }
+        // Byte by byte, in the order the faults are reported in.
+        for (unsigned r = 0; r < spriteHeight; ++r) {
+            const unsigned py = (y + r) & 0xFFu;
+            const bool onScreen = py < height; // rows below the screen are neither drawn nor counted
+            uint8_t* row = onScreen ? gfxBuffer + py * width * 4u : nullptr;
+            const uint32_t rowData = I + spriteWidth * r;
+            for (unsigned j = 0; j < groups; ++j) {
+                readMemB(I + groups * r + j);
+                if (!onScreen)
                     continue;
-                uint8_t* pixel = row + px * 4u;
-                const uint32_t old = loadPixel(pixel);
-                const uint8_t entry = readMemB(rowData + col);
-                uint32_t color = old; // black palette colours are transparent
-                if (!isBlack(palette[entry])) {
-                    if (!sourceReady[entry]) {
-                        sources[entry] = blendSource(palette[entry]);
-                        sourceReady[entry] = true;
-                    }
-                    color = blendOver(sources[entry], old, mode);
+                for (unsigned k = 0; k < bits; ++k) {
+                    const unsigned col = j * bits + k;
+                    const unsigned px = (x + col) & 0xFFu;
+                    if (px >= width)
+                        continue;
+                    const uint8_t entry = readMemB(rowData + col);
+                    painter.paint<MODE>(row + px * 4u, &entry, 1);
                 }
-                if (!isBlack(color) && old == collisionColor)
-                    V[0xF] = 1;
-                storePixel(pixel, color);
             }
         }
-    }
+    });
+    if (painter.collided)
+        V[0xF] = 1;
     gfxDirty = true;
     pixelBitsValid = false;
 }
