@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,10 +131,7 @@ public:
 
     void backtrace(unsigned short opcode, unsigned short address)
     {
-        TraceEntry& e = nextTrace();
-        e.kind = TRACE_STEP;
-        e.address = address;
-        e.opcode = opcode;
+        recordStep(nextTrace(), address, opcode);
     }
     void backtrace(std::string line);
     void printBacktrace();
@@ -294,6 +292,16 @@ protected:
     static_assert((TRACE_RING & (TRACE_RING - 1)) == 0 && TRACE_RING >= TRACE_LINES, "ring size");
 
     TraceEntry& nextTrace() { return traces[traceTotal++ & (TRACE_RING - 1)]; }
+    static void recordStep(TraceEntry& e, uint32_t address, uint16_t opcode)
+    {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        static_assert(sizeof(TraceEntry) == 8 && TRACE_STEP == 0, "one word per entry");
+        const uint64_t word = address | (uint64_t(opcode) << 32); // nn 0, kind TRACE_STEP
+        std::memcpy(&e, &word, sizeof word);
+#else
+        e = TraceEntry{address, opcode, 0, TRACE_STEP};
+#endif
+    }
     // One diagnostic, printf-style, to the message output.
     void message(const char* format, ...)
 #if defined(__GNUC__)
@@ -324,6 +332,8 @@ protected:
     }
     void skipNext() { PC += skipLength(PC); }
     // Instructions that run outside run()'s own loop, with the machine's registers in its members.
+    void runOutOfLine(uint16_t op);
+    bool calcRegisters(unsigned char n, unsigned char x, unsigned char y);
     void opcodesSystem(unsigned char x, unsigned char y, unsigned char n, unsigned char nn, unsigned nnn);
     void callOverflow();
     // XO-Chip's own instructions (Chip8XoChip.cpp).
@@ -414,6 +424,12 @@ protected:
             writeStaleRows();
     }
     void writeStaleRows() const;
+    // Whether CHIP-8 and SCHIP sprites can go straight into the pixel bits: the presented buffer
+    // shows the drawing one, and the bits stand for the whole picture in the theme's colours.
+    bool spritesOnBits() const;
+    // DXYN straight into the bits, when spritesOnBits(); false (and nothing changed) when the
+    // sprite's bytes are not all in memory.
+    bool drawOnBits(unsigned char x, unsigned char y, unsigned char n);
     // The expansion table in these colours; rows still to be written from the old table are first.
     void prepareExpansion(const TCOLOR& colors);
     // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.

@@ -21,11 +21,81 @@ void Chip8::tickTimers()
     tickWait = false;
 }
 
+// The register arithmetic of 8XYN; false for an N that names none (nothing changes then).
+// run() inlines it in its loop.
+inline __attribute__((always_inline)) bool Chip8::calcRegisters(unsigned char n, unsigned char x, unsigned char y)
+{
+    // The operands are read first, the result goes to VX, and the flag is written last: with X = F
+    // the flag is what VF holds afterwards, and an operand VF gives its value from before.
+    switch (n) {
+    case 0x0:
+        V[x] = V[y];
+        return true;
+    case 0x1:
+        V[x] |= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
+        return true;
+    case 0x2:
+        V[x] &= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
+        return true;
+    case 0x3:
+        V[x] ^= V[y];
+        if (quirks.vfReset)
+            V[0xF] = 0;
+        return true;
+    case 0x4: {
+        const unsigned sum = unsigned(V[x]) + V[y];
+        V[x] = static_cast<uint8_t>(sum);
+        V[0xF] = sum > 255 ? 1 : 0;
+        return true;
+    }
+    case 0x5: {
+        const uint8_t flag = V[x] >= V[y] ? 1 : 0;
+        V[x] = static_cast<uint8_t>(V[x] - V[y]);
+        V[0xF] = flag;
+        return true;
+    }
+    case 0x6: {
+        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
+        V[x] = static_cast<uint8_t>(source >> 1);
+        V[0xF] = source & 1;
+        return true;
+    }
+    case 0x7: {
+        const uint8_t flag = V[y] >= V[x] ? 1 : 0;
+        V[x] = static_cast<uint8_t>(V[y] - V[x]);
+        V[0xF] = flag;
+        return true;
+    }
+    case 0xE: {
+        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
+        V[x] = static_cast<uint8_t>(source << 1);
+        V[0xF] = source >> 7;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
+{
+    if (calcRegisters(n, x, y))
+        return;
+    faults |= FAULT_OPCODE;
+    printBacktrace();
+    message("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
+}
+
 void Chip8::execute(double) { run(1); }
 
-// The loop keeps PC, the opcode, the memory block and the trace position in locals: the
-// register stores (bytes, which may alias anything) cannot make the compiler reload them. Rare
-// instructions run out of line on the members, handed over before and taken back after.
+// The loop keeps PC, the opcode, the timers, the memory block and the trace position in locals:
+// the register stores (bytes, which may alias anything) cannot make the compiler reload them.
+// Rare instructions run out of line on the members (runOutOfLine), handed over before and
+// taken back after.
 Chip8::RunReport Chip8::run(unsigned limit)
 {
     RunReport report;
@@ -34,12 +104,11 @@ Chip8::RunReport Chip8::run(unsigned limit)
     running = true;
     inInstruction = true;
     const Chip8Types startType = type;
-    const bool mega = type == MCHIP8;
     const bool xo = type == XOCHIP;
     const bool sync = syncClock;
     // Every type but MegaChip presents at the end of each instruction: a drawing buffer changed
     // from outside is presented now, which the first instruction would do at its end.
-    if (!mega)
+    if (type != MCHIP8)
         presentIfChanged();
 
     const uint8_t* mem = _memory;
@@ -47,25 +116,11 @@ Chip8::RunReport Chip8::run(unsigned limit)
     uint32_t pc = PC;
     uint16_t op = opcode;
     uint64_t traced = traceTotal;
+    uint8_t dt = delayTimer;
+    uint8_t st = soundTimer;
     bool soundOn = false;
-    bool mayStop = false; // an out-of-line instruction may have changed the type or set a tick wait
-
-    const auto outOfLine = [&](auto&& instruction) {
-        PC = pc;
-        opcode = op;
-        traceTotal = traced;
-        faultReported = false;
-        instruction();
-        if (!mega)
-            presentIfChanged();
-        pc = PC;
-        mem = _memory;
-        memSize = memorySize;
-        traced = traceTotal;
-        mayStop = true;
-    };
-    const auto skip = [&] { pc += xo ? skipLength(pc) : 2; };
-
+    bool spritesToBits = spritesOnBits(); // only out-of-line instructions change it
+    bool waitForTick = false;             // the sprite just drawn waits for the next tick
     unsigned steps = 0;
     while (steps < limit) {
         if (uint64_t(pc) + 1 < memSize) {
@@ -74,7 +129,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
             faultReported = false;
             op = readMemS(pc); // reports the fault; 0000 then runs as the unknown opcode it is
         }
-        traces[traced++ & (TRACE_RING - 1)] = TraceEntry{pc, op, 0, TRACE_STEP};
+        recordStep(traces[traced++ & (TRACE_RING - 1)], pc, op);
         pc += 2;
 
         const unsigned char x = (op >> 8) & 0xF;
@@ -82,40 +137,36 @@ Chip8::RunReport Chip8::run(unsigned limit)
         const unsigned char n = op & 0xF;
         const unsigned char nn = op & 0xFF;
         const unsigned nnn = op & 0xFFF;
-
+        bool outOfLine = false;
         switch (op >> 12) {
         case 0x0:
-            outOfLine([&] { opcodesSystem(x, y, n, nn, nnn); });
+            outOfLine = true;
             break;
         case 0x1:
-            if (pc - 2 == 0x200 && nnn == 0x260 && !xo) {
-                outOfLine([&] {
-                    ChangeMachineType(HIRES_CHIP8, true);
-                    PC = 0x2C0;
-                });
-            } else {
+            if (pc - 2 == 0x200 && nnn == 0x260 && !xo)
+                outOfLine = true; // the switch to HiRes
+            else
                 pc = nnn;
-            }
             break;
         case 0x2:
             if (stack.size() < MAX_STACK_DEPTH) {
                 stack.push_back(static_cast<uint16_t>(pc));
                 pc = nnn;
             } else {
-                outOfLine([&] { callOverflow(); });
+                outOfLine = true;
             }
             break;
         case 0x3:
             if (V[x] == nn)
-                skip();
+                pc += xo ? skipLength(pc) : 2;
             break;
         case 0x4:
             if (V[x] != nn)
-                skip();
+                pc += xo ? skipLength(pc) : 2;
             break;
         case 0x5:
             if (xo)
-                outOfLine([&] { opcodesXoRange(x, y, n); });
+                outOfLine = true;
             else if (V[x] == V[y])
                 pc += 2;
             break;
@@ -126,14 +177,11 @@ Chip8::RunReport Chip8::run(unsigned limit)
             V[x] = static_cast<uint8_t>(V[x] + nn);
             break;
         case 0x8:
-            if ((0x40FFu >> n) & 1u) // 0-7 and E; the others are reported, with PC and the opcode
-                opcodesCalc(n, x, y);
-            else
-                outOfLine([&] { opcodesCalc(n, x, y); });
+            outOfLine = !calcRegisters(n, x, y); // the others are reported, with PC and the opcode
             break;
         case 0x9:
             if (V[x] != V[y])
-                skip();
+                pc += xo ? skipLength(pc) : 2;
             break;
         case 0xA:
             I = nnn;
@@ -145,51 +193,128 @@ Chip8::RunReport Chip8::run(unsigned limit)
             V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
             break;
         case 0xD:
-            outOfLine([&] {
-                if (xo)
-                    drawPlanes(V[x], V[y], n);
-                else
-                    drawScreen(V[x], V[y], n);
-                tickWait = quirks.displayWait;
-            });
+            if (spritesToBits && drawOnBits(V[x], V[y], n))
+                waitForTick = quirks.displayWait && sync;
+            else
+                outOfLine = true;
             break;
         case 0xE:
             if (nn == 0x9E || nn == 0xA1) {
                 if (getKey(V[x] & 0xF) == (nn == 0x9E))
-                    skip();
+                    pc += xo ? skipLength(pc) : 2;
             } else {
-                outOfLine([&] { opcodesKeyboard(nn, x); });
+                outOfLine = true;
             }
             break;
         default:
-            if (!xo && (nn == 0x07 || nn == 0x15 || nn == 0x18 || nn == 0x1E)) // no memory, no PC
+            if (xo)
+                outOfLine = true;
+            else if (nn == 0x07)
+                V[x] = dt;
+            else if (nn == 0x15)
+                dt = V[x];
+            else if (nn == 0x18)
+                st = V[x];
+            else if (nn == 0x1E) // no memory, no PC
                 opcodesOther(nn, x);
-            else if (xo)
-                outOfLine([&] { opcodesXoOther(nn, x); });
             else
-                outOfLine([&] { opcodesOther(nn, x); });
+                outOfLine = true;
             break;
         }
 
-        // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
-        if (!sync)
-            tickTimers();
-        soundOn |= soundTimer != 0;
         ++steps;
-        if (mayStop) {
-            if (tickWait || type != startType)
-                break;
-            mayStop = false;
+        if (outOfLine) {
+            PC = pc;
+            opcode = op;
+            traceTotal = traced;
+            delayTimer = dt;
+            soundTimer = st;
+            faultReported = false;
+            runOutOfLine(op);
+            if (type != MCHIP8)
+                presentIfChanged();
+            pc = PC;
+            mem = _memory;
+            memSize = memorySize;
+            traced = traceTotal;
+            dt = delayTimer;
+            st = soundTimer;
+            if (!sync)
+                tickWait = false; // the instruction's own tick follows
+            spritesToBits = spritesOnBits();
         }
+        // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
+        if (dt | st) {
+            if (!sync) {
+                dt = static_cast<uint8_t>(dt - (dt != 0));
+                st = static_cast<uint8_t>(st - (st != 0));
+            }
+            soundOn |= st != 0;
+        }
+        if (waitForTick) {
+            tickWait = true;
+            break;
+        }
+        if (outOfLine && (tickWait || type != startType))
+            break;
     }
 
     PC = pc;
     opcode = op;
     traceTotal = traced;
+    delayTimer = dt;
+    soundTimer = st;
     inInstruction = false;
     report.steps = steps;
     report.soundTimerOn = soundOn;
     return report;
+}
+
+// The instructions run() leaves to the members: those that change the screen, the type or
+// memory, and those that report.
+void Chip8::runOutOfLine(uint16_t op)
+{
+    const unsigned char x = (op >> 8) & 0xF;
+    const unsigned char y = (op >> 4) & 0xF;
+    const unsigned char n = op & 0xF;
+    const unsigned char nn = op & 0xFF;
+    const unsigned nnn = op & 0xFFF;
+    switch (op >> 12) {
+    case 0x0:
+        opcodesSystem(x, y, n, nn, nnn);
+        break;
+    case 0x1:
+        ChangeMachineType(HIRES_CHIP8, true);
+        PC = 0x2C0;
+        break;
+    case 0x2:
+        callOverflow();
+        break;
+    case 0x5:
+        opcodesXoRange(x, y, n);
+        break;
+    case 0x8:
+        opcodesCalc(n, x, y);
+        break;
+    case 0xD:
+        if (type == XOCHIP)
+            drawPlanes(V[x], V[y], n);
+        else
+            drawScreen(V[x], V[y], n);
+        tickWait = quirks.displayWait;
+        break;
+    case 0xE:
+        opcodesKeyboard(nn, x);
+        break;
+    case 0xF:
+        if (type == XOCHIP)
+            opcodesXoOther(nn, x);
+        else
+            opcodesOther(nn, x);
+        break;
+    default:
+        break;
+    }
 }
 
 void Chip8::opcodesSystem(unsigned char x, unsigned char y, unsigned char n, unsigned char nn, unsigned nnn)
@@ -324,67 +449,6 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
         faults |= FAULT_OPCODE;
         printBacktrace();
         message("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
-        break;
-    }
-}
-
-void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
-{
-    // The operands are read first, the result goes to VX, and the flag is written last: with X = F
-    // the flag is what VF holds afterwards, and an operand VF gives its value from before.
-    switch (n) {
-    case 0x0:
-        V[x] = V[y];
-        break;
-    case 0x1:
-        V[x] |= V[y];
-        if (quirks.vfReset)
-            V[0xF] = 0;
-        break;
-    case 0x2:
-        V[x] &= V[y];
-        if (quirks.vfReset)
-            V[0xF] = 0;
-        break;
-    case 0x3:
-        V[x] ^= V[y];
-        if (quirks.vfReset)
-            V[0xF] = 0;
-        break;
-    case 0x4: {
-        const unsigned sum = unsigned(V[x]) + V[y];
-        V[x] = static_cast<uint8_t>(sum);
-        V[0xF] = sum > 255 ? 1 : 0;
-        break;
-    }
-    case 0x5: {
-        const uint8_t flag = V[x] >= V[y] ? 1 : 0;
-        V[x] = static_cast<uint8_t>(V[x] - V[y]);
-        V[0xF] = flag;
-        break;
-    }
-    case 0x6: {
-        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
-        V[x] = static_cast<uint8_t>(source >> 1);
-        V[0xF] = source & 1;
-        break;
-    }
-    case 0x7: {
-        const uint8_t flag = V[y] >= V[x] ? 1 : 0;
-        V[x] = static_cast<uint8_t>(V[y] - V[x]);
-        V[0xF] = flag;
-        break;
-    }
-    case 0xE: {
-        const uint8_t source = quirks.shiftVX ? V[x] : V[y];
-        V[x] = static_cast<uint8_t>(source << 1);
-        V[0xF] = source >> 7;
-        break;
-    }
-    default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
         break;
     }
 }

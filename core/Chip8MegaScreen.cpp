@@ -226,6 +226,7 @@ void Chip8::setScreenAlpha(float alpha)
 {
     if (!(alpha > 0.0f && alpha < 1.0f) || !screen || !gfxBuffer)
         return;
+    syncPixels(); // an instruction of every type
     const uint32_t size = getScreenSizeOf();
     for (uint32_t p = 0; p < size; p += 4) {
         uint32_t cur = loadPixel(screen + p);

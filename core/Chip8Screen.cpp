@@ -201,6 +201,8 @@ void Chip8::flip()
 
 void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
 {
+    if (type != MCHIP8 && spritesOnBits() && drawOnBits(x, y, n))
+        return;
     V[0xF] = 0;
     if (type == MCHIP8) {
         if (spriteHeight == 0)
@@ -396,6 +398,32 @@ inline bool xorSprite(uint64_t (*bitRows)[2], const uint8_t* data, unsigned grou
 
 } // namespace
 
+bool Chip8::spritesOnBits() const
+{
+    if (type == MCHIP8 || type == XOCHIP || !mirrorsPresented() || !gfxBuffer || !pixelBitsValid || foreignRows
+        || !width || !height || height > PIXEL_BIT_ROWS)
+        return false;
+    const TCOLOR colors = getColor(colorTheme);
+    return pixelBitsForeground == colors.foreground && expansionColors.foreground == colors.foreground
+           && expansionColors.background == colors.background;
+}
+
+bool Chip8::drawOnBits(unsigned char x, unsigned char y, unsigned char n)
+{
+    const unsigned rows = n ? n : 16u;
+    const unsigned groups = n == 0 && extendedMode ? 2u : 1u;
+    const uint32_t index = I;
+    if (!_memory || index > memorySize || groups * rows > memorySize - index)
+        return false; // the bytes outside memory are read one by one, and the first fault reported
+    spriteWidth = static_cast<uint16_t>(8 * groups);
+    spriteHeight = static_cast<uint16_t>(rows);
+    const unsigned w = width < 128 ? width : 128;
+    const unsigned x0 = (width & (width - 1u)) == 0 ? x & (width - 1u) : x % width;
+    V[0xF] = xorSprite(pixelBits, _memory + index, groups, rows, x0, y, height, w == 128, quirks.wrapSprites) ? 1 : 0;
+    staleRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
+    return true;
+}
+
 // Every pixel of the sprite's span is written from the new bits (clear sprite bits included),
 // so that the buffer holds only the theme's two colours wherever a sprite went.
 void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
@@ -417,14 +445,6 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     // the first fault.
     const uint8_t* const memory = _memory && index <= memorySize && groups * rows <= memorySize - index ? _memory + index : nullptr;
 
-    // The usual case: the sprite's rows XORed into the bits, and the rows written when read.
-    // Not when a row holds colours from outside, which the bits cannot stand for.
-    if (mirror && foreignRows == 0 && memory && h <= PIXEL_BIT_ROWS) {
-        if (xorSprite(pixelBits, memory, groups, rows, x0, y, h, w == 128, wrap))
-            V[0xF] = 1;
-        staleRows = h >= 64 ? ~uint64_t(0) : (uint64_t(1) << h) - 1;
-        return;
-    }
     const bool onBits = mirror && foreignRows == 0;
     if (!onBits)
         syncPixels();

@@ -153,7 +153,12 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     sendMenuCommand(frame, BrixoFrame::idMenuPause);
     EXPECT_TRUE(frame->isPaused());
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Paused");
-    pumpEvents(50); // the worker stops at its next pass
+    // The worker stops at its next pass, which may be late on a busy machine.
+    ASSERT_TRUE(waitUntil([this] {
+        const int before = reg(0);
+        pumpEvents(20);
+        return reg(0) == before;
+    }));
     const int held = reg(0);
     pumpEvents(100);
     EXPECT_EQ(reg(0), held);
