@@ -403,7 +403,7 @@ protected:
     std::array<std::string, TRACE_RING> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
-    // pixel of the drawing buffer, bit c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
+    // pixel of the drawing buffer, bit 63 - c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
     // pixelBitsForeground. Derived from gfxBuffer; pixelBitsValid false means it is derived again
     // before the next sprite.
     static constexpr unsigned PIXEL_BIT_ROWS = 64;
@@ -432,7 +432,7 @@ protected:
     bool drawOnBits(unsigned char x, unsigned char y, unsigned char n);
     // The expansion table in these colours; rows still to be written from the old table are first.
     void prepareExpansion(const TCOLOR& colors);
-    // Eight pixels as they lie in the buffer (bit k: pixel k lit), for the colours below.
+    // Eight pixels as they lie in the buffer (bit 7 - k: pixel k lit), for the colours below.
     uint32_t expansion[256][8] = {};
     TCOLOR expansionColors = {0, 0};
     bool gfxDirty = true;                            // presented buffer may differ from the drawing one

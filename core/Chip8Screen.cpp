@@ -239,7 +239,7 @@ void Chip8::rebuildPixelBits(const TCOLOR& colors)
             uint32_t word;
             std::memcpy(&word, row + px * 4u, 4);
             if (word == lit)
-                pixelBits[py][px >> 6] |= uint64_t(1) << (px & 63);
+                pixelBits[py][px >> 6] |= uint64_t(1) << (63 - (px & 63));
             else if (word != unlit)
                 foreignRows |= uint64_t(1) << py;
         }
@@ -259,7 +259,7 @@ void Chip8::writeStaleRows() const
         uint8_t* const drawing = gfxBuffer + py * rowBytes;
         const uint64_t* bits = pixelBits[py];
         for (unsigned px = 0; px < w; px += 8)
-            std::memcpy(drawing + px * 4u, expansion[static_cast<uint8_t>(bits[px >> 6] >> (px & 63))], 32);
+            std::memcpy(drawing + px * 4u, expansion[static_cast<uint8_t>(bits[px >> 6] >> (56 - (px & 63)))], 32);
         std::memcpy(screen + py * rowBytes, drawing, rowBytes);
     }
     staleRows = 0;
@@ -279,41 +279,25 @@ void Chip8::rebuildExpansion(const TCOLOR& colors)
     const uint32_t bg = pixelWord(colors.background);
     for (unsigned b = 0; b < 256; ++b)
         for (unsigned k = 0; k < 8; ++k)
-            expansion[b][k] = (b >> k) & 1u ? fg : bg;
+            expansion[b][k] = (b >> (7 - k)) & 1u ? fg : bg;
     expansionColors = colors;
 }
 
 namespace {
 
-// The bits of a sprite byte in screen order: bit k is column k.
-struct ReversedBytes {
-    uint8_t value[256];
-    constexpr ReversedBytes() : value()
-    {
-        for (unsigned b = 0; b < 256; ++b) {
-            unsigned r = 0;
-            for (unsigned k = 0; k < 8; ++k)
-                r |= ((b >> k) & 1u) << (7 - k);
-            value[b] = static_cast<uint8_t>(r);
-        }
-    }
-};
-constexpr ReversedBytes REVERSED;
-
-} // namespace
-
-namespace {
-
-// The eight pixel bits of a row of pixel bits (two words) from column px on; past column 127 there are
-// no pixels, and their bits read as clear.
+// The eight pixel bits of a row of pixel bits (two words) from column px on, column px in bit 7;
+// past column 127 there are no pixels, and their bits read as clear.
 inline uint8_t bitsByte(const uint64_t* row, unsigned px)
 {
     const unsigned s = px & 63;
-    uint64_t bits = row[px >> 6] >> s;
+    uint64_t bits = row[px >> 6] << s;
     if (s > 56 && px < 64)
-        bits |= row[1] << (64 - s);
-    return static_cast<uint8_t>(bits);
+        bits |= row[1] >> (64 - s);
+    return static_cast<uint8_t>(bits >> 56);
 }
+
+// A sprite row (one byte, or two for 16 columns) in the order of the pixel bits: column 0 in bit 63.
+inline uint64_t spriteBits(unsigned first, unsigned second) { return (uint64_t(first) << 56) | (uint64_t(second) << 48); }
 
 } // namespace
 
@@ -321,51 +305,60 @@ namespace {
 
 enum class SpriteRows { Clipped, WrappedByMask, Wrapped };
 
-// XORs a sprite (one or two bytes a row, bit 7 leftmost) into rows of pixel bits of a screen 64
-// (one word) or 128 (two words) wide, and tells whether a lit pixel went out. A clipped sprite
-// ends at the bottom and right edges; a wrapped one goes on at the other side, and at row 0
-// again where y + r passes 255 (the same row as the mask gives when the height divides 256).
-template <bool Wide, SpriteRows Rows, unsigned Groups>
-__attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
-                   unsigned h)
+// XORs `count` rows of a sprite (one or two bytes a row, bit 7 leftmost) into consecutive rows of
+// pixel bits of a screen 64 (one word) or 128 (two words) wide, from `row` on; returns the lit
+// bits it turned off.
+template <bool Wide, bool Wrapped, unsigned Groups>
+inline uint64_t xorRowRun(uint64_t* row, const uint8_t* data, unsigned count, unsigned x0)
 {
     uint64_t hit = 0;
-    unsigned py = Rows == SpriteRows::WrappedByMask || (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h;
-    unsigned count = rows;
-    if (Rows == SpriteRows::Clipped && count > h - py)
-        count = h - py;
-    unsigned char sy = y;
-    for (unsigned r = 0; r < count; ++r, data += Groups) {
-        uint64_t* row;
-        if (Rows == SpriteRows::Clipped) {
-            row = bitRows[py + r];
-        } else if (Rows == SpriteRows::WrappedByMask) {
-            row = bitRows[(y + r) & (h - 1u)];
-        } else {
-            if (sy == 0 || py == h)
-                py = 0;
-            row = bitRows[py];
-            ++sy;
-            ++py;
-        }
-        uint64_t bits = REVERSED.value[data[0]];
-        if (Groups > 1)
-            bits |= uint64_t(REVERSED.value[data[1]]) << 8;
-        if (Wide) {
+#pragma GCC unroll 4
+    for (const uint8_t* end = data + count * Groups; data != end; data += Groups, row += 2) {
+        const uint64_t bits = spriteBits(data[0], Groups > 1 ? data[1] : 0);
+        if (Wide) { // the row as one number, column 0 in its top bit
             using Bits128 = unsigned __int128;
-            Bits128 placed = Bits128(bits) << x0;
-            if (Rows != SpriteRows::Clipped && x0)
-                placed |= Bits128(bits) >> (128 - x0);
-            const uint64_t low = static_cast<uint64_t>(placed);
-            const uint64_t high = static_cast<uint64_t>(placed >> 64);
-            hit |= (row[0] & low) | (row[1] & high);
-            row[0] ^= low;
-            row[1] ^= high;
+            const Bits128 sprite = Bits128(bits) << 64;
+            Bits128 placed = sprite >> x0;
+            if (Wrapped && x0)
+                placed |= sprite << (128 - x0);
+            const uint64_t left = static_cast<uint64_t>(placed >> 64);
+            const uint64_t right = static_cast<uint64_t>(placed);
+            hit |= (row[0] & left) | (row[1] & right);
+            row[0] ^= left;
+            row[1] ^= right;
         } else {
-            const uint64_t placed = Rows != SpriteRows::Clipped && x0 ? (bits << x0) | (bits >> (64 - x0)) : bits << x0;
+            const uint64_t placed = Wrapped && x0 ? (bits >> x0) | (bits << (64 - x0)) : bits >> x0;
             hit |= row[0] & placed;
             row[0] ^= placed;
         }
+    }
+    return hit;
+}
+
+// XORs a sprite into the rows of pixel bits and tells whether a lit pixel went out. A clipped
+// sprite ends at the bottom and right edges; a wrapped one goes on at the other side, and at row 0
+// again where y + r passes 255 (the same row as the mask gives when the height divides 256).
+template <bool Wide, SpriteRows Rows, unsigned Groups>
+__attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8_t* data, unsigned rows, unsigned x0,
+                                             unsigned char y, unsigned h)
+{
+    constexpr bool wrapped = Rows != SpriteRows::Clipped;
+    if (Rows != SpriteRows::Wrapped) {
+        // The rows down to the bottom edge, then (wrapped) the rest from the top.
+        const unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h;
+        const unsigned first = rows < h - py ? rows : h - py;
+        uint64_t hit = xorRowRun<Wide, wrapped, Groups>(bitRows[py], data, first, x0);
+        if (wrapped && first < rows)
+            hit |= xorRowRun<Wide, wrapped, Groups>(bitRows[0], data + first * Groups, rows - first, x0);
+        return hit != 0;
+    }
+    uint64_t hit = 0;
+    unsigned py = y % h;
+    unsigned char sy = y;
+    for (unsigned r = 0; r < rows; ++r, ++sy, ++py, data += Groups) {
+        if (sy == 0 || py == h)
+            py = 0;
+        hit |= xorRowRun<Wide, true, Groups>(bitRows[py], data, 1, x0);
     }
     return hit != 0;
 }
@@ -475,19 +468,16 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
         }
         uint64_t bits;
         if (memory) {
-            bits = REVERSED.value[memory[groups * r]];
-            if (groups > 1)
-                bits |= uint64_t(REVERSED.value[memory[groups * r + 1]]) << 8;
+            bits = spriteBits(memory[groups * r], groups > 1 ? memory[groups * r + 1] : 0);
         } else {
-            bits = REVERSED.value[readMemB(index + groups * r)];
-            if (groups > 1)
-                bits |= uint64_t(REVERSED.value[readMemB(index + groups * r + 1)]) << 8;
+            const unsigned first = readMemB(index + groups * r);
+            bits = spriteBits(first, groups > 1 ? readMemB(index + groups * r + 1) : 0);
         }
         if (py >= PIXEL_BIT_ROWS)
             continue;
         uint64_t placed[2] = {0, 0};
-        placed[word] = bits << shift;
-        const uint64_t carry = shift ? bits >> (64 - shift) : 0;
+        placed[word] = bits >> shift;
+        const uint64_t carry = shift ? bits << (64 - shift) : 0;
         if (word + 1 < words)
             placed[word + 1] = carry;
         else if (wrap)
@@ -627,23 +617,19 @@ void Chip8::scrollPixelBits(int dx, int dy)
     if (dx == 0)
         return;
     const unsigned shift = unsigned(dx > 0 ? dx : -dx);
+    // Towards higher columns is towards lower bits.
     for (int i = 0; i < h; ++i) {
         uint64_t* row = pixelBits[i];
         if (shift >= w) {
             row[0] = row[1] = 0;
         } else if (w == 64) {
-            row[0] = dx > 0 ? row[0] << shift : row[0] >> shift;
-        } else if (shift >= 64) {
-            const uint64_t low = row[0];
-            const uint64_t high = row[1];
-            row[0] = dx > 0 ? 0 : high >> (shift - 64);
-            row[1] = dx > 0 ? low << (shift - 64) : 0;
-        } else if (dx > 0) { // towards higher columns
-            row[1] = (row[1] << shift) | (row[0] >> (64 - shift));
-            row[0] <<= shift;
+            row[0] = dx > 0 ? row[0] >> shift : row[0] << shift;
         } else {
-            row[0] = (row[0] >> shift) | (row[1] << (64 - shift));
-            row[1] >>= shift;
+            using Bits128 = unsigned __int128;
+            Bits128 both = (Bits128(row[0]) << 64) | row[1];
+            both = dx > 0 ? both >> shift : both << shift;
+            row[0] = static_cast<uint64_t>(both >> 64);
+            row[1] = static_cast<uint64_t>(both);
         }
     }
 }
