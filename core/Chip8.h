@@ -425,11 +425,30 @@ protected:
     }
     void writeStaleRows() const;
     // Whether CHIP-8 and SCHIP sprites can go straight into the pixel bits: the presented buffer
-    // shows the drawing one, and the bits stand for the whole picture in the theme's colours.
-    bool spritesOnBits() const;
-    // DXYN straight into the bits, when spritesOnBits(); false (and nothing changed) when the
-    // sprite's bytes are not all in memory.
-    bool drawOnBits(unsigned char x, unsigned char y, unsigned char n);
+    // shows the drawing one, and the bits stand for the whole picture in the theme's colours. If
+    // so, the functions for this screen are chosen.
+    bool prepareSpritesOnBits();
+    // XORs a sprite into rows of pixel bits and tells whether a lit pixel went out: one for
+    // sprites a byte wide, one for two, on the screen of the last prepareSpritesOnBits().
+    using XorRows = bool (*)(uint64_t (*)[2], const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
+                             unsigned h);
+    XorRows xorRows[2] = {};
+    uint64_t allRows = 0; // the screen's rows, as staleRows bits
+    // DXYN straight into the bits, after prepareSpritesOnBits(); false (and nothing changed) when
+    // the sprite's bytes are not all in memory.
+    bool drawOnBits(unsigned char x, unsigned char y, unsigned char n)
+    {
+        const unsigned rows = n ? n : 16u;
+        const unsigned groups = n == 0 && extendedMode ? 2u : 1u;
+        const uint32_t index = I;
+        if (index > memorySize || groups * rows > memorySize - index)
+            return false; // the bytes outside memory are read one by one, and the first fault reported
+        spriteWidth = static_cast<uint16_t>(8 * groups);
+        spriteHeight = static_cast<uint16_t>(rows);
+        V[0xF] = xorRows[groups - 1](pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
+        staleRows = allRows;
+        return true;
+    }
     // The expansion table in these colours; rows still to be written from the old table are first.
     void prepareExpansion(const TCOLOR& colors);
     // Eight pixels as they lie in the buffer (bit 7 - k: pixel k lit), for the colours below.

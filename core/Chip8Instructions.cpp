@@ -92,6 +92,31 @@ void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
 
 void Chip8::execute(double) { run(1); }
 
+namespace {
+
+// The delay and sound timers within a batch: their values after `base` steps. With the timers
+// ticking once per instruction they run down from there, and are worked out only where read.
+struct BatchTimers {
+    uint8_t delay;
+    uint8_t sound;
+    unsigned tick; // 1 when each instruction ticks, else 0
+    unsigned base = 0;
+    bool soundOn = false; // the sound timer was non-zero after a step
+
+    // The values after `steps` steps.
+    void settle(unsigned steps)
+    {
+        if (steps > base && sound > tick)
+            soundOn = true; // after the first of those steps at least
+        const unsigned elapsed = (steps - base) * tick;
+        delay = static_cast<uint8_t>(delay > elapsed ? delay - elapsed : 0);
+        sound = static_cast<uint8_t>(sound > elapsed ? sound - elapsed : 0);
+        base = steps;
+    }
+};
+
+} // namespace
+
 // The loop keeps PC, the opcode, the timers, the memory block and the trace position in locals:
 // the register stores (bytes, which may alias anything) cannot make the compiler reload them.
 // Rare instructions run out of line on the members (runOutOfLine), handed over before and
@@ -116,10 +141,8 @@ Chip8::RunReport Chip8::run(unsigned limit)
     uint32_t pc = PC;
     uint16_t op = opcode;
     uint64_t traced = traceTotal;
-    uint8_t dt = delayTimer;
-    uint8_t st = soundTimer;
-    bool soundOn = false;
-    bool spritesToBits = spritesOnBits(); // only out-of-line instructions change it
+    BatchTimers timers{delayTimer, soundTimer, sync ? 0u : 1u};
+    bool spritesToBits = prepareSpritesOnBits(); // only out-of-line instructions change it
     bool waitForTick = false;             // the sprite just drawn waits for the next tick
     unsigned steps = 0;
     while (steps < limit) {
@@ -140,7 +163,12 @@ Chip8::RunReport Chip8::run(unsigned limit)
         bool outOfLine = false;
         switch (op >> 12) {
         case 0x0:
-            outOfLine = true;
+            if (op == 0x00EE && !stack.empty()) {
+                pc = stack.back();
+                stack.pop_back();
+            } else {
+                outOfLine = true;
+            }
             break;
         case 0x1:
             if (pc - 2 == 0x200 && nnn == 0x260 && !xo)
@@ -209,26 +237,30 @@ Chip8::RunReport Chip8::run(unsigned limit)
         default:
             if (xo)
                 outOfLine = true;
-            else if (nn == 0x07)
-                V[x] = dt;
-            else if (nn == 0x15)
-                dt = V[x];
-            else if (nn == 0x18)
-                st = V[x];
-            else if (nn == 0x1E) // no memory, no PC
+            else if (nn == 0x07 || nn == 0x15 || nn == 0x18) {
+                timers.settle(steps); // this instruction's tick is still to come
+                if (nn == 0x07)
+                    V[x] = timers.delay;
+                else if (nn == 0x15)
+                    timers.delay = V[x];
+                else
+                    timers.sound = V[x];
+            } else if (nn == 0x1E || nn == 0x29 || nn == 0x30) // no memory, no PC
                 opcodesOther(nn, x);
+            else if ((nn == 0x33 && uint64_t(I) + 2 < memSize) || ((nn == 0x55 || nn == 0x65) && uint64_t(I) + x < memSize))
+                opcodesOther(nn, x); // inside memory: no fault to report
             else
                 outOfLine = true;
             break;
         }
 
-        ++steps;
         if (outOfLine) {
             PC = pc;
             opcode = op;
             traceTotal = traced;
-            delayTimer = dt;
-            soundTimer = st;
+            timers.settle(steps);
+            delayTimer = timers.delay;
+            soundTimer = timers.sound;
             faultReported = false;
             runOutOfLine(op);
             if (type != MCHIP8)
@@ -237,20 +269,15 @@ Chip8::RunReport Chip8::run(unsigned limit)
             mem = _memory;
             memSize = memorySize;
             traced = traceTotal;
-            dt = delayTimer;
-            st = soundTimer;
+            timers.delay = delayTimer;
+            timers.sound = soundTimer;
             if (!sync)
                 tickWait = false; // the instruction's own tick follows
-            spritesToBits = spritesOnBits();
+            const unsigned group = op >> 12u;
+            if (group == 0x0 || group == 0x1 || group == 0xD) // the screen, its type, the pixel bits
+                spritesToBits = prepareSpritesOnBits();
         }
-        // With the 60 Hz clock the host ticks the timers on its own schedule (tickTimers).
-        if (dt | st) {
-            if (!sync) {
-                dt = static_cast<uint8_t>(dt - (dt != 0));
-                st = static_cast<uint8_t>(st - (st != 0));
-            }
-            soundOn |= st != 0;
-        }
+        ++steps; // and with the 60 Hz clock off, its tick
         if (waitForTick) {
             tickWait = true;
             break;
@@ -262,11 +289,12 @@ Chip8::RunReport Chip8::run(unsigned limit)
     PC = pc;
     opcode = op;
     traceTotal = traced;
-    delayTimer = dt;
-    soundTimer = st;
+    timers.settle(steps);
+    delayTimer = timers.delay;
+    soundTimer = timers.sound;
     inInstruction = false;
     report.steps = steps;
-    report.soundTimerOn = soundOn;
+    report.soundTimerOn = timers.soundOn;
     return report;
 }
 

@@ -201,7 +201,7 @@ void Chip8::flip()
 
 void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
 {
-    if (type != MCHIP8 && spritesOnBits() && drawOnBits(x, y, n))
+    if (type != MCHIP8 && prepareSpritesOnBits() && drawOnBits(x, y, n))
         return;
     V[0xF] = 0;
     if (type == MCHIP8) {
@@ -363,57 +363,36 @@ __attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8
     return hit != 0;
 }
 
-template <bool Wide, SpriteRows Rows>
-bool xorSpriteGroups(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
-                     unsigned char y, unsigned h)
-{
-    return groups > 1 ? xorSpriteRows<Wide, Rows, 2>(bitRows, data, rows, x0, y, h)
-                      : xorSpriteRows<Wide, Rows, 1>(bitRows, data, rows, x0, y, h);
-}
+using RowsFunction = bool (*)(uint64_t (*)[2], const uint8_t*, unsigned, unsigned, unsigned char, unsigned);
 
+// The function for sprites of `groups` bytes a row on a screen of this kind.
 template <bool Wide>
-bool xorSpriteWide(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
-                   unsigned char y, unsigned h, bool wrap)
+RowsFunction xorRowsFor(unsigned groups, unsigned h, bool wrap)
 {
     if (!wrap)
-        return xorSpriteGroups<Wide, SpriteRows::Clipped>(bitRows, data, groups, rows, x0, y, h);
+        return groups > 1 ? xorSpriteRows<Wide, SpriteRows::Clipped, 2> : xorSpriteRows<Wide, SpriteRows::Clipped, 1>;
     if ((h & (h - 1u)) == 0)
-        return xorSpriteGroups<Wide, SpriteRows::WrappedByMask>(bitRows, data, groups, rows, x0, y, h);
-    return xorSpriteGroups<Wide, SpriteRows::Wrapped>(bitRows, data, groups, rows, x0, y, h);
-}
-
-inline bool xorSprite(uint64_t (*bitRows)[2], const uint8_t* data, unsigned groups, unsigned rows, unsigned x0,
-                      unsigned char y, unsigned h, bool wide, bool wrap)
-{
-    return wide ? xorSpriteWide<true>(bitRows, data, groups, rows, x0, y, h, wrap)
-                : xorSpriteWide<false>(bitRows, data, groups, rows, x0, y, h, wrap);
+        return groups > 1 ? xorSpriteRows<Wide, SpriteRows::WrappedByMask, 2>
+                          : xorSpriteRows<Wide, SpriteRows::WrappedByMask, 1>;
+    return groups > 1 ? xorSpriteRows<Wide, SpriteRows::Wrapped, 2> : xorSpriteRows<Wide, SpriteRows::Wrapped, 1>;
 }
 
 } // namespace
 
-bool Chip8::spritesOnBits() const
+bool Chip8::prepareSpritesOnBits()
 {
     if (type == MCHIP8 || type == XOCHIP || !mirrorsPresented() || !gfxBuffer || !pixelBitsValid || foreignRows
-        || !width || !height || height > PIXEL_BIT_ROWS)
+        || !width || !height || height > PIXEL_BIT_ROWS || (width & (width - 1u)) != 0)
         return false;
     const TCOLOR colors = getColor(colorTheme);
-    return pixelBitsForeground == colors.foreground && expansionColors.foreground == colors.foreground
-           && expansionColors.background == colors.background;
-}
-
-bool Chip8::drawOnBits(unsigned char x, unsigned char y, unsigned char n)
-{
-    const unsigned rows = n ? n : 16u;
-    const unsigned groups = n == 0 && extendedMode ? 2u : 1u;
-    const uint32_t index = I;
-    if (!_memory || index > memorySize || groups * rows > memorySize - index)
-        return false; // the bytes outside memory are read one by one, and the first fault reported
-    spriteWidth = static_cast<uint16_t>(8 * groups);
-    spriteHeight = static_cast<uint16_t>(rows);
-    const unsigned w = width < 128 ? width : 128;
-    const unsigned x0 = (width & (width - 1u)) == 0 ? x & (width - 1u) : x % width;
-    V[0xF] = xorSprite(pixelBits, _memory + index, groups, rows, x0, y, height, w == 128, quirks.wrapSprites) ? 1 : 0;
-    staleRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
+    if (pixelBitsForeground != colors.foreground || expansionColors.foreground != colors.foreground
+        || expansionColors.background != colors.background)
+        return false;
+    const bool wide = width == 128;
+    for (unsigned groups = 1; groups <= 2; ++groups)
+        xorRows[groups - 1] = wide ? xorRowsFor<true>(groups, height, quirks.wrapSprites)
+                                   : xorRowsFor<false>(groups, height, quirks.wrapSprites);
+    allRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
     return true;
 }
 
