@@ -234,7 +234,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
                 outOfLine = true;
             }
             break;
-        default:
+        case 0xF:
             if (xo)
                 outOfLine = true;
             else if (nn == 0x07 || nn == 0x15 || nn == 0x18) {
@@ -252,6 +252,8 @@ Chip8::RunReport Chip8::run(unsigned limit)
             else
                 outOfLine = true;
             break;
+        default:
+            __builtin_unreachable(); // op >> 12 is a nibble
         }
 
         if (outOfLine) {
