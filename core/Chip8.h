@@ -446,8 +446,21 @@ protected:
         spriteWidth = static_cast<uint16_t>(8 * groups);
         spriteHeight = static_cast<uint16_t>(rows);
         V[0xF] = xorRows[groups - 1](pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
-        staleRows = allRows;
+        staleRows |= rowsOfSprite(y, rows);
         return true;
+    }
+    // The rows a sprite of `rows` rows at y covers (all of them on a height that does not divide 256).
+    uint64_t rowsOfSprite(unsigned char y, unsigned rows) const
+    {
+        const unsigned h = height;
+        if ((h & (h - 1u)) != 0 || rows >= h)
+            return allRows;
+        const unsigned py = y & (h - 1u);
+        const unsigned first = rows < h - py ? rows : h - py;
+        uint64_t covered = ((uint64_t(1) << first) - 1) << py; // first < 64 here, as rows < h <= 64
+        if (quirks.wrapSprites && first < rows)
+            covered |= (uint64_t(1) << (rows - first)) - 1;
+        return covered;
     }
     // The expansion table in these colours; rows still to be written from the old table are first.
     void prepareExpansion(const TCOLOR& colors);
