@@ -162,6 +162,27 @@ TEST(Quirks, DisplayWaitEndsAFrameOfTheFrameClock)
     EXPECT_EQ(8, chip.getDelayTimer());
 }
 
+// The frame clock's batches take the steps its single steps take: frames that end at a sprite
+// under the display wait, and steps in which the machine waits for its tick.
+TEST(Quirks, FrameClockBatchesMatchItsSingleSteps)
+{
+    PresetMachine single("originalChip8"), batched("originalChip8");
+    FrameClock singleClock(7), batchedClock(7);
+    for (PresetMachine* chip : {&single, &batched}) {
+        chip->SetSyncClockToOriginal(true);
+        chip->loadWords({0x603C, 0xF015, 0xF018, 0x7101, 0xD011, 0x7201, 0x3205, 0x1206, 0xF307, 0x1200});
+    }
+    for (unsigned chunk : {1u, 3u, 7u, 13u, 2u, 40u, 5u, 100u}) {
+        for (unsigned i = 0; i < chunk; ++i)
+            singleClock.step(single);
+        EXPECT_EQ(chunk, batchedClock.run(batched, chunk));
+        std::vector<uint8_t> a, b;
+        single.captureState(a);
+        batched.captureState(b);
+        ASSERT_EQ(a, b) << "after a chunk of " << chunk;
+    }
+}
+
 TEST(Quirks, KeyWaitOnPressOrOnRelease)
 {
     for (const QuirkCase& c : {QuirkCase{"brixo", 0}, QuirkCase{"modernChip8", 0}, QuirkCase{"originalChip8", 1}}) {
