@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,29 +81,59 @@ unsigned long costOfNext(Chip8& m)
     if (pc + 1 >= memory)
         return faultCost;
     const unsigned op = m.readMemS(pc);
-    const bool mega = m.getType() == MCHIP8;
-    const unsigned long screenPixels = unsigned(m.getWidth()) * m.getHeight();
     auto outside = [memory](unsigned long first, unsigned long count) {
         const unsigned long end = first + count;
         return end <= memory ? 0ul : end - std::max<unsigned long>(first, memory);
     };
-    if ((op & 0xF000) == 0xD000) {
-        if (!mega)
+    switch (op >> 12) {
+    case 0x0: {
+        if ((op & 0xFF00) == 0x0600) { // digitised sound: the samples are copied out of memory
+            const uint32_t i = m.getI();
+            const unsigned long count = (unsigned long)m.readMemS(i + 2) * 256 + m.readMemB(i + 4);
+            return count / 16 + faultCost * (30 + outside(i + 10ul, count));
+        }
+        // Clears, scrolls, type changes, screen alpha; blends cost more.
+        const unsigned long screenPixels = unsigned(m.getWidth()) * m.getHeight();
+        return (m.getType() == MCHIP8 ? 2 : 1) * screenPixels + faultCost;
+    }
+    case 0xD: {
+        if (m.getType() != MCHIP8)
             return 32 + faultCost * outside(m.getI(), 32);
         const unsigned long w = m.getSpriteWidth() ? m.getSpriteWidth() : 256;
         const unsigned long h = m.getSpriteHeight() ? m.getSpriteHeight() : 256;
         return 2 * w * h + faultCost * outside(m.getI(), w * h); // a blend per pixel
     }
-    if ((op & 0xFF00) == 0x0600) { // digitised sound: the samples are copied out of memory
-        const uint32_t i = m.getI();
-        const unsigned long count = (unsigned long)m.readMemS(i + 2) * 256 + m.readMemB(i + 4);
-        return count / 16 + faultCost * (30 + outside(i + 10ul, count));
+    case 0xF: {
+        const unsigned low = op & 0xFF;
+        if (low == 0x55 || low == 0x65 || low == 0x33)
+            return 1 + faultCost * outside(m.getI(), 16);
+        return 1;
     }
-    if ((op & 0xF000) == 0x0000) // clears, scrolls, type changes, screen alpha; blends cost more
-        return (mega ? 2 : 1) * screenPixels + faultCost;
-    if ((op & 0xF0FF) == 0xF055 || (op & 0xF0FF) == 0xF065 || (op & 0xF0FF) == 0xF033)
-        return 1 + faultCost * outside(m.getI(), 16);
-    return 1;
+    default:
+        return 1;
+    }
+}
+
+// One machine for every input, put back before each input into the state of a new machine
+// (random generator included, so that an input runs the same way every time) and the default
+// colours: building a machine allocates both screen blocks, which costs more than a short run.
+Chip8& pristineMachine()
+{
+    static Chip8 machine;
+    static const std::vector<uint8_t> fresh = [] {
+        machine.setMessageOutput(nullptr); // nobody reads the diagnostics of a random program
+        std::vector<uint8_t> state;
+        machine.captureState(state);
+        return state;
+    }();
+    // The default colours again, without recolouring the pictures: the restore overwrites both
+    // with those of the new machine, which are in these colours.
+    machine.BaseCHIP8::setColorTheme(CT_DEFAULT);
+    machine.BaseCHIP8::setInverseColor(false);
+    std::string error;
+    if (!machine.restoreState(fresh.data(), fresh.size(), error))
+        std::abort();
+    return machine;
 }
 
 } // namespace
@@ -124,8 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* rom = reinterpret_cast<const char*>(data + offset);
     const unsigned romLength = static_cast<unsigned>(size - offset);
 
-    Chip8 machine;
-    machine.setMessageOutput(nullptr); // nobody reads the diagnostics of a random program
+    Chip8& machine = pristineMachine();
     machine.setExtendedMode((options & 0xC0) == 0xC0);
     if (options & 0x20)
         machine.loadKeypad();
@@ -142,11 +172,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (; nextEvent < events.size() && events[nextEvent].step == step; ++nextEvent) {
             const Event& e = events[nextEvent];
             if (e.colourChange) {
-                // Recolouring visits the whole screen.
+                // As the window does, a colour is applied only when it differs from the
+                // machine's; each recolouring visits the whole screen.
                 const unsigned long pixels = unsigned(machine.getWidth()) * machine.getHeight();
-                budget = budget > pixels ? budget - pixels : 0;
-                machine.setColorTheme(static_cast<Chip8ColorTheme>(options & 0x07));
-                machine.setInverseColor((options & 0x08) != 0);
+                const auto theme = static_cast<Chip8ColorTheme>(options & 0x07);
+                const bool inverse = (options & 0x08) != 0;
+                if (theme != machine.getColorTheme()) {
+                    budget = budget > pixels ? budget - pixels : 0;
+                    machine.setColorTheme(theme);
+                }
+                if (inverse != machine.getInverseColor()) {
+                    budget = budget > pixels ? budget - pixels : 0;
+                    machine.setInverseColor(inverse);
+                }
             } else {
                 machine.setKey(e.key, e.pressed);
             }
