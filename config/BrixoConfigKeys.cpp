@@ -33,19 +33,48 @@ constexpr int kDefaultSecondKeys[BrixoConfig::KEY_COUNT] = {
 
 const char* const kNoKeyText = "NONE";
 
+const wxString& generalProfile()
+{
+    static const wxString name("General");
+    return name;
+}
+
+// Whether the text starts with "JOY" in any case (what Left(3).Upper() == "JOY" tells, without
+// the two strings).
 bool isControllerText(const wxString& text)
 {
-    return text.Left(3).Upper() == "JOY";
+    if (text.length() < 3) return false;
+    auto it = text.begin();
+    for (const char letter : {'J', 'O', 'Y'}) {
+        if (wxToupper(*it) != wxUniChar(letter)) return false;
+        ++it;
+    }
+    return true;
+}
+
+// "Keys/<profile>/<name><n>": built by appending, since formatting the path takes a large share
+// of loading a profile (32 paths, and as many again for "General").
+wxString bindingPath(const wxString& profile, const wxChar* name, int n)
+{
+    wxString path;
+    path.reserve(profile.length() + 12);
+    path += wxS("Keys/");
+    path += profile;
+    path += wxS('/');
+    path += name;
+    if (n >= 10) path += wxUniChar('0' + n / 10);
+    path += wxUniChar('0' + n % 10);
+    return path;
 }
 
 wxString keyPath(const wxString& profile, int n)
 {
-    return wxString::Format("Keys/%s/%d", profile, n);
+    return bindingPath(profile, wxS(""), n);
 }
 
 wxString secondKeyPath(const wxString& profile, int n)
 {
-    return wxString::Format("Keys/%s/Alt%d", profile, n);
+    return bindingPath(profile, wxS("Alt"), n);
 }
 
 // Letters read back as lower-case codes; key events carry the upper-case ones.
@@ -83,7 +112,10 @@ TextRead hostKeyFromText(const wxString& text, int& code)
     const char* locale = std::setlocale(LC_CTYPE, nullptr);
     std::string key = locale ? locale : "";
     key += '\n';
-    key += text.utf8_string();
+    if (text.IsAscii()) // the usual key names: their UTF-8 form is their characters
+        for (const wxUniChar c : text) key += static_cast<char>(c.GetValue());
+    else
+        key += text.utf8_string();
     {
         std::lock_guard<std::mutex> hold(lock);
         const auto found = known.find(key);
@@ -105,7 +137,8 @@ TextRead hostKeyFromText(const wxString& text, int& code)
 // A stored text of a host key or a controller input; "NONE" only where `noneAllowed`.
 TextRead codeFromText(const wxString& text, bool noneAllowed, int& code)
 {
-    if (noneAllowed && text == kNoKeyText) {
+    static const wxString noKeyText(kNoKeyText);
+    if (noneAllowed && text == noKeyText) {
         code = BrixoConfig::NO_KEY;
         return TextRead::Ok;
     }
@@ -141,12 +174,14 @@ BrixoConfig::BindingsRead BrixoConfig::readBindings(const wxString& profile, int
 {
     fallback = false;
     controllerBound = false;
+    // A binding that "General" itself lacks is not looked up there a second time.
+    const bool general = profile == generalProfile();
     bool secondIsDefault[KEY_COUNT] = {};
     for (int n = 0; n < KEY_COUNT; ++n) {
         wxString text = readString(keyPath(profile, n));
         if (text.empty()) {
             fallback = true;
-            text = readString(keyPath("General", n));
+            if (!general) text = readString(keyPath(generalProfile(), n));
         }
         int code = 0;
         switch (codeFromText(text, false, code)) {
@@ -160,7 +195,7 @@ BrixoConfig::BindingsRead BrixoConfig::readBindings(const wxString& profile, int
         text = readString(secondKeyPath(profile, n));
         if (text.empty()) {
             fallback = true;
-            text = readString(secondKeyPath("General", n));
+            if (!general) text = readString(secondKeyPath(generalProfile(), n));
         }
         if (text.empty()) {
             second[n] = kDefaultSecondKeys[n];
@@ -220,12 +255,12 @@ bool BrixoConfig::loadKeyboard(const wxString& profile)
 
 void BrixoConfig::saveKeyboard(const wxString& profile)
 {
-    const bool general = profile == "General";
+    const bool general = profile == generalProfile();
     int32_t first[KEY_COUNT];
     int32_t second[KEY_COUNT];
     if (!general) {
         bool fallback, controllerBound;
-        if (readBindings("General", first, second, fallback, controllerBound) != BindingsRead::Ok) {
+        if (readBindings(generalProfile(), first, second, fallback, controllerBound) != BindingsRead::Ok) {
             // "General" itself does not read: the profile keeps every binding of its own.
             for (int n = 0; n < KEY_COUNT; ++n) first[n] = second[n] = INT32_MIN;
         }
