@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr unsigned kInstructionsPerSecond = 1760;
+constexpr unsigned kStepsPerFrame = kInstructionsPerSecond / 60; // the window's 60 frames a second
+
 struct Event {
     unsigned step;
     unsigned char key;
@@ -198,8 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (budget == 0 || cost > budget)
             break;
         budget -= cost;
-        machine.execute(1000.0 / 1760.0);
-        if ((step & 7) == 0 || cost > 1)
+        machine.execute(1000.0 / kInstructionsPerSecond);
+        // The window reads the machine once a frame, with the changes of a frame's
+        // instructions piled up in between.
+        if (step % kStepsPerFrame == kStepsPerFrame - 1)
             sink += readLikeTheWindow(machine);
         // The rest of the budget would bring nothing new once nothing is left to come from
         // outside and the machine sits on a jump to itself with both timers run down, or
