@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k) {
         if (cfg->getKeyIsJoy(k) != (cfg->getKey(k) < 0))
             std::abort();
-        sum += cfg->getKey(k) + cfg->getSecondKey(k);
+        sum += unsigned(cfg->getKey(k)) + unsigned(cfg->getSecondKey(k)); // controller codes reach INT_MIN
     }
     // A ROM profile of the input (the seeds name one "rom.ch8"), as opening that ROM reads it.
     cfg->loadKeyProfile("rom.ch8");

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sum += ratio;
     }
     for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k)
-        sum += cfg->getKey(k) + cfg->getKeyIsJoy(k) + cfg->getSecondKey(k);
+        sum += unsigned(cfg->getKey(k)) + cfg->getKeyIsJoy(k) + unsigned(cfg->getSecondKey(k));
 
     cfg->saveConfig("General");
     // A ROM profile of the input (the seeds name one "rom.ch8") and one made from "General",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the configuration fuzz target (brixo-fuzz-config) into this
 folder: a complete store as a first start writes it, one with controller bindings and odd
-values, one with second bindings and controller texts whose numbers do not fit, and a damaged one. Run it again after changing them: python3 make_seeds.py
+values, one with second bindings and controller texts whose numbers do not fit, one bound to the
+last controller number, and a damaged one. Run it again after changing them: python3 make_seeds.py
 """
 import os
 
@@ -49,6 +50,9 @@ SEEDS = {
         [("General", SECOND_KEYS),
          ("rom.ch8", ["NONE", "JOY_1_BTN_69", "JOY_0_BTN_70", "JOY_21474835_UP", "JOY_21474836_UP", None, "q",
                       "none", None, None, None, None, None, None, None, "JOY_0_BTN_-1"])]),
+    # Every binding of "General" on the last controller number there is: codes near INT_MIN.
+    "last-controller.conf": store(
+        BASE, [("General", ["JOY_21474835_UP"] * 16)], RATIOS, [("General", ["JOY_21474835_BTN_69"] * 16)]),
     "damaged.conf": b"FirstInit=1\nSound=yes\n[Keys/General]\n0=xyz\n1=\n[FrequencyRatio\nChip-8=3\x00\xff\n[[\n=\nSpeed",
 }
 
