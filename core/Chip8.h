@@ -138,6 +138,8 @@ public:
     // Where the diagnostics and traces go: standard output unless changed. With nullptr they
     // are dropped before they are formatted (a fuzzer or batch run that reads none of them).
     void setMessageOutput(FILE* out) { messageOut = out; }
+    // CXNN's random numbers start from this seed instead of the clock's: a run that can be repeated.
+    void seedRandom(uint32_t seed) { randomGenerator.seed(seed); }
     FILE* getMessageOutput() const { return messageOut; }
 
     // Turns the loaded program's machine into an XO-Chip: 64 KiB of memory (the program and the

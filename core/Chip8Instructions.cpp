@@ -138,15 +138,19 @@ Chip8::RunReport Chip8::run(unsigned limit)
 
     const uint8_t* mem = _memory;
     uint32_t memSize = memorySize;
+    // PC below this: both opcode bytes are in memory.
+    uint32_t fetchLimit = memSize ? memSize - 1 : 0;
     uint32_t pc = PC;
     uint16_t op = opcode;
     uint64_t traced = traceTotal;
     BatchTimers timers{delayTimer, soundTimer, sync ? 0u : 1u};
-    bool spritesToBits = prepareSpritesOnBits(); // only out-of-line instructions change it
+    // Whether sprites go straight into the pixel bits: worked out at the first sprite, and again
+    // after the out-of-line instructions that may change it.
+    enum class BitsDraw : uint8_t { Unknown, Yes, No } bitsDraw = BitsDraw::Unknown;
     bool waitForTick = false;             // the sprite just drawn waits for the next tick
     unsigned steps = 0;
     while (steps < limit) {
-        if (uint64_t(pc) + 1 < memSize) {
+        if (pc < fetchLimit) {
             op = static_cast<uint16_t>((mem[pc] << 8) | mem[pc + 1]);
         } else {
             faultReported = false;
@@ -221,7 +225,9 @@ Chip8::RunReport Chip8::run(unsigned limit)
             V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
             break;
         case 0xD:
-            if (spritesToBits && drawOnBits(V[x], V[y], n))
+            if (bitsDraw == BitsDraw::Unknown)
+                bitsDraw = prepareSpritesOnBits() ? BitsDraw::Yes : BitsDraw::No;
+            if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n))
                 waitForTick = quirks.displayWait && sync;
             else
                 outOfLine = true;
@@ -270,6 +276,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
             pc = PC;
             mem = _memory;
             memSize = memorySize;
+            fetchLimit = memSize ? memSize - 1 : 0;
             traced = traceTotal;
             timers.delay = delayTimer;
             timers.sound = soundTimer;
@@ -277,7 +284,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
                 tickWait = false; // the instruction's own tick follows
             const unsigned group = op >> 12u;
             if (group == 0x0 || group == 0x1 || group == 0xD) // the screen, its type, the pixel bits
-                spritesToBits = prepareSpritesOnBits();
+                bitsDraw = BitsDraw::Unknown;
         }
         ++steps; // and with the 60 Hz clock off, its tick
         if (waitForTick) {

@@ -14,16 +14,12 @@
 // The step budget is also charged for expensive instructions (MegaChip sprites and full
 // screen operations), so that no input runs for more than a few milliseconds.
 #include "core/Chip8.h"
-#include "core/Chip8StateTags.h"
-#include "core/StateFormat.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,28 +117,6 @@ unsigned long costOfNext(Chip8& m)
     }
 }
 
-// A captured state with the random generator's record replaced by that of a generator with its
-// default seed: the machine's own is seeded from the clock, which would make CXNN differ from
-// one run of the fuzzer to the next.
-std::vector<uint8_t> withFixedRandom(const std::vector<uint8_t>& body)
-{
-    std::ostringstream seeded;
-    seeded << std::minstd_rand();
-    std::vector<uint8_t> out;
-    StateWriter writer(out);
-    for (size_t at = 0; at + 6 <= body.size();) {
-        const uint16_t tag = uint16_t(body[at] | (body[at + 1] << 8));
-        const uint32_t size = uint32_t(body[at + 2]) | (uint32_t(body[at + 3]) << 8) |
-                              (uint32_t(body[at + 4]) << 16) | (uint32_t(body[at + 5]) << 24);
-        if (tag == TagRandom)
-            writer.text(tag, seeded.str());
-        else
-            writer.bytes(tag, body.data() + at + 6, size);
-        at += 6 + size;
-    }
-    return out;
-}
-
 // One machine for every input, put back before each input into the state of a new machine
 // (with a fixed random generator, so that an input runs the same way every time) and the
 // default colours: building a machine allocates both screen blocks, which costs more than
@@ -152,9 +126,10 @@ Chip8& pristineMachine()
     static Chip8 machine;
     static const std::vector<uint8_t> fresh = [] {
         machine.setMessageOutput(nullptr); // nobody reads the diagnostics of a random program
+        machine.seedRandom(1);
         std::vector<uint8_t> state;
         machine.captureState(state);
-        return withFixedRandom(state);
+        return state;
     }();
     // The default colours again, without recolouring the pictures: the restore overwrites both
     // with those of the new machine, which are in these colours.
