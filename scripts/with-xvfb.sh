@@ -24,4 +24,11 @@ disp=":$(head -n1 "$number")"
 xdpyinfo -display "$disp" >/dev/null 2>&1 || { echo "with-xvfb.sh: no X server on $disp" >&2; exit 1; }
 export DISPLAY="$disp"
 export LIBGL_ALWAYS_SOFTWARE=1
-"$@"
+status=0
+"$@" || status=$?
+# What the server said goes with a failure (a refused client, for one).
+if [ "$status" -ne 0 ] && [ -s "$log" ]; then
+  echo "with-xvfb.sh: the X server's log:" >&2
+  tail -n 20 "$log" >&2
+fi
+exit "$status"
