@@ -169,6 +169,7 @@ TEST(Quirks, FrameClockBatchesMatchItsSingleSteps)
     PresetMachine single("originalChip8"), batched("originalChip8");
     FrameClock singleClock(7), batchedClock(7);
     for (PresetMachine* chip : {&single, &batched}) {
+        chip->seedRandom(7); // the states compared hold the random generator too
         chip->SetSyncClockToOriginal(true);
         chip->loadWords({0x603C, 0xF015, 0xF018, 0x7101, 0xD011, 0x7201, 0x3205, 0x1206, 0xF307, 0x1200});
     }
