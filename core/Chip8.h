@@ -19,6 +19,7 @@
 
 #include "core/Chip8Types.h"
 #include "core/Quirks.h"
+#include "core/SpriteBitsWide.h"
 
 // Sound requests handed to the sound output.
 enum Chip8SoundState : uint32_t {
@@ -405,13 +406,19 @@ protected:
     std::array<std::string, TRACE_RING> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
-    // pixel of the drawing buffer, bit 63 - c % 64 of pixelBits[y][c / 64] set when pixel (c, y) shows
-    // pixelBitsForeground. Derived from gfxBuffer; pixelBitsValid false means it is derived again
-    // before the next sprite.
+    // pixel of the drawing buffer, bit 63 - c % 64 of word c / 64 of bitRow(y) set when pixel (c, y)
+    // shows pixelBitsForeground. A row is one word on a screen 64 pixels wide, two on one 128 wide,
+    // one after the other. Derived from gfxBuffer for a screen pixelBitsWidth wide; the bits are
+    // derived again before the next sprite when they are not current.
     static constexpr unsigned PIXEL_BIT_ROWS = 64;
-    uint64_t pixelBits[PIXEL_BIT_ROWS][2] = {};
+    uint64_t pixelBits[PIXEL_BIT_ROWS * 2] = {};
     bool pixelBitsValid = false;
+    uint16_t pixelBitsWidth = 0;
     uint32_t pixelBitsForeground = 0;
+    bool pixelBitsCurrent() const { return pixelBitsValid && pixelBitsWidth == width; }
+    unsigned bitRowWords() const { return pixelBitsWidth > 64 ? 2u : 1u; }
+    uint64_t* bitRow(unsigned y) { return pixelBits + y * bitRowWords(); }
+    const uint64_t* bitRow(unsigned y) const { return pixelBits + y * bitRowWords(); }
     // While the presented buffer shows the drawing one, sprites, clears and scrolls change only the
     // pixel bits: bit r of staleRows set means row r of both buffers still has to be written from
     // them, in the expansion's colours. Every read of the buffers, and every change that cannot
@@ -432,9 +439,13 @@ protected:
     bool prepareSpritesOnBits();
     // XORs a sprite into rows of pixel bits and tells whether a lit pixel went out: one for
     // sprites a byte wide, one for two, on the screen of the last prepareSpritesOnBits().
-    using XorRows = bool (*)(uint64_t (*)[2], const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
+    using XorRows = bool (*)(uint64_t* bits, const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
                              unsigned h);
     XorRows xorRows[2] = {};
+    // Byte-wide sprites on a screen 64 pixels wide and 32 or 64 rows high: the common case, with
+    // a loop of its own.
+    enum class NarrowSprites : uint8_t { No, Clipped, Wrapped } narrowSprites = NarrowSprites::No;
+    spritebits::NarrowRows narrowRows = nullptr; // with vector instructions, when the processor has them
     uint64_t allRows = 0; // the screen's rows, as staleRows bits
     // DXYN straight into the bits, after prepareSpritesOnBits(); false (and nothing changed) when
     // the sprite's bytes are not all in memory.
@@ -447,10 +458,18 @@ protected:
             return false; // the bytes outside memory are read one by one, and the first fault reported
         spriteWidth = static_cast<uint16_t>(8 * groups);
         spriteHeight = static_cast<uint16_t>(rows);
-        V[0xF] = xorRows[groups - 1](pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
+        const uint8_t* const data = _memory + index;
+        if (groups == 1 && narrowSprites != NarrowSprites::No) {
+            drawNarrowOnBits(data, x, y, rows);
+            return true;
+        }
+        V[0xF] = xorRows[groups - 1](pixelBits, data, rows, x & (width - 1u), y, height) ? 1 : 0;
         staleRows |= rowsOfSprite(y, rows);
         return true;
     }
+    // A byte-wide sprite of `rows` (1 to 16) rows from `data` (all in memory) into the bits of a
+    // screen of narrowSprites' kind.
+    void drawNarrowOnBits(const uint8_t* data, unsigned char x, unsigned char y, unsigned rows);
     // The rows a sprite of `rows` rows at y covers (all of them on a height that does not divide 256).
     uint64_t rowsOfSprite(unsigned char y, unsigned rows) const
     {

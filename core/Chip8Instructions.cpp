@@ -227,10 +227,14 @@ Chip8::RunReport Chip8::run(unsigned limit)
         case 0xD:
             if (bitsDraw == BitsDraw::Unknown)
                 bitsDraw = prepareSpritesOnBits() ? BitsDraw::Yes : BitsDraw::No;
-            if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n))
+            if (bitsDraw == BitsDraw::Yes && n && narrowSprites != NarrowSprites::No && uint64_t(I) + n <= memSize) {
+                drawNarrowOnBits(mem + I, V[x], V[y], n); // the common sprite
                 waitForTick = quirks.displayWait && sync;
-            else
+            } else if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n)) {
+                waitForTick = quirks.displayWait && sync;
+            } else {
                 outOfLine = true;
+            }
             break;
         case 0xE:
             if (nn == 0x9E || nn == 0xA1) {

@@ -8,6 +8,7 @@
 #include "core/Chip8.h"
 
 #include "core/PixelWords.h"
+#include "core/SpriteBits.h"
 
 
 // --- Pixel addressing and access -----------------------------------------------------------------
@@ -177,6 +178,7 @@ void Chip8::clearGfx()
     std::memset(pixelBits, 0, sizeof pixelBits);
     foreignRows = 0;
     pixelBitsForeground = colors.foreground;
+    pixelBitsWidth = width;
     pixelBitsValid = true;
 }
 
@@ -233,13 +235,14 @@ void Chip8::rebuildPixelBits(const TCOLOR& colors)
     const uint32_t unlit = pixelWord(colors.background);
     std::memset(pixelBits, 0, sizeof pixelBits);
     foreignRows = 0;
+    pixelBitsWidth = width;
     for (unsigned py = 0; py < PIXEL_BIT_ROWS && py < height; ++py) {
         const uint8_t* row = gfxBuffer + py * width * 4u;
         for (unsigned px = 0; px < width && px < 128; ++px) {
             uint32_t word;
             std::memcpy(&word, row + px * 4u, 4);
             if (word == lit)
-                pixelBits[py][px >> 6] |= uint64_t(1) << (63 - (px & 63));
+                bitRow(py)[px >> 6] |= uint64_t(1) << (63 - (px & 63));
             else if (word != unlit)
                 foreignRows |= uint64_t(1) << py;
         }
@@ -257,7 +260,7 @@ void Chip8::writeStaleRows() const
         if (py >= height)
             break;
         uint8_t* const drawing = gfxBuffer + py * rowBytes;
-        const uint64_t* bits = pixelBits[py];
+        const uint64_t* bits = bitRow(py);
         for (unsigned px = 0; px < w; px += 8)
             std::memcpy(drawing + px * 4u, expansion[static_cast<uint8_t>(bits[px >> 6] >> (56 - (px & 63)))], 32);
         std::memcpy(screen + py * rowBytes, drawing, rowBytes);
@@ -296,92 +299,35 @@ inline uint8_t bitsByte(const uint64_t* row, unsigned px)
     return static_cast<uint8_t>(bits >> 56);
 }
 
-// A sprite row (one byte, or two for 16 columns) in the order of the pixel bits: column 0 in bit 63.
-inline uint64_t spriteBits(unsigned first, unsigned second) { return (uint64_t(first) << 56) | (uint64_t(second) << 48); }
+using spritebits::Rows;
 
-} // namespace
-
-namespace {
-
-enum class SpriteRows { Clipped, WrappedByMask, Wrapped };
-
-// XORs `count` rows of a sprite (one or two bytes a row, bit 7 leftmost) into consecutive rows of
-// pixel bits of a screen 64 (one word) or 128 (two words) wide, from `row` on; returns the lit
-// bits it turned off.
-template <bool Wide, bool Wrapped, unsigned Groups>
-inline uint64_t xorRowRun(uint64_t* row, const uint8_t* data, unsigned count, unsigned x0)
-{
-    uint64_t hit = 0;
-#pragma GCC unroll 4
-    for (const uint8_t* end = data + count * Groups; data != end; data += Groups, row += 2) {
-        const uint64_t bits = spriteBits(data[0], Groups > 1 ? data[1] : 0);
-        if (Wide) { // the row as one number, column 0 in its top bit
-            using Bits128 = unsigned __int128;
-            const Bits128 sprite = Bits128(bits) << 64;
-            Bits128 placed = sprite >> x0;
-            if (Wrapped && x0)
-                placed |= sprite << (128 - x0);
-            const uint64_t left = static_cast<uint64_t>(placed >> 64);
-            const uint64_t right = static_cast<uint64_t>(placed);
-            hit |= (row[0] & left) | (row[1] & right);
-            row[0] ^= left;
-            row[1] ^= right;
-        } else {
-            const uint64_t placed = Wrapped && x0 ? (bits >> x0) | (bits << (64 - x0)) : bits >> x0;
-            hit |= row[0] & placed;
-            row[0] ^= placed;
-        }
-    }
-    return hit;
-}
-
-// XORs a sprite into the rows of pixel bits and tells whether a lit pixel went out. A clipped
-// sprite ends at the bottom and right edges; a wrapped one goes on at the other side, and at row 0
-// again where y + r passes 255 (the same row as the mask gives when the height divides 256).
-template <bool Wide, SpriteRows Rows, unsigned Groups>
-__attribute__((noinline)) bool xorSpriteRows(uint64_t (*bitRows)[2], const uint8_t* data, unsigned rows, unsigned x0,
+// The sprite loop for one kind of screen, called through Chip8::xorRows.
+template <bool Wide, Rows Mode, unsigned Groups>
+__attribute__((noinline)) bool xorSpriteRows(uint64_t* bits, const uint8_t* data, unsigned rows, unsigned x0,
                                              unsigned char y, unsigned h)
 {
-    constexpr bool wrapped = Rows != SpriteRows::Clipped;
-    if (Rows != SpriteRows::Wrapped) {
-        // The rows down to the bottom edge, then (wrapped) the rest from the top.
-        const unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h;
-        const unsigned first = rows < h - py ? rows : h - py;
-        uint64_t hit = xorRowRun<Wide, wrapped, Groups>(bitRows[py], data, first, x0);
-        if (wrapped && first < rows)
-            hit |= xorRowRun<Wide, wrapped, Groups>(bitRows[0], data + first * Groups, rows - first, x0);
-        return hit != 0;
-    }
-    uint64_t hit = 0;
-    unsigned py = y % h;
-    unsigned char sy = y;
-    for (unsigned r = 0; r < rows; ++r, ++sy, ++py, data += Groups) {
-        if (sy == 0 || py == h)
-            py = 0;
-        hit |= xorRowRun<Wide, true, Groups>(bitRows[py], data, 1, x0);
-    }
-    return hit != 0;
+    return spritebits::xorSprite<Wide, Mode, Groups>(bits, data, rows, x0, y, h);
 }
 
-using RowsFunction = bool (*)(uint64_t (*)[2], const uint8_t*, unsigned, unsigned, unsigned char, unsigned);
+using RowsFunction = bool (*)(uint64_t*, const uint8_t*, unsigned, unsigned, unsigned char, unsigned);
 
 // The function for sprites of `groups` bytes a row on a screen of this kind.
 template <bool Wide>
 RowsFunction xorRowsFor(unsigned groups, unsigned h, bool wrap)
 {
     if (!wrap)
-        return groups > 1 ? xorSpriteRows<Wide, SpriteRows::Clipped, 2> : xorSpriteRows<Wide, SpriteRows::Clipped, 1>;
+        return groups > 1 ? xorSpriteRows<Wide, Rows::Clipped, 2> : xorSpriteRows<Wide, Rows::Clipped, 1>;
     if ((h & (h - 1u)) == 0)
-        return groups > 1 ? xorSpriteRows<Wide, SpriteRows::WrappedByMask, 2>
-                          : xorSpriteRows<Wide, SpriteRows::WrappedByMask, 1>;
-    return groups > 1 ? xorSpriteRows<Wide, SpriteRows::Wrapped, 2> : xorSpriteRows<Wide, SpriteRows::Wrapped, 1>;
+        return groups > 1 ? xorSpriteRows<Wide, Rows::WrappedByMask, 2>
+                          : xorSpriteRows<Wide, Rows::WrappedByMask, 1>;
+    return groups > 1 ? xorSpriteRows<Wide, Rows::Wrapped, 2> : xorSpriteRows<Wide, Rows::Wrapped, 1>;
 }
 
 } // namespace
 
 bool Chip8::prepareSpritesOnBits()
 {
-    if (type == MCHIP8 || type == XOCHIP || !mirrorsPresented() || !gfxBuffer || !pixelBitsValid || foreignRows
+    if (type == MCHIP8 || type == XOCHIP || !mirrorsPresented() || !gfxBuffer || !pixelBitsCurrent() || foreignRows
         || !width || !height || height > PIXEL_BIT_ROWS || (width & (width - 1u)) != 0)
         return false;
     const TCOLOR colors = getColor(colorTheme);
@@ -393,7 +339,31 @@ bool Chip8::prepareSpritesOnBits()
         xorRows[groups - 1] = wide ? xorRowsFor<true>(groups, height, quirks.wrapSprites)
                                    : xorRowsFor<false>(groups, height, quirks.wrapSprites);
     allRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
+    narrowSprites = wide || (height != 32 && height != 64) ? NarrowSprites::No
+                    : quirks.wrapSprites                   ? NarrowSprites::Wrapped
+                                                           : NarrowSprites::Clipped;
+    narrowRows = narrowSprites == NarrowSprites::No ? nullptr
+                                                    : spritebits::vectorNarrowRows(narrowSprites == NarrowSprites::Wrapped);
     return true;
+}
+
+void Chip8::drawNarrowOnBits(const uint8_t* data, unsigned char x, unsigned char y, unsigned rows)
+{
+    using spritebits::Rows;
+    const unsigned h = height;
+    const unsigned x0 = x & 63u;
+    const bool wrapped = narrowSprites == NarrowSprites::Wrapped;
+    bool hit;
+    if (narrowRows && size_t(_memory + memorySize - data) >= 32)
+        hit = narrowRows(pixelBits, data, rows, x0, y, h);
+    else if (wrapped)
+        hit = spritebits::xorSprite<false, Rows::WrappedByMask, 1>(pixelBits, data, rows, x0, y, h);
+    else
+        hit = spritebits::xorSprite<false, Rows::Clipped, 1>(pixelBits, data, rows, x0, y, h);
+    staleRows |= wrapped ? spritebits::rowsCovered<true>(y, rows, h) : spritebits::rowsCovered<false>(y, rows, h);
+    spriteWidth = 8;
+    spriteHeight = static_cast<uint16_t>(rows);
+    V[0xF] = hit ? 1 : 0;
 }
 
 // Every pixel of the sprite's span is written from the new bits (clear sprite bits included),
@@ -401,7 +371,7 @@ bool Chip8::prepareSpritesOnBits()
 void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 {
     const TCOLOR colors = getColor(colorTheme);
-    if (!pixelBitsValid || pixelBitsForeground != colors.foreground)
+    if (!pixelBitsCurrent() || pixelBitsForeground != colors.foreground)
         rebuildPixelBits(colors);
     prepareExpansion(colors);
     const bool mirror = mirrorsPresented();
@@ -432,7 +402,6 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
     const size_t rowBytes = size_t(width) * 4u;
     uint8_t* const drawing = gfxBuffer;
     uint8_t* const presented = mirror ? screen : nullptr;
-    uint64_t(*const bitRows)[2] = pixelBits;
     const uint32_t(*const expanded)[8] = expansion;
     unsigned char sy = y;
     unsigned py = (h & (h - 1u)) == 0 ? y & (h - 1u) : y % h; // 48 is the one height that is not a power of two
@@ -447,10 +416,10 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
         }
         uint64_t bits;
         if (memory) {
-            bits = spriteBits(memory[groups * r], groups > 1 ? memory[groups * r + 1] : 0);
+            bits = spritebits::spriteBits(memory[groups * r], groups > 1 ? memory[groups * r + 1] : 0);
         } else {
             const unsigned first = readMemB(index + groups * r);
-            bits = spriteBits(first, groups > 1 ? readMemB(index + groups * r + 1) : 0);
+            bits = spritebits::spriteBits(first, groups > 1 ? readMemB(index + groups * r + 1) : 0);
         }
         if (py >= PIXEL_BIT_ROWS)
             continue;
@@ -461,11 +430,14 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
             placed[word + 1] = carry;
         else if (wrap)
             placed[0] |= carry; // past the right edge: back at column 0
-        uint64_t* row = bitRows[py];
-        collision |= ((row[0] & placed[0]) | (row[1] & placed[1])) != 0;
-        const uint64_t now[2] = {row[0] ^ placed[0], row[1] ^ placed[1]};
+        uint64_t* row = bitRow(py);
+        collision |= (row[0] & placed[0]) != 0;
+        const uint64_t now[2] = {row[0] ^ placed[0], words > 1 ? row[1] ^ placed[1] : 0};
         row[0] = now[0];
-        row[1] = now[1];
+        if (words > 1) {
+            collision |= (row[1] & placed[1]) != 0;
+            row[1] = now[1];
+        }
         if (onBits) {
             stale |= uint64_t(1) << py;
             continue;
@@ -584,32 +556,39 @@ void Chip8::scrollPixelBits(int dx, int dy)
 {
     const int h = height < PIXEL_BIT_ROWS ? height : PIXEL_BIT_ROWS;
     const unsigned w = width < 128 ? width : 128;
-    if (dy > 0) {
-        for (int i = h - 1; i >= 0; --i)
-            for (int k = 0; k < 2; ++k)
-                pixelBits[i][k] = i - dy >= 0 ? pixelBits[i - dy][k] : 0;
-    } else if (dy < 0) {
-        for (int i = 0; i < h; ++i)
-            for (int k = 0; k < 2; ++k)
-                pixelBits[i][k] = i - dy < h ? pixelBits[i - dy][k] : 0;
+    const size_t rowWords = bitRowWords();
+    if (dy != 0) {
+        const int shift = dy > 0 ? dy : -dy;
+        const size_t kept = shift < h ? size_t(h - shift) * rowWords : 0;
+        const size_t cleared = size_t(h) * rowWords - kept;
+        if (dy > 0) {
+            std::memmove(pixelBits + size_t(shift) * rowWords, pixelBits, kept * sizeof *pixelBits);
+            std::memset(pixelBits, 0, cleared * sizeof *pixelBits);
+        } else {
+            std::memmove(pixelBits, pixelBits + size_t(shift) * rowWords, kept * sizeof *pixelBits);
+            std::memset(pixelBits + kept, 0, cleared * sizeof *pixelBits);
+        }
     }
     if (dx == 0)
         return;
     const unsigned shift = unsigned(dx > 0 ? dx : -dx);
-    // Towards higher columns is towards lower bits.
-    for (int i = 0; i < h; ++i) {
-        uint64_t* row = pixelBits[i];
-        if (shift >= w) {
-            row[0] = row[1] = 0;
-        } else if (w == 64) {
-            row[0] = dx > 0 ? row[0] >> shift : row[0] << shift;
-        } else {
-            using Bits128 = unsigned __int128;
-            Bits128 both = (Bits128(row[0]) << 64) | row[1];
-            both = dx > 0 ? both >> shift : both << shift;
-            row[0] = static_cast<uint64_t>(both >> 64);
-            row[1] = static_cast<uint64_t>(both);
-        }
+    uint64_t* const rows = pixelBits;
+    if (shift >= w) {
+        std::memset(rows, 0, size_t(h) * rowWords * sizeof *rows);
+        return;
+    }
+    // Towards higher columns is towards lower bits; one loop per width and direction.
+    if (w == 64) {
+        for (int i = 0; i < h; ++i)
+            rows[i] = dx > 0 ? rows[i] >> shift : rows[i] << shift;
+        return;
+    }
+    using Bits128 = unsigned __int128;
+    for (uint64_t* row = rows; row != rows + 2 * h; row += 2) {
+        Bits128 both = (Bits128(row[0]) << 64) | row[1];
+        both = dx > 0 ? both >> shift : both << shift;
+        row[0] = static_cast<uint64_t>(both >> 64);
+        row[1] = static_cast<uint64_t>(both);
     }
 }
 
@@ -620,7 +599,7 @@ void Chip8::scrollGfx(int dx, int dy)
         return;
     const bool mirror = mirrorsPresented();
     const TCOLOR colors = getColor(colorTheme);
-    if (mirror && type != XOCHIP && pixelBitsValid && foreignRows == 0 && pixelBitsForeground == colors.foreground) {
+    if (mirror && type != XOCHIP && pixelBitsCurrent() && foreignRows == 0 && pixelBitsForeground == colors.foreground) {
         prepareExpansion(colors);
         scrollPixelBits(dx, dy);
         staleRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
@@ -633,6 +612,6 @@ void Chip8::scrollGfx(int dx, int dy)
         translatePixels(screen, width, height, dx, dy, background);
     else
         gfxDirty = true;
-    if (pixelBitsValid)
+    if (pixelBitsCurrent())
         scrollPixelBits(dx, dy);
 }
