@@ -1,5 +1,6 @@
 // The interpreter: one fetch-decode-execute step, the timers and the instruction groups.
 #include <cstdio>
+#include <cstring>
 
 #include "core/Chip8.h"
 
@@ -151,7 +152,13 @@ Chip8::RunReport Chip8::run(unsigned limit)
     unsigned steps = 0;
     while (steps < limit) {
         if (pc < fetchLimit) {
-            op = static_cast<uint16_t>((mem[pc] << 8) | mem[pc + 1]);
+            uint16_t bytes; // big-endian in memory
+            std::memcpy(&bytes, mem + pc, 2);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            op = __builtin_bswap16(bytes);
+#else
+            op = bytes;
+#endif
         } else {
             faultReported = false;
             op = readMemS(pc); // reports the fault; 0000 then runs as the unknown opcode it is
