@@ -1,6 +1,5 @@
 // The interpreter: one fetch-decode-execute step, the timers and the instruction groups.
 #include <cstdio>
-#include <cstring>
 
 #include "core/Chip8.h"
 
@@ -152,13 +151,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
     unsigned steps = 0;
     while (steps < limit) {
         if (pc < fetchLimit) {
-            uint16_t bytes; // big-endian in memory
-            std::memcpy(&bytes, mem + pc, 2);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            op = __builtin_bswap16(bytes);
-#else
-            op = bytes;
-#endif
+            op = static_cast<uint16_t>((mem[pc] << 8) | mem[pc + 1]);
         } else {
             faultReported = false;
             op = readMemS(pc); // reports the fault; 0000 then runs as the unknown opcode it is
@@ -234,10 +227,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
         case 0xD:
             if (bitsDraw == BitsDraw::Unknown)
                 bitsDraw = prepareSpritesOnBits() ? BitsDraw::Yes : BitsDraw::No;
-            if (bitsDraw == BitsDraw::Yes && n && narrowSprites != NarrowSprites::No && uint64_t(I) + n <= memSize) {
-                drawNarrowOnBits(mem + I, V[x], V[y], n); // the common sprite
-                waitForTick = quirks.displayWait && sync;
-            } else if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n)) {
+            if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n)) {
                 waitForTick = quirks.displayWait && sync;
             } else {
                 outOfLine = true;
