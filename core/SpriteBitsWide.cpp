@@ -63,7 +63,10 @@ __attribute__((target("avx2"))) bool xorNarrow(uint64_t* bits, const uint8_t* da
 
 NarrowRows vectorNarrowRows(bool wrapped)
 {
-    static const bool available = __builtin_cpu_supports("avx2");
+    static const bool available = [] {
+        __builtin_cpu_init(); // also when first asked before main()
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     if (!available)
         return nullptr;
     return wrapped ? xorNarrow<true> : xorNarrow<false>;
