@@ -1,5 +1,6 @@
 // The interpreter: one fetch-decode-execute step, the timers and the instruction groups.
 #include <cstdio>
+#include <cstring>
 
 #include "core/Chip8.h"
 
@@ -143,6 +144,11 @@ Chip8::RunReport Chip8::run(unsigned limit)
     uint32_t pc = PC;
     uint16_t op = opcode;
     uint64_t traced = traceTotal;
+    // The steps are traced into a ring in this frame, copied from and back into the machine's
+    // around the batch and every hand-over. Storing each step into the machine's ring cost a fifth
+    // of the time, and up to twice that where its address and the stack's shared their low bits.
+    TraceEntry ring[TRACE_RING];
+    std::memcpy(ring, traces, sizeof ring);
     BatchTimers timers{delayTimer, soundTimer, sync ? 0u : 1u};
     // Whether sprites go straight into the pixel bits: worked out at the first sprite, and again
     // after the out-of-line instructions that may change it.
@@ -156,7 +162,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
             faultReported = false;
             op = readMemS(pc); // reports the fault; 0000 then runs as the unknown opcode it is
         }
-        recordStep(traces[traced++ & (TRACE_RING - 1)], pc, op);
+        recordStep(ring[traced++ & (TRACE_RING - 1)], pc, op);
         pc += 2;
 
         const unsigned char x = (op >> 8) & 0xF;
@@ -267,6 +273,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
             PC = pc;
             opcode = op;
             traceTotal = traced;
+            std::memcpy(traces, ring, sizeof ring);
             timers.settle(steps);
             delayTimer = timers.delay;
             soundTimer = timers.sound;
@@ -279,6 +286,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
             memSize = memorySize;
             fetchLimit = memSize ? memSize - 1 : 0;
             traced = traceTotal;
+            std::memcpy(ring, traces, sizeof ring);
             timers.delay = delayTimer;
             timers.sound = soundTimer;
             if (!sync)
@@ -299,6 +307,7 @@ Chip8::RunReport Chip8::run(unsigned limit)
     PC = pc;
     opcode = op;
     traceTotal = traced;
+    std::memcpy(traces, ring, sizeof ring);
     timers.settle(steps);
     delayTimer = timers.delay;
     soundTimer = timers.sound;
