@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,17 +24,16 @@ std::function<wxConfigBase*()>& storeFactory()
 
 // Whether wxFileConfig can take a line as it stands: blank, a comment, a group header or an
 // entry with a name. Anything else it reports, and an entry without a name even stops it.
-bool lineParses(const std::string& raw)
+bool lineParses(std::string_view line)
 {
-    std::string line = raw;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) return true;
-    line.erase(0, first);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return true;
+    line.remove_prefix(first);
     if (line[0] == ';' || line[0] == '#') return true;
-    if (line[0] == '[') return line.find(']') != std::string::npos;
+    if (line[0] == '[') return line.find(']') != std::string_view::npos;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
+    if (equals == std::string_view::npos) return false;
     return line.find_first_not_of(" \t") < equals;
 }
 
@@ -92,18 +92,20 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
     std::map<std::string, std::string> groups;
     std::string* current = &root;
     damaged = false;
+    // The lines are looked at in place: a store's text has thousands of them.
+    const std::string_view all(text);
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? text.size() : end + 1;
+    while (pos < all.size()) {
+        const size_t end = all.find('\n', pos);
+        const std::string_view line = all.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? all.size() : end + 1;
         if (!lineParses(line)) {
             damaged = true;
             continue;
         }
         const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line[first] == '[') {
-            const std::string name = line.substr(first + 1, line.find(']', first) - first - 1);
+        if (first != std::string_view::npos && line[first] == '[') {
+            const std::string name(line.substr(first + 1, line.find(']', first) - first - 1));
             auto found = groups.find(name);
             if (found != groups.end()) {
                 damaged = true;
@@ -113,7 +115,8 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
             order.push_back(name);
             current = &groups[name];
         }
-        *current += line + "\n";
+        current->append(line);
+        current->push_back('\n');
     }
     for (const std::string& name : order)
         root += groups[name];

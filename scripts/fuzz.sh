@@ -25,6 +25,19 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_printf=0:abort_on_error
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}
 
+# The longest input each target is given (libFuzzer grows its inputs up to it). A core input is its
+# header, up to 31 events and the ROM: 1 KiB holds hundreds of instructions, and loops, jumps, FX55
+# and the index reach the rest of memory; longer ROMs only run longer straight lines, at a lower
+# rate. Every setting with "General" and a ROM profile of 32 controller bindings each and the
+# compatibility choice fit in 2 KiB of configuration text. The others keep libFuzzer's own
+# (4 KiB, or the largest seed).
+max_len_option() {
+  case $1 in
+    core) echo -max_len=1024 ;;
+    config | config-file) echo -max_len=2048 ;;
+  esac
+}
+
 status=0
 for t in $FUZZ_TARGETS; do
   seeds="$BUILD_DIR/seeds/$t"
@@ -40,7 +53,8 @@ for t in $FUZZ_TARGETS; do
   # Standard output is closed inside the target (-close_fd_mask=1): the machine's own
   # diagnostics are expected for random programs.
   started=$(date +%s.%N)
-  if "$BUILD_DIR/tests/fuzz/brixo-fuzz-$t" -max_total_time="$FUZZ_SECONDS" -timeout=20 \
+  # shellcheck disable=SC2046 # the option is one word or none
+  if "$BUILD_DIR/tests/fuzz/brixo-fuzz-$t" -max_total_time="$FUZZ_SECONDS" $(max_len_option "$t") -timeout=20 \
        -rss_limit_mb=3072 -malloc_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
        -artifact_prefix="$crashes/" "$corpus" "$seeds" >"$log" 2>&1; then
     grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)" "$log" | sed 's/^/   /' || true

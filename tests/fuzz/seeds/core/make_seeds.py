@@ -94,6 +94,10 @@ keypad_seed = header(150, 0x20, [(0, 5, True, False), (10, 5, False, False), (20
 # A reset half-way through a MegaChip sound request.
 reset_seed = header(40, 0x10) + words(0x0011, 0x0100, 0x0210, 0x0601, 0x1208).ljust(0x10, b"\x00") + sound
 
+# A counted loop with nothing left to come from outside: its backward jump is no jump to itself,
+# so the run goes on through all 16 rounds to the sprite and stops at the jump to itself after it.
+loop_seed = header(20, 0x00) + words(0x6000, 0x7001, 0x3010, 0x1202, 0x6E07, 0xFE29, 0xD015, 0x120E)
+
 SEEDS = {
     "chip8.bin": chip8_seed,
     "hires.bin": hires_seed,
@@ -103,6 +107,7 @@ SEEDS = {
     "empty.bin": empty_seed,
     "keypad.bin": keypad_seed,
     "reset-during-sound.bin": reset_seed,
+    "loop.bin": loop_seed,
 }
 
 if __name__ == "__main__":
