@@ -442,10 +442,9 @@ protected:
     using XorRows = bool (*)(uint64_t* bits, const uint8_t* data, unsigned rows, unsigned x0, unsigned char y,
                              unsigned h);
     XorRows xorRows[2] = {};
-    // Byte-wide sprites on a screen 64 pixels wide and 32 or 64 rows high: the common case, with
-    // a loop of its own.
-    enum class NarrowSprites : uint8_t { No, Clipped, Wrapped } narrowSprites = NarrowSprites::No;
-    spritebits::NarrowRows narrowRows = nullptr; // with vector instructions, when the processor has them
+    // Byte-wide sprites on a screen 64 pixels wide and 32 or 64 rows high (the common case) with
+    // vector instructions, when the processor has them; null otherwise.
+    spritebits::NarrowRows narrowRows = nullptr;
     uint64_t allRows = 0; // the screen's rows, as staleRows bits
     // DXYN straight into the bits, after prepareSpritesOnBits(); false (and nothing changed) when
     // the sprite's bytes are not all in memory.
@@ -458,18 +457,12 @@ protected:
             return false; // the bytes outside memory are read one by one, and the first fault reported
         spriteWidth = static_cast<uint16_t>(8 * groups);
         spriteHeight = static_cast<uint16_t>(rows);
-        const uint8_t* const data = _memory + index;
-        if (groups == 1 && narrowSprites != NarrowSprites::No) {
-            drawNarrowOnBits(data, x, y, rows);
-            return true;
-        }
-        V[0xF] = xorRows[groups - 1](pixelBits, data, rows, x & (width - 1u), y, height) ? 1 : 0;
+        // The vector loop reads 32 bytes.
+        const XorRows draw = groups == 1 && narrowRows && memorySize - index >= 32 ? narrowRows : xorRows[groups - 1];
+        V[0xF] = draw(pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
         staleRows |= rowsOfSprite(y, rows);
         return true;
     }
-    // A byte-wide sprite of `rows` (1 to 16) rows from `data` (all in memory) into the bits of a
-    // screen of narrowSprites' kind.
-    void drawNarrowOnBits(const uint8_t* data, unsigned char x, unsigned char y, unsigned rows);
     // The rows a sprite of `rows` rows at y covers (all of them on a height that does not divide 256).
     uint64_t rowsOfSprite(unsigned char y, unsigned rows) const
     {

@@ -339,31 +339,8 @@ bool Chip8::prepareSpritesOnBits()
         xorRows[groups - 1] = wide ? xorRowsFor<true>(groups, height, quirks.wrapSprites)
                                    : xorRowsFor<false>(groups, height, quirks.wrapSprites);
     allRows = height >= 64 ? ~uint64_t(0) : (uint64_t(1) << height) - 1;
-    narrowSprites = wide || (height != 32 && height != 64) ? NarrowSprites::No
-                    : quirks.wrapSprites                   ? NarrowSprites::Wrapped
-                                                           : NarrowSprites::Clipped;
-    narrowRows = narrowSprites == NarrowSprites::No ? nullptr
-                                                    : spritebits::vectorNarrowRows(narrowSprites == NarrowSprites::Wrapped);
+    narrowRows = wide || (height != 32 && height != 64) ? nullptr : spritebits::vectorNarrowRows(quirks.wrapSprites);
     return true;
-}
-
-void Chip8::drawNarrowOnBits(const uint8_t* data, unsigned char x, unsigned char y, unsigned rows)
-{
-    using spritebits::Rows;
-    const unsigned h = height;
-    const unsigned x0 = x & 63u;
-    const bool wrapped = narrowSprites == NarrowSprites::Wrapped;
-    bool hit;
-    if (narrowRows && size_t(_memory + memorySize - data) >= 32)
-        hit = narrowRows(pixelBits, data, rows, x0, y, h);
-    else if (wrapped)
-        hit = spritebits::xorSprite<false, Rows::WrappedByMask, 1>(pixelBits, data, rows, x0, y, h);
-    else
-        hit = spritebits::xorSprite<false, Rows::Clipped, 1>(pixelBits, data, rows, x0, y, h);
-    staleRows |= wrapped ? spritebits::rowsCovered<true>(y, rows, h) : spritebits::rowsCovered<false>(y, rows, h);
-    spriteWidth = 8;
-    spriteHeight = static_cast<uint16_t>(rows);
-    V[0xF] = hit ? 1 : 0;
 }
 
 // Every pixel of the sprite's span is written from the new bits (clear sprite bits included),

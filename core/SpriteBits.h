@@ -103,20 +103,4 @@ inline __attribute__((always_inline)) bool xorSprite(uint64_t* bits, const uint8
     return hit != 0;
 }
 
-// The rows (as bits of a mask) that a sprite of `rows` rows at y covers on a screen 32 or 64 rows
-// high; `rows` is below the height.
-template <bool Wrapped>
-inline uint64_t rowsCovered(unsigned char y, unsigned rows, unsigned h)
-{
-    const unsigned py = y & (h - 1u);
-    const uint64_t sprite = (uint64_t(1) << rows) - 1;
-    const uint64_t all = h >= 64 ? ~uint64_t(0) : (uint64_t(1) << h) - 1;
-    if (!Wrapped)
-        return (sprite << py) & all;
-    if (h >= 64)
-        return (sprite << py) | (sprite >> ((64 - py) & 63));
-    const uint64_t shifted = sprite << py; // below bit 64, as py + rows < 2 * 32
-    return (shifted | (shifted >> h)) & all;
-}
-
 } // namespace spritebits

@@ -1,5 +1,4 @@
-// Byte-wide sprites on one-word rows: the vector loop and the rows a sprite marks, against the
-// plain loop and a row-by-row model.
+// Byte-wide sprites on one-word rows: the vector loop against the plain one.
 #include "core/SpriteBits.h"
 #include "core/SpriteBitsWide.h"
 
@@ -39,24 +38,6 @@ TEST(SpriteBits, VectorRowsMatchThePlainLoop)
             ASSERT_EQ(vectorHit, plainHit) << "wrapped " << wrapped << " rows " << rows << " x " << x0 << " y " << int(y);
         }
     }
-}
-
-TEST(SpriteBits, RowsCoveredAreTheRowsDrawn)
-{
-    for (const unsigned h : {32u, 64u})
-        for (unsigned y = 0; y < 256; y += 3)
-            for (unsigned rows = 1; rows <= 16; ++rows) {
-                uint64_t wrappedRows = 0, clippedRows = 0;
-                for (unsigned r = 0; r < rows; ++r) {
-                    const unsigned py = (y & (h - 1)) + r;
-                    wrappedRows |= uint64_t(1) << (py % h);
-                    if (py < h)
-                        clippedRows |= uint64_t(1) << py;
-                }
-                const auto sy = static_cast<unsigned char>(y);
-                ASSERT_EQ(spritebits::rowsCovered<true>(sy, rows, h), wrappedRows) << h << " " << y << " " << rows;
-                ASSERT_EQ(spritebits::rowsCovered<false>(sy, rows, h), clippedRows) << h << " " << y << " " << rows;
-            }
 }
 
 } // namespace
