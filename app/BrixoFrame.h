@@ -17,9 +17,9 @@
 //   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
 //   BrixoFrameDebugger.cpp  the debugger window command
 
-#include "app/EmulationSession.h"
-#include "app/SessionSnapshot.h"
-#include "app/SoundOutput.h"
+#include "engine/EmulationSession.h"
+#include "engine/SessionSnapshot.h"
+#include "sound/SoundOutput.h"
 #include "app/KeyRoles.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"

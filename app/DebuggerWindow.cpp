@@ -1,6 +1,6 @@
 #include "app/DebuggerWindow.h"
 
-#include "app/EmulationSession.h"
+#include "engine/EmulationSession.h"
 #include "core/Disassembler.h"
 
 #include <wx/button.h>

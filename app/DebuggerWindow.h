@@ -8,7 +8,7 @@
 // The code: a click in a line's margin, or a double click on the line, toggles a breakpoint;
 // the selected line is the cursor. Registers and memory bytes are edited in place (hex) while
 // the debugger is stopped.
-#include "app/DebugSnapshot.h"
+#include "engine/DebugSnapshot.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -3,7 +3,7 @@
 # ThreadSanitizer (build-tsan/), then runs, under a private X server:
 #   - every unit and GUI test under ASan + UBSan (the end-to-end scripts and the install checks
 #     excepted: they drive the plain build), leaks included;
-#   - the tests that run the worker thread (engine, app, commands, input, reliability) under TSan.
+#   - the tests that run the worker thread (engine, sound, app, commands, input, reliability) under TSan.
 # Fails when a test fails or a sanitizer reports anything.
 #   SANITIZE_ONLY=address|thread   run only one of the two
 set -euo pipefail
@@ -49,7 +49,7 @@ if [ -z "$only" ] || [ "$only" = thread ]; then
   cmake --build build-tsan -j "$jobs"
   echo "   built in $(( $(date +%s) - t0 )) s"
   t0=$(date +%s)
-  for d in engine app commands input reliability; do
+  for d in engine sound app commands input reliability; do
     if [ -f "build-tsan/tests/$d/CTestTestfile.cmake" ]; then
       echo "-- TSan: tests/$d"
       run_ctest "build-tsan/tests/$d"

@@ -1,7 +1,7 @@
 // The debugger through the session: breakpoints, step, step over, run to cursor, the break
 // conditions and editing in place, on small programs run in batches on a fake clock; and the
 // worker held by a stopped debugger.
-#include "app/EmulationSession.h"
+#include "engine/EmulationSession.h"
 
 #include "EngineTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The emulation session without a window: pacing on a fake clock (due times, catch-up,
 // restart after a stall, batch boundaries at the 60 Hz ticks and at type changes), the
 // worker's life against a host stub, and the snapshot.
-#include "app/EmulationSession.h"
+#include "engine/EmulationSession.h"
 
 #include "EngineTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Rewind through the session on a fake clock: one state kept per 60 Hz frame, one frame back
 // per frame while rewinding, and the program going on from there afterwards.
-#include "app/EmulationSession.h"
+#include "engine/EmulationSession.h"
 
 #include "EngineTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The sound output on SDL's disk audio driver, fed with hand-made snapshots: one beep per
 // timer run, digitised sound at its own rate, stop after many starts, the memory bound, pause.
 // The recording is unsigned 8-bit mono at 44100 Hz; silence is 0x80.
-#include "app/SoundOutput.h"
+#include "sound/SoundOutput.h"
 
 #include "tests/support/RecordedAudio.h"
 

@@ -8,8 +8,8 @@
 // mixer's with SDL's audio conversion and plays on a channel of its own; a stop request
 // stops all of them. All converted sound held together stays within MaxSoundBytes, the
 // oldest freed first.
-#include "app/PatternVoice.h"
-#include "app/SessionSnapshot.h"
+#include "sound/PatternVoice.h"
+#include "engine/SessionSnapshot.h"
 
 #include <SDL_mixer.h>
 

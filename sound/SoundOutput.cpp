@@ -1,4 +1,4 @@
-#include "app/SoundOutput.h"
+#include "sound/SoundOutput.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/PatternVoice.h"
+#include "sound/PatternVoice.h"
 
 #include "core/SoundPattern.h"
 

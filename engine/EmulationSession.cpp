@@ -1,4 +1,4 @@
-#include "app/EmulationSession.h"
+#include "engine/EmulationSession.h"
 
 #include "core/Frequency.h"
 

@@ -11,8 +11,8 @@
 //
 // The session knows nothing of the window: it reports through SessionHost, and the window
 // reads what it shows with snapshot().
-#include "app/DebugSnapshot.h"
-#include "app/SessionSnapshot.h"
+#include "engine/DebugSnapshot.h"
+#include "engine/SessionSnapshot.h"
 #include "core/Chip8.h"
 #include "core/StateHistory.h"
 #include "core/Debugger.h"

@@ -1,6 +1,6 @@
 // The XO-Chip pattern as samples: bit order, the pitch's rate, and a play position that updates
 // of the pattern or the pitch leave where it is.
-#include "app/PatternVoice.h"
+#include "sound/PatternVoice.h"
 
 #include <gtest/gtest.h>
 
