@@ -1,7 +1,7 @@
 // Program images: open, close, reset, the pause command, quit and the shutdown sequence.
 #include "app/BrixoFrame.h"
 
-#include "app/RomImage.h"
+#include "engine/RomImage.h"
 #include "config/BrixoConfig.h"
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
@@ -52,9 +52,9 @@ void BrixoFrame::DoOpen()
 bool BrixoFrame::OpenRom(const wxString& path)
 {
     // Read first: a file that can't run leaves the running program, its names and profiles alone.
-    const RomImage image = readRomImage(path);
+    const RomImage image = readRomImage(std::string(path.fn_str()));
     if (!image.problem.empty()) {
-        reportUnloadable(path, image.problem);
+        reportUnloadable(path, wxString::FromUTF8(image.problem));
         return false;
     }
 
@@ -108,9 +108,9 @@ void BrixoFrame::Reset()
     // The image is read again from disk; when that fails the running program goes on.
     RomImage image;
     if (!romPath.IsEmpty()) {
-        image = readRomImage(romPath);
+        image = readRomImage(std::string(romPath.fn_str()));
         if (!image.problem.empty()) {
-            reportUnloadable(romPath, image.problem);
+            reportUnloadable(romPath, wxString::FromUTF8(image.problem));
             return;
         }
     }
