@@ -12,11 +12,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/quellmarsh/brixo")
 # The long description; CPack puts the summary above it as the synopsis.
-set(CPACK_PACKAGE_DESCRIPTION
-  "Brixo runs programs written for CHIP-8, HiRes CHIP-8, SCHIP and MegaChip as\n"
-  "those machines would, with their sound, keys or game controllers, speed\n"
-  "control, screenshots, colour themes and full screen. brixo-run runs a ROM\n"
-  "without a window, for ROM authors and testers.")
+# One string: separate arguments would be joined into a list, a ";" at every line's start.
+set(CPACK_PACKAGE_DESCRIPTION "Brixo runs programs written for CHIP-8, HiRes CHIP-8, SCHIP, MegaChip and
+XO-CHIP as those machines would, with their sound, keys or game controllers,
+speed control, screenshots, colour themes and full screen. brixo-run runs a
+ROM without a window, for ROM authors and testers.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

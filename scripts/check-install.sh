@@ -31,6 +31,12 @@ done
 desktop-file-validate "$root/share/applications/$APP_ID.desktop" || fail "desktop-file-validate refused the entry"
 grep -qx 'MimeType=application/x-chip8-rom;' "$root/share/applications/$APP_ID.desktop" || fail "no MimeType"
 grep -qx 'Categories=Game;Emulator;' "$root/share/applications/$APP_ID.desktop" || fail "wrong Categories"
+# Every text that describes the program names every machine it runs.
+for f in "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml"; do
+  grep -q 'XO-CHIP' "$root/$f" || fail "$f leaves out XO-CHIP"
+done
+grep -q '^Keywords=.*xochip' "$root/share/applications/$APP_ID.desktop" || fail "the Keywords leave out xochip"
+zcat -f "$root"/share/man/man1/brixo.1* | sed -n '/^\.SH NAME/{n;p}' | grep -q 'XO-CHIP' || fail "the man page's NAME leaves out XO-CHIP"
 appstreamcli validate --no-net "$root/share/metainfo/$APP_ID.metainfo.xml" || fail "appstreamcli refused the metainfo"
 xmllint --noout "$root/share/mime/packages/$APP_ID.xml" || fail "xmllint refused the MIME package"
 for ext in ch8 sc8 mc8 xo8; do

@@ -25,6 +25,12 @@ for lib in libwxgtk3.2 libsdl2-2.0 libsdl2-mixer libftgl; do
   case "$depends" in *"$lib"*) ;; *) fail "no dependency on $lib" ;; esac
 done
 
+# The description: continuation lines start with a space, never with the ";" of a CMake list,
+# and it names every machine Brixo runs.
+description=$(dpkg-deb --field "$deb" Description)
+if printf '%s\n' "$description" | grep -q '^ *;'; then fail "a description line starts with ';'"; fi
+case "$description" in *XO-CHIP*) ;; *) fail "the description leaves out XO-CHIP" ;; esac
+
 # lintian: errors fail the check, warnings are shown.
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
