@@ -10,7 +10,7 @@ PACKAGES=(
   python3
   # toolkit, graphics, sound, fonts, images
   libwxgtk3.2-dev libglib2.0-dev libsdl2-dev libsdl2-mixer-dev libftgl-dev libfreetype-dev
-  libgl-dev libglu1-mesa-dev libpng-dev zlib1g-dev nlohmann-json3-dev libssl-dev
+  libgl-dev libglu1-mesa-dev libpng-dev libgif-dev zlib1g-dev nlohmann-json3-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
