@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz/ and runs each for a
 # bounded time, failing on any crash, sanitizer report, leak or time-out.
 #   FUZZ_SECONDS   seconds per target (default 30); FUZZ_SECONDS=600 scripts/fuzz.sh for a long run
-#   FUZZ_TARGETS   targets to run (default: "core config config-file database state")
+#   FUZZ_TARGETS   targets to run (default: "core config config-file database state recording")
 #   BUILD_DIR      build folder (default build-fuzz)
 #   FUZZ_JOBS      parallel compile jobs (default 4)
 # Each target's line ends with the inputs it ran and the inputs per second.
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
-FUZZ_TARGETS=${FUZZ_TARGETS:-core config config-file database state}
+FUZZ_TARGETS=${FUZZ_TARGETS:-core config config-file database state recording}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRIXO_FUZZ=ON -DBRIXO_SANITIZE=address -DBRIXO_BUILD_TESTS=OFF -DBRIXO_BUILD_BENCH=OFF >/dev/null
