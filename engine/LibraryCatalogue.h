@@ -1,0 +1,43 @@
+#pragma once
+// The library's catalogue: the built-in programs and the ROMs of the player's own folders, as
+// one list to search, filter by platform and sort.
+#include "core/ProgramLibrary.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CatalogueEntry {
+    std::string key;          // the built-in program's name, or the file's path
+    std::string title;        // a known program's title, or the file's name
+    std::string authors;      // "A, B"; empty when not known
+    std::string platform;     // "CHIP-8", "SCHIP", "XO-CHIP" or "MegaChip"
+    std::string event;
+    std::string year;
+    std::string description;
+    std::string path;         // empty for a built-in program
+    std::string sha1;
+    const LibraryProgram* program = nullptr; // the built-in program these bytes are, or null
+    bool platformGuessed = false;            // no catalogue knows the file: its platform is a guess
+};
+
+enum class CatalogueColumn { Title, Authors, Platform, Event, Year };
+
+struct CatalogueQuery {
+    std::string search;   // matched, case-insensitively, in title, authors and description
+    std::string platform; // one of the platform names; empty: all
+    CatalogueColumn sortBy = CatalogueColumn::Title;
+    bool ascending = true;
+};
+
+// "CHIP-8", "SCHIP", "XO-CHIP" or "MegaChip" for a platform id of the archive or the database
+// (chip8, schip, superchip, xochip, megachip8, ...); "CHIP-8" for anything else.
+std::string platformName(const std::string& id);
+const std::vector<std::string>& platformNames();
+
+// An entry for a built-in program.
+CatalogueEntry catalogueEntry(const LibraryProgram& program);
+
+// The entries that match `query`, as indices into `entries`, in its order. Ties keep the title
+// order, then the key's.
+std::vector<size_t> selectEntries(const std::vector<CatalogueEntry>& entries, const CatalogueQuery& query);
