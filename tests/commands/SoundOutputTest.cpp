@@ -40,8 +40,7 @@ Program megaSound(unsigned rate, const std::vector<uint8_t>& samples, uint16_t l
 
 bool beepTimerRunning(BrixoFrame& frame)
 {
-    auto lock = frame.lockMachine();
-    return frame.getMachine()->timerSound() != 0;
+    return testsupport::readMachine(&frame, [](const testsupport::MachineView* m) { return m->timerSound() != 0; });
 }
 
 class SoundTest : public CommandTest {};

@@ -1,6 +1,7 @@
 // The keypad configuration dialog: capture, profile questions, reset, OK, and the "Input"
 // command of the main window around it.
 #include "InputTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
@@ -328,10 +329,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_EQ(config()->getKey(0xC), GetParam().bindingOfKeyC);
     EXPECT_FALSE(frame->isPaused());
 
-    auto pc = [frame] {
-        auto lock = frame->lockMachine();
-        return frame->getMachine()->getPC();
-    };
+    auto pc = [frame] { return testsupport::machinePC(frame); };
     const uint32_t before = pc();
     EXPECT_TRUE(testsupport::waitUntil([&] { return pc() != before; }, 2000)) << "emulation is not running";
 }
