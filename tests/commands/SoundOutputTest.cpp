@@ -2,6 +2,7 @@
 // digitised sound, one beep per timer run, and the releases of a hard reset. The audible tests
 // record the mixer's output with SDL's disk driver.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 

@@ -329,7 +329,9 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_EQ(config()->getKey(0xC), GetParam().bindingOfKeyC);
     EXPECT_FALSE(frame->isPaused());
 
-    auto pc = [frame] { return testsupport::machinePC(frame); };
+    auto pc = [frame] {
+        return testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m ? m->getPC() : 0u; });
+    };
     const uint32_t before = pc();
     EXPECT_TRUE(testsupport::waitUntil([&] { return pc() != before; }, 2000)) << "emulation is not running";
 }
