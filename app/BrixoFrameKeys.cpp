@@ -142,11 +142,15 @@ void BrixoFrame::stepSpeed(int direction)
     if (!controlHeld() || !session->hasMachine())
         return;
     const PauseGuard pause(*this);
-    session->stepSpeed(direction);
+    // From the type's stored step, wrapping round at both ends.
     BrixoConfig* config = BrixoConfig::getInstance();
-    config->setFrequencyRatio(session->geometry().type, session->speedSetting().stepOf(session->geometry().type));
-    config->setSpeedAuto(false);
-    showSpeed();
+    const int stored = config->getFrequencyRatio(session->geometry().type);
+    int step;
+    if (direction > 0)
+        step = stored >= 0 && stored < FREQ_MENU_COUNT - 1 ? stored + 1 : 0;
+    else
+        step = stored > 0 && stored < FREQ_MENU_COUNT ? stored - 1 : FREQ_MENU_COUNT - 1;
+    updateFrequency(step);
 }
 
 // The controller step of the presentation timer, run while the loaded profile binds a controller

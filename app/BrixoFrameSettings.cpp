@@ -78,11 +78,8 @@ void BrixoFrame::SetFullScreenMode(bool on)
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 {
     if (!session->hasMachine()) return;
-    if (!session->setColorTheme(theme)) {
-        // A new machine or a reset may have changed the colours below the same theme.
-        updateLetterboxColor();
-        return;
-    }
+    // A new machine or a reset may have changed the colours below the same theme.
+    session->setColorTheme(theme);
     updateLetterboxColor();
 
     wxMenuItem* item = menuCTDefault;

@@ -143,7 +143,6 @@ public:
     void setSpeed(const SpeedSetting& setting); // the stored setting (start-up); the program's speed ends
     void setSpeedAutomatic(bool on);
     void chooseSpeedStep(int step);             // a fixed step for the machine type running now
-    void stepSpeed(int direction);              // the next (+1) or previous (-1) fixed step
     SpeedReport speed() const;
     // The setting as the user keeps it (automatic and the step of each type).
     SpeedSetting speedSetting() const;

@@ -157,13 +157,6 @@ void EmulationSession::chooseSpeedStep(int step)
     applySpeed();
 }
 
-void EmulationSession::stepSpeed(int direction)
-{
-    const auto guard = lock();
-    speedState.stepBy(chip8 ? chip8->getType() : CHIP8, direction);
-    applySpeed();
-}
-
 SpeedReport EmulationSession::speed() const
 {
     std::lock_guard<std::mutex> guard(machineMutex);

@@ -45,17 +45,6 @@ void SpeedState::chooseStep(Chip8Types type, int step)
     romStep = -1;
 }
 
-void SpeedState::stepBy(Chip8Types type, int direction)
-{
-    const int now = setting.stepOf(type);
-    int next;
-    if (direction > 0)
-        next = now < FREQ_MENU_COUNT - 1 ? now + 1 : 0;
-    else
-        next = now > 0 ? now - 1 : FREQ_MENU_COUNT - 1;
-    chooseStep(type, next);
-}
-
 SpeedReport SpeedState::report(Chip8Types type, unsigned multiplicator) const
 {
     SpeedReport r;

@@ -45,7 +45,5 @@ struct SpeedState {
     bool romSpeedInForce() const { return setting.automatic && romStep >= 0; }
     // A fixed step chosen for `type` by the user: it replaces the recommended speed.
     void chooseStep(Chip8Types type, int step);
-    // The next (+1) or previous (-1) fixed step of `type`, wrapping round; automatic goes off.
-    void stepBy(Chip8Types type, int direction);
     SpeedReport report(Chip8Types type, unsigned multiplicator) const;
 };
