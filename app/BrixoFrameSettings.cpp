@@ -78,9 +78,11 @@ void BrixoFrame::SetFullScreenMode(bool on)
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 {
     if (!session->hasMachine()) return;
-    // A new machine or a reset may have changed the colours below the same theme.
-    session->setColorTheme(theme);
+    // A new machine or a reset may have changed the colours below the same theme; the theme in
+    // force already is not recorded again.
+    const bool changed = session->setColorTheme(theme);
     updateLetterboxColor();
+    if (!changed) save = false;
 
     wxMenuItem* item = menuCTDefault;
     switch (theme) {

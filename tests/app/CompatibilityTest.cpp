@@ -182,9 +182,11 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_EQ(frame->getFrequency(), -1) << "a ROM without a tickrate runs at the automatic speed";
 
     frame->SetSpeedAuto(false);
-    const int fixed = frame->getFrequency();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
-    EXPECT_EQ(frame->getFrequency(), fixed) << "a fixed speed is the user's";
+    // Not the ROM's step: the user's for the machine type, once the program has switched to SCHIP.
+    const int schipStep = static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(SCHIP8)] * BASE_FREQ);
+    EXPECT_TRUE(waitUntil([this, schipStep] { return frame->getFrequency() == schipStep; }))
+        << "a fixed speed is the user's";
     frame->SetSpeedAuto(true);
 }
 
