@@ -172,10 +172,10 @@ public:
     void SetSyncClock(bool on);
     void OnMenuSyncClock(wxCommandEvent& event);
     // Every press and release of a machine key, from keys and controllers (any thread).
-    void setMachineKey(unsigned n, bool down) { session->setKey(n, down); }
+    void setMachineKey(unsigned n, bool down) { session->press(KeyInput::machineKey(n), down); }
 
     // --- speed
-    void updateFrequency(int ratio);
+    void updateFrequency(int step); // a fixed step chosen: stored for the machine type running
     void SetSpeedAuto(bool on);
     void OnMenuSpeedSelected(wxCommandEvent& event);
 
@@ -205,9 +205,9 @@ public:
     // The database that ROMs are looked up in (tests give their own; null: the embedded one).
     static void useProgramDatabase(const ProgramDatabase* database);
     void OnMenuCompatibility(wxCommandEvent& event);
-    // After a program is loaded: looks it up, applies the stored choice or the database's, and
-    // shows title and preset; `opened` also chooses the speed and the key roles.
-    void applyCompatibility(bool opened, const std::vector<char>& image); // the bytes loaded
+    // After the engine opened or reset a program: the title, preset and menu marks it decided;
+    // `opened` also shows the speed and the key roles.
+    void showProgram(bool opened);
     // The ROM's key roles on the host keys its bindings leave free (after they change too).
     void updateRoleKeys();
     // The mode field: the machine type, and the preset when it is not Brixo's own.
@@ -215,10 +215,6 @@ public:
     // The HUD line above the others with the title and authors of a known ROM; blanked when the
     // next ROM is unknown, absent until a known ROM runs.
     void printRomTitleHud(int color);
-    // Back to the defaults when the ROM is closed: no entry, no key roles, automatic speed.
-    void clearCompatibility();
-    // The ROM's recommended speed is in force (automatic speed on): type switches keep it.
-    bool romSpeedInForce() const;
     // Presses or releases the machine key of a key role bound for this ROM; false if none.
     bool pressRoleKey(int code, bool down);
     const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
@@ -255,7 +251,6 @@ public:
     // --- read access for the application object and for tests
     EmulationSession& getSession() { return *session; }
     SoundOutput& getSoundOutput() { return sound; }
-    Chip8* getMachine() const { return session->machine(); }
     Chip8GL* getCanvas() const { return glCanvas; }
     wxStatusBar* getStatusBar() const { return statusBar; }
     bool isPaused() const { return session->isPaused(); }
@@ -268,10 +263,6 @@ public:
     InputDialog* getInputDialog() const { return inputDialog; }
     // Instructions executed by the session so far (for measuring the pacing).
     uint64_t getStepCount() const { return session->getStepCount(); }
-
-    // The lock that serialises every access to the machine between the worker (one batch of
-    // steps per hold) and the GUI thread (snapshots, commands, loads).
-    std::unique_lock<std::mutex> lockMachine() { return session->lock(); }
 
 private:
     // recent files (BrixoFrameRecent.cpp)
@@ -289,9 +280,9 @@ private:
     // compatibility helpers (BrixoFrameCompatibility.cpp)
     void buildCompatibilityMenu();
     void showCompatibility();
-    void setMachineQuirks(const Quirks& quirks);
-    void restoreAutomaticSpeed(); // ends the ROM's recommended speed
     wxString choiceProfile() const; // where the choice is stored: the open ROM's profile or General
+    static CompatibilityChoice storedChoice(const wxString& profile);
+    static const ProgramDatabase* programDatabase(); // the one tests gave, or null
 
     // construction steps
     void buildMenus();
@@ -321,19 +312,26 @@ private:
     // The canvas lost the focus, or the window its activation: a rewind ends.
     void OnFocusLeft(wxFocusEvent& event);
     void OnActivated(wxActivateEvent& event);
-    std::string romSha1; // of the open ROM file's bytes; empty without one
+    // The open program's state files, under the user's data folder as it is now.
+    StateFiles stateFiles() const;
+    // The settings a fresh machine starts with, as stored.
+    MachineSettings machineSettings() const;
+    SpeedSetting speedSetting() const; // automatic and the step of each machine type, as stored
 
     // gives the canvas the background colour of the machine's theme for the bars
     void updateLetterboxColor();
 
-    // the machine, or null; under lockMachine() while the worker runs
-    Chip8* machine() const { return session->machine(); }
-    // the machine is set and has a program; GUI thread only (the worker never changes either)
-    bool machineLoaded() const;
-    // a new empty CHIP-8 machine for the session (the worker must be stopped)
-    void newMachine();
-    // the base rate of the machine type changed: follow it (automatic) or its stored speed
-    void followTypeChange(const SessionSnapshot& now);
+    // the session has a program; GUI thread only (the worker never changes it)
+    bool machineLoaded() const { return session->hasProgram(); }
+    // the speed menu and the frequency field, from the engine's speed
+    void showSpeed();
+    SpeedReport shownSpeed;
+    // what the status bar fields show, kept here: the HUD repeats them
+    void showStatus(const wxString& text); // the status field
+    wxString shownStatus;
+    wxString shownMode;
+    wxString shownResolution;
+    wxString shownTypeText;
 
     std::atomic<bool> closing{false};
     std::unique_ptr<SessionHost> sessionEvents; // declared before the session that uses it
@@ -343,7 +341,6 @@ private:
     uint64_t presentedSerial = 0;
     static constexpr int RepresentRefreshes = 3;
     int representCount = 0; // refreshes left that present the picture even when unchanged
-    unsigned shownMultiplicator = 0;
     wxTimer presentTimer;
     std::chrono::steady_clock::time_point statusShown{};
     InputDialog* inputDialog = nullptr;
@@ -392,13 +389,8 @@ private:
 
     // compatibility state (BrixoFrameCompatibility.cpp)
     wxMenu* menuCompatibility = nullptr;
-    const RomEntry* romEntry = nullptr; // the database entry of the open ROM
-    wxString romTitle;                  // "Title by Authors" of a known ROM
-    wxString presetName;                // the preset in use, shown unless Brixo's own
-    std::vector<RoleBinding> roleKeys;  // extra bindings of the key roles for this ROM
+    std::vector<RoleBinding> roleKeys;  // the host keys of the key roles for this ROM
     bool controllerHeld[16] = {};       // machine keys held through a controller
-    int romSpeedStep = -1;              // the speed step of the ROM's tickrate, -1: none
-    bool romOpen = false;               // a ROM file runs (not the logo): its profile holds the choice
     bool romTitleOnHud = false;         // the HUD has a title line
 
     wxDECLARE_EVENT_TABLE();

@@ -4,6 +4,7 @@
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
+#include "engine/Compatibility.h"
 #include "core/ProgramDatabase.h"
 #include "display/Chip8GL.h"
 
@@ -14,19 +15,6 @@
 namespace {
 
 const ProgramDatabase* givenDatabase = nullptr;
-
-// The one place where this file reaches the machine: `fn(machine)` under the machine lock (the
-// machine may be null).
-template <typename Fn> auto onMachine(BrixoFrame& frame, Fn fn)
-{
-    auto lock = frame.lockMachine();
-    return fn(frame.getMachine());
-}
-
-const ProgramDatabase& database()
-{
-    return givenDatabase ? *givenDatabase : ProgramDatabase::builtIn();
-}
 
 struct QuirkItem {
     const char* label;
@@ -78,31 +66,6 @@ const std::vector<long>& quirkIds()
     return ids;
 }
 
-// The preset and quirks a choice gives a ROM with this entry (or none).
-Compatibility effective(const CompatibilityChoice& choice, const RomEntry* entry)
-{
-    if (choice.automatic || !choice.preset)
-        return compatibilityOf(entry);
-    Compatibility c;
-    c.preset = choice.preset;
-    c.quirks = choice.custom ? choice.quirks : choice.preset->quirks;
-    c.adjusted = choice.custom;
-    return c;
-}
-
-CompatibilityChoice storedChoice(const wxString& profile)
-{
-    CompatibilityChoice choice;
-    const wxString text = BrixoConfig::getInstance()->getCompatibility(profile);
-    parseCompatibilityChoice(text.ToStdString(), choice); // unreadable text: automatic
-    return choice;
-}
-
-int rateOfStep(int index)
-{
-    return static_cast<int>(FREQ_MENU_INDEX[index] * BASE_FREQ);
-}
-
 } // namespace
 
 const long BrixoFrame::idMenuCompatibility = wxNewId();
@@ -123,12 +86,17 @@ void BrixoFrame::useProgramDatabase(const ProgramDatabase* db)
     givenDatabase = db;
 }
 
-void BrixoFrame::setMachineQuirks(const Quirks& quirks)
+const ProgramDatabase* BrixoFrame::programDatabase()
 {
-    onMachine(*this, [&quirks](Chip8* machine) {
-        if (machine)
-            machine->setQuirks(quirks);
-    });
+    return givenDatabase;
+}
+
+CompatibilityChoice BrixoFrame::storedChoice(const wxString& profile)
+{
+    CompatibilityChoice choice;
+    const wxString text = BrixoConfig::getInstance()->getCompatibility(profile);
+    parseCompatibilityChoice(text.ToStdString(), choice); // unreadable text: automatic
+    return choice;
 }
 
 void BrixoFrame::buildCompatibilityMenu()
@@ -153,11 +121,11 @@ void BrixoFrame::buildCompatibilityMenu()
         menuCompatibility->Check(quirkIds()[i], QUIRK_ITEMS[i].get(defaultPreset().quirks));
 }
 
-// The menu marks and the preset shown follow the stored choice and the ROM's entry.
+// The menu marks and the preset shown follow the stored choice and what the engine made of it.
 void BrixoFrame::showCompatibility()
 {
     const CompatibilityChoice choice = storedChoice(choiceProfile());
-    const Compatibility c = effective(choice, romEntry);
+    const Compatibility& c = session->compatibility().compatibility;
     if (choice.automatic || !choice.preset) {
         menuCompatibility->Check(idMenuCompatibilityAuto, true);
     } else {
@@ -168,100 +136,56 @@ void BrixoFrame::showCompatibility()
     for (size_t i = 0; i < QUIRK_ITEM_COUNT; ++i)
         menuCompatibility->Check(quirkIds()[i], QUIRK_ITEMS[i].get(c.quirks));
 
-    const bool ownDefault = c.preset == &defaultPreset() && c.quirks == defaultPreset().quirks;
-    presetName = ownDefault ? wxString() : wxString::FromUTF8(c.preset->name) + (c.adjusted ? wxT("*") : wxT(""));
     // The mode field is rewritten with the preset at once; the type part stays as it is.
-    wxString typeText = statusBar->GetStatusText(StatusBarFieldsMode).BeforeFirst('|').Trim();
-    if (!typeText.empty())
-        statusBar->SetStatusText(modeFieldText(typeText), StatusBarFieldsMode);
+    if (!shownTypeText.empty()) {
+        shownMode = modeFieldText(shownTypeText);
+        statusBar->SetStatusText(shownMode, StatusBarFieldsMode);
+    }
 }
 
 wxString BrixoFrame::choiceProfile() const
 {
-    return romOpen && !romFileName.empty() ? romFileName : wxString("General");
+    return session->hasRomOpen() && !romFileName.empty() ? romFileName : wxString("General");
 }
 
 wxString BrixoFrame::modeFieldText(const wxString& typeText) const
 {
-    return presetName.empty() ? typeText : typeText + wxT(" | ") + presetName;
+    const wxString preset = wxString::FromUTF8(presetLabel(session->compatibility().compatibility));
+    return preset.empty() ? typeText : typeText + wxT(" | ") + preset;
 }
 
 void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 {
     const long id = event.GetId();
     CompatibilityChoice choice = storedChoice(choiceProfile());
-    const Compatibility now = effective(choice, romEntry);
-    if (id == idMenuCompatibilityAuto) {
-        choice = CompatibilityChoice();
-    } else {
-        for (size_t i = 0; i < presetIds().size(); ++i) {
-            if (id == presetIds()[i]) {
-                choice = CompatibilityChoice();
-                choice.automatic = false;
-                choice.preset = &quirkPresets()[i];
-            }
-        }
-        for (size_t i = 0; i < quirkIds().size(); ++i) {
-            if (id == quirkIds()[i]) {
-                // A changed quirk keeps the preset in use as its base.
-                choice.automatic = false;
-                choice.preset = now.preset;
-                choice.quirks = now.quirks;
-                QUIRK_ITEMS[i].set(choice.quirks, event.IsChecked());
-                choice.custom = choice.quirks != now.preset->quirks;
-            }
+    const Compatibility now = effectiveCompatibility(choice, session->compatibility().entry);
+    if (id == idMenuCompatibilityAuto)
+        choice = automaticChoice();
+    for (size_t i = 0; i < presetIds().size(); ++i)
+        if (id == presetIds()[i])
+            choice = presetChoice(quirkPresets()[i]);
+    for (size_t i = 0; i < quirkIds().size(); ++i) {
+        if (id == quirkIds()[i]) {
+            Quirks quirks = now.quirks;
+            QUIRK_ITEMS[i].set(quirks, event.IsChecked());
+            choice = quirksChoice(now, quirks);
         }
     }
     BrixoConfig::getInstance()->setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
-    const Compatibility next = effective(choice, romEntry);
-    if (romOpen && runsAsXoChip(now.preset) != runsAsXoChip(next.preset)) {
+    if (session->setCompatibility(choice))
         Reset(); // into or out of XO-Chip: the program starts again on the other machine
-        showCompatibility();
-        return;
-    }
-    if (romOpen)
-        setMachineQuirks(next.quirks);
     showCompatibility();
 }
 
-void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
+void BrixoFrame::showProgram(bool opened)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
-    romOpen = !romPath.empty();
-    if (!romOpen) { // the logo program runs on Brixo's own machine
-        romSha1.clear();
-        showCompatibility();
-        return;
-    }
-    romSha1 = sha1Hex(image.data(), image.size());
-    romEntry = database().find(romSha1);
-    romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
-
-    const Compatibility compatibility = effective(storedChoice(choiceProfile()), romEntry);
-    setMachineQuirks(compatibility.quirks);
-    if (runsAsXoChip(compatibility.preset))
-        onMachine(*this, [](Chip8* machine) {
-            if (machine)
-                machine->startXoChip();
-        });
-    if (romEntry)
-        SetTitle(_("Brixo") + wxT(" - ") + romTitle);
+    const RomCompatibility& rom = session->compatibility();
+    if (session->hasRomOpen() && rom.entry)
+        SetTitle(_("Brixo") + wxT(" - ") + wxString::FromUTF8(rom.title));
     showCompatibility();
     if (!opened)
         return;
-
-    // The ROM's recommended speed, while the speed is automatic.
-    if (config->getSpeedAuto()) {
-        if (romEntry && romEntry->tickrate) {
-            romSpeedStep = nearestSpeedStep(romEntry->tickrate);
-            session->setFrequency(rateOfStep(romSpeedStep));
-            menuSpeedItems[romSpeedStep]->Check(true);
-            statusBar->SetStatusText(getFrequencyStr(session->getFrequency()), StatusBarFieldsFrequency);
-        } else {
-            restoreAutomaticSpeed();
-        }
-    }
-
+    showSpeed();
     updateRoleKeys();
     if (!roleKeys.empty())
         statusBar->SetStatusText(wxString::FromUTF8(describeRoleBindings(roleKeys)), 0);
@@ -276,44 +200,16 @@ void BrixoFrame::updateRoleKeys()
         bound.push_back(config->getKey(n));
         bound.push_back(config->getSecondKey(n));
     }
-    roleKeys = romEntry ? roleBindings(romEntry->keys, bound) : std::vector<RoleBinding>();
-}
-
-void BrixoFrame::clearCompatibility()
-{
-    romOpen = false;
-    romSha1.clear();
-    romEntry = nullptr;
-    romTitle.clear();
-    roleKeys.clear();
-    restoreAutomaticSpeed();
-    showCompatibility();
-}
-
-void BrixoFrame::restoreAutomaticSpeed()
-{
-    if (romSpeedStep < 0)
-        return;
-    romSpeedStep = -1;
-    if (!BrixoConfig::getInstance()->getSpeedAuto())
-        return;
-    session->setFrequency(-1);
-    const unsigned multiplicator =
-        onMachine(*this, [](Chip8* machine) { return machine ? machine->getFrequencyMultiplicator() : 40u; });
-    updateFrequency(static_cast<int>(multiplicator));
-}
-
-bool BrixoFrame::romSpeedInForce() const
-{
-    return romSpeedStep >= 0 && BrixoConfig::getInstance()->getSpeedAuto() && session->getFrequency() != -1;
+    roleKeys = session->hasRomOpen() ? roleBindings(session->compatibility().keyRoles, bound) : std::vector<RoleBinding>();
 }
 
 void BrixoFrame::printRomTitleHud(int color)
 {
     // Once a title was shown, an unknown ROM blanks the line instead of leaving it standing.
-    if (romTitle.empty() && !romTitleOnHud)
+    const std::string& title = session->hasRomOpen() ? session->compatibility().title : std::string();
+    if (title.empty() && !romTitleOnHud)
         return;
-    glCanvas->PrintGLInfos(6, color, romTitle.utf8_str());
+    glCanvas->PrintGLInfos(6, color, title.c_str());
     romTitleOnHud = true;
 }
 
@@ -323,10 +219,7 @@ bool BrixoFrame::pressRoleKey(int code, bool down)
     for (const RoleBinding& b : roleKeys) {
         if (b.hostKey != code)
             continue;
-        onMachine(*this, [&b, down](Chip8* machine) {
-            if (machine)
-                machine->setKey(static_cast<unsigned char>(b.machineKey), down);
-        });
+        session->press(KeyInput::keyRole(b.role), down);
         any = true;
     }
     return any;

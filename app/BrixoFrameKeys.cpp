@@ -130,39 +130,27 @@ void BrixoFrame::runShortcut(int code)
 // CTRL+K: restart the machine, in its current type, with the built-in keypad test program.
 void BrixoFrame::runKeypadTest()
 {
-    if (!machine())
+    if (!session->hasMachine())
         return;
     const PauseGuard pause(*this);
-    auto lock = lockMachine();
-    machine()->initialize(machine()->getType());
-    machine()->loadKeypad();
+    session->runKeypadTest();
 }
 
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.
 void BrixoFrame::stepSpeed(int direction)
 {
-    if (!controlHeld() || !machine())
+    if (!controlHeld() || !session->hasMachine())
         return;
-    Chip8Types type;
-    {
-        auto lock = lockMachine();
-        type = machine()->getType();
-    }
     const PauseGuard pause(*this);
-
-    if (menuSpeedAuto)
-        menuSpeedAuto->Check(false);
-    session->setFrequency(0);
-
+    // From the type's stored step, wrapping round at both ends.
     BrixoConfig* config = BrixoConfig::getInstance();
-    int ratio = config->getFrequencyRatio(type);
+    const int stored = config->getFrequencyRatio(session->geometry().type);
+    int step;
     if (direction > 0)
-        ratio = static_cast<unsigned>(ratio) < FREQ_MENU_COUNT - 1 ? ratio + 1 : 0;
+        step = stored >= 0 && stored < FREQ_MENU_COUNT - 1 ? stored + 1 : 0;
     else
-        ratio = ratio > 0 && ratio < FREQ_MENU_COUNT ? ratio - 1 : FREQ_MENU_COUNT - 1;
-    config->setFrequencyRatio(type, ratio);
-    romSpeedStep = -1; // the user's step replaces the database's speed
-    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[ratio]));
+        step = stored > 0 && stored < FREQ_MENU_COUNT ? stored - 1 : FREQ_MENU_COUNT - 1;
+    updateFrequency(step);
 }
 
 // The controller step of the presentation timer, run while the loaded profile binds a controller
@@ -172,7 +160,7 @@ void BrixoFrame::stepSpeed(int direction)
 // released then; otherwise a key held through a controller that is gone would stay pressed.
 void BrixoFrame::pollControllers()
 {
-    if (!machine())
+    if (!session->hasMachine())
         return;
     Joysticks* joysticks = Joysticks::getInstance();
     joysticks->initJoysticks();

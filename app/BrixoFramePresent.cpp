@@ -11,9 +11,10 @@ namespace {
 const std::chrono::milliseconds StatusInterval{1000};
 } // namespace
 
-bool BrixoFrame::machineLoaded() const
+void BrixoFrame::showStatus(const wxString& text)
 {
-    return machine() != nullptr && machine()->loaded();
+    shownStatus = text;
+    statusBar->SetStatusText(text, StatusBarFieldsStatus);
 }
 
 void BrixoFrame::update()
@@ -24,20 +25,25 @@ void BrixoFrame::update()
     if (!snapshot.hasMachine)
         return;
 
-    const wxString modeText = modeFieldText(wxString::FromAscii(snapshot.typeText.c_str()));
-    if (modeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
+    shownTypeText = wxString::FromAscii(snapshot.typeText.c_str());
+    const wxString modeText = modeFieldText(shownTypeText);
+    if (modeText != shownMode) {
         if (snapshot.type == MCHIP8) {
             SetColorTheme(CT_DEFAULT, false);
             SetInverseColor(false, false);
         }
+        shownMode = modeText;
         statusBar->SetStatusText(modeText, StatusBarFieldsMode);
     }
     // Every change of geometry shows, also one without a change of type (00FE/00FF).
     const wxString resolution = wxString::Format(wxT("%dx%d"), snapshot.width, snapshot.height);
-    if (resolution != statusBar->GetStatusText(StatusBarFieldsResolution))
+    if (resolution != shownResolution) {
+        shownResolution = resolution;
         statusBar->SetStatusText(resolution, StatusBarFieldsResolution);
-    if (snapshot.multiplicator != shownMultiplicator)
-        followTypeChange(snapshot);
+    }
+    // Automatic speed follows the new type's base rate, a fixed one the type's own step.
+    if (snapshot.speed != shownSpeed)
+        showSpeed();
 
     sound.feed(snapshot);
 
@@ -57,14 +63,6 @@ void BrixoFrame::update()
         pollControllers();
 }
 
-void BrixoFrame::followTypeChange(const SessionSnapshot& now)
-{
-    shownMultiplicator = now.multiplicator;
-    // Automatic speed follows the new type's base rate without storing it as the type's step.
-    BrixoConfig* config = BrixoConfig::getInstance();
-    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(now.type)]));
-}
-
 void BrixoFrame::updateStatusFPS()
 {
     const auto now = std::chrono::steady_clock::now();
@@ -80,10 +78,10 @@ void BrixoFrame::updateStatusFPS()
     if (BrixoConfig::getInstance()->getDisplayHUD()) {
         const int green = 0x00FF0000;
         const int red = static_cast<int>(0xFF000000u);
-        const wxString mode = wxT("@ ") + statusBar->GetStatusText(StatusBarFieldsMode);
-        const wxString resolution = statusBar->GetStatusText(StatusBarFieldsResolution);
+        const wxString mode = wxT("@ ") + shownMode;
+        const wxString& resolution = shownResolution;
         const wxString filter = glCanvas->getFiltered() ? _("Filter on") : _("Filter off");
-        const wxString status = statusBar->GetStatusText(StatusBarFieldsStatus);
+        const wxString& status = shownStatus;
         glCanvas->PrintGLInfos(5, green, mode.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(4, green, resolution.mb_str(wxConvLibc));
         glCanvas->PrintGLInfos(3, green, filter.mb_str(wxConvLibc));

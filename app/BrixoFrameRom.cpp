@@ -60,6 +60,8 @@ bool BrixoFrame::OpenRom(const wxString& path)
 
     BrixoConfig* config = BrixoConfig::getInstance();
     restartMachine(*this);
+    OpenRequest request;
+    request.settings = machineSettings();
 
     const wxFileName name(path);
     romPath = path;
@@ -68,12 +70,14 @@ bool BrixoFrame::OpenRom(const wxString& path)
     config->loadConfig(romFileName);
     config->setLastFolder(romFolder);
 
-    {
-        auto lock = lockMachine();
-        machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
-    }
+    request.image = image.bytes;
+    request.path = std::string(path.utf8_str());
+    request.choice = storedChoice(romFileName);
+    request.database = programDatabase();
+    request.speed = speedSetting();
+    session->open(request);
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
-    applyCompatibility(true, image.bytes);
+    showProgram(true);
     DoStartCPUThread();
     rememberRecent(path);
     return true;
@@ -87,12 +91,11 @@ void BrixoFrame::OnMenuClose(wxCommandEvent&)
 void BrixoFrame::CloseRom()
 {
     restartMachine(*this);
-    {
-        auto lock = lockMachine();
-        machine()->loadBios();
-    }
-    clearCompatibility();
+    session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
+    roleKeys.clear();
     romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
+    showProgram(false);
+    showSpeed();
     DoStartCPUThread();
 }
 
@@ -115,14 +118,8 @@ void BrixoFrame::Reset()
         }
     }
     restartMachine(*this);
-    {
-        auto lock = lockMachine();
-        if (romPath.IsEmpty())
-            machine()->loadBios();
-        else
-            machine()->load(image.bytes.data(), static_cast<unsigned>(image.bytes.size()));
-    }
-    applyCompatibility(false, image.bytes);
+    session->reset(image.bytes, machineSettings());
+    showProgram(false);
     DoStartCPUThread();
 }
 
@@ -143,14 +140,15 @@ void BrixoFrame::hardReset()
         DeleteCPUThread();
         if (hasCPUThread()) {
             // The worker did not stop: it keeps the old session, the new machine gets a new one.
+            // It takes the program along: the new session starts from the logo program.
             auto fresh = std::make_unique<EmulationSession>(sessionEvents.get());
-            fresh->setFrequency(session->getFrequency());
+            fresh->setSpeed(session->speedSetting());
             fresh->setUseSleep(session->getUseSleep());
             static_cast<void>(session.release());
             session = std::move(fresh);
+            session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
         }
     }
-    newMachine();
     glCanvas->setStopRender(false);
 
     config->saveConfig(romFileName);
@@ -196,15 +194,26 @@ void BrixoFrame::exitApplication()
     Joysticks::getInstance()->close();
     sound.close();
     // A worker that did not stop keeps using its machine: both are left to the process's end.
-    if (!hasCPUThread())
-        session->setMachine(nullptr);
+    session->discardMachine();
     Destroy();
 }
 
-void BrixoFrame::newMachine()
+SpeedSetting BrixoFrame::speedSetting() const
 {
-    auto fresh = std::make_unique<Chip8>();
-    fresh->initialize(CHIP8);
-    shownMultiplicator = fresh->getFrequencyMultiplicator();
-    session->setMachine(std::move(fresh));
+    const BrixoConfig* config = BrixoConfig::getInstance();
+    SpeedSetting speed;
+    speed.automatic = config->getSpeedAuto();
+    for (int t = 0; t < SpeedSetting::TypeCount; ++t)
+        speed.setStepOf(static_cast<Chip8Types>(t), config->getFrequencyRatio(static_cast<Chip8Types>(t)));
+    return speed;
+}
+
+MachineSettings BrixoFrame::machineSettings() const
+{
+    const BrixoConfig* config = BrixoConfig::getInstance();
+    MachineSettings settings;
+    settings.syncClock = config->getSyncClock();
+    settings.theme = config->getColorTheme();
+    settings.inverse = config->getInverseColor();
+    return settings;
 }

@@ -47,7 +47,7 @@ void BrixoFrame::SetDisplayHUD(bool on)
 
 void BrixoFrame::SetFiltered(bool on)
 {
-    if (!machine()) return;
+    if (!session->hasMachine()) return;
     if (glCanvas) glCanvas->setFiltered(on);
     presentedSerial = 0; // shown again with the new filter
     if (menuFiltered) menuFiltered->Check(on);
@@ -63,18 +63,13 @@ void BrixoFrame::SetKeepAspectRatio(bool on)
 
 void BrixoFrame::updateLetterboxColor()
 {
-    if (!machine() || !glCanvas) return;
-    uint32_t background = 0;
-    {
-        auto lock = lockMachine();
-        background = machine()->getColor(machine()->getColorTheme()).background;
-    }
-    glCanvas->setLetterboxColor(background);
+    if (!session->hasMachine() || !glCanvas) return;
+    glCanvas->setLetterboxColor(session->backgroundColor());
 }
 
 void BrixoFrame::SetFullScreenMode(bool on)
 {
-    if (!machine()) return;
+    if (!session->hasMachine()) return;
     if (menuFullScreen) menuFullScreen->Check(on);
     ShowFullScreen(on, wxFULLSCREEN_ALL);
     BrixoConfig::getInstance()->setFullScreen(on);
@@ -82,18 +77,12 @@ void BrixoFrame::SetFullScreenMode(bool on)
 
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 {
-    if (!machine()) return;
-    {
-        auto lock = lockMachine();
-        if (theme == machine()->getColorTheme()) {
-            lock.unlock();
-            // A new machine or a reset may have changed the colours below the same theme.
-            updateLetterboxColor();
-            return;
-        }
-        machine()->setColorTheme(theme); // recolours both screen buffers
-    }
+    if (!session->hasMachine()) return;
+    // A new machine or a reset may have changed the colours below the same theme; the theme in
+    // force already is not recorded again.
+    const bool changed = session->setColorTheme(theme);
     updateLetterboxColor();
+    if (!changed) save = false;
 
     wxMenuItem* item = menuCTDefault;
     switch (theme) {
@@ -113,11 +102,8 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 // program turns inversion off without changing the stored choice).
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
-    if (!machine()) return;
-    {
-        auto lock = lockMachine();
-        if (inverse != machine()->getInverseColor()) machine()->setInverseColor(inverse);
-    }
+    if (!session->hasMachine()) return;
+    session->setInverseColor(inverse);
     updateLetterboxColor();
     if (menuCTInverse) menuCTInverse->Check(inverse);
     if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
@@ -126,7 +112,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
 void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
 {
     Chip8ColorTheme theme = CT_DEFAULT;
-    if (machine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
+    if (session->hasMachine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
 }
 
 void BrixoFrame::OnMenuColorInverse(wxCommandEvent& event)
@@ -156,7 +142,7 @@ void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
 
 void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
 {
-    if (!machine()) return;
+    if (!session->hasMachine()) return;
     const long id = event.GetId();
     if (id == idMenuFullScreen) {
         SetFullScreenMode(menuFullScreen && menuFullScreen->IsChecked());
@@ -172,13 +158,9 @@ void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
     else if (id == idMenuSize10x10) scale = 10;
     if (scale == 0) return;
 
-    int width = 0;
-    int height = 0;
-    {
-        auto lock = lockMachine();
-        width = machine()->getWidth();
-        height = machine()->getHeight();
-    }
+    const EmulationSession::Geometry geometry = session->geometry();
+    const int width = geometry.width;
+    const int height = geometry.height;
     // The window may come out larger than asked for (the menu bar sets a minimum width); the
     // picture keeps the asked size all the same, centred.
     const wxSize size(scale * width, scale * height);

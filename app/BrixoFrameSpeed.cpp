@@ -14,69 +14,44 @@ const char* const speedLabelFormats[FREQ_MENU_COUNT] = {
     "4x - %s",    "8x - %s",    "16x - %s",  "32x - %s", "256x - %s",
 };
 
-int rateOf(int index)
-{
-    return static_cast<int>(FREQ_MENU_INDEX[index] * BASE_FREQ);
-}
-
 } // namespace
 
-// `ratio` names the fixed step that becomes the machine type's stored one; while the speed is
-// automatic nothing is stored and only the menu and the status field are brought up to date.
-void BrixoFrame::updateFrequency(int ratio)
+// The menu's labels and marks and the frequency field show the engine's speed.
+void BrixoFrame::showSpeed()
 {
-    if (!session->hasMachine() || romSpeedInForce())
-        return;
-    BrixoConfig* config = BrixoConfig::getInstance();
-    Chip8Types type;
-    {
-        auto lock = lockMachine();
-        type = machine()->getType();
-    }
-
-    for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index) {
-        menuSpeedItems[index]->SetItemLabel(
-            wxString::Format(wxGetTranslation(speedLabelFormats[index]), wxString(getFrequencyStr(rateOf(index)))));
-        if (session->getFrequency() != -1 && ratio == static_cast<int>(FREQ_MENU_INDEX[index]))
-            config->setFrequencyRatio(type, index);
-    }
-    SetSpeedAuto(session->getFrequency() == -1);
+    const SpeedReport speed = session->speed();
+    for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index)
+        menuSpeedItems[index]->SetItemLabel(wxString::Format(wxGetTranslation(speedLabelFormats[index]),
+                                                             wxString(getFrequencyStr(rateOfSpeedStep(index)))));
+    menuSpeedAuto->Check(speed.automatic);
+    if (speed.step >= 0 && speed.step < FREQ_MENU_COUNT)
+        menuSpeedItems[speed.step]->Check(true);
+    statusBar->SetStatusText(getFrequencyStr(speed.hz), StatusBarFieldsFrequency);
+    shownSpeed = speed;
 }
 
 // Automatic runs at the machine type's base rate and leaves the type's stored step alone, so
 // switching it off returns to that step.
 void BrixoFrame::SetSpeedAuto(bool on)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
-    config->setSpeedAuto(on);
-    menuSpeedAuto->Check(on);
-    if (on)
-        session->setFrequency(-1);
+    BrixoConfig::getInstance()->setSpeedAuto(on);
+    session->setSpeedAutomatic(on);
+    if (session->hasMachine())
+        showSpeed();
+    else
+        menuSpeedAuto->Check(on);
+}
+
+// A fixed step chosen by the user becomes the running machine type's stored one.
+void BrixoFrame::updateFrequency(int step)
+{
     if (!session->hasMachine())
         return;
-
-    unsigned multiplicator;
-    Chip8Types type;
-    {
-        auto lock = lockMachine();
-        multiplicator = machine()->getFrequencyMultiplicator();
-        type = machine()->getType();
-    }
-    const int stored = config->getFrequencyRatio(type);
-    if (!on)
-        session->setFrequency(rateOf(stored));
-
-    // The marked step is the one running: the base rate's step while automatic.
-    int marked = stored;
-    if (on) {
-        for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
-            if (FREQ_MENU_INDEX[index] == static_cast<float>(multiplicator))
-                marked = index;
-        }
-    }
-    menuSpeedItems[marked]->Check(true);
-    const int shown = on ? static_cast<int>(multiplicator * BASE_FREQ) : static_cast<int>(session->getFrequency());
-    statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
+    BrixoConfig* config = BrixoConfig::getInstance();
+    session->chooseSpeedStep(step);
+    config->setFrequencyRatio(session->geometry().type, step);
+    config->setSpeedAuto(false);
+    showSpeed();
 }
 
 void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
@@ -95,11 +70,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
     const long speedIds[FREQ_MENU_COUNT] = {idMenuSpeedDiv40, idMenuSpeedDiv20, idMenuSpeedDiv4, idMenuSpeed1,
                                             idMenuSpeed2,     idMenuSpeed4,     idMenuSpeed8,    idMenuSpeed16,
                                             idMenuSpeed32,    idMenuSpeed256};
-    for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
-        if (id == speedIds[index]) {
-            session->setFrequency(rateOf(index));
-            romSpeedStep = -1; // the user's step replaces the database's speed
-            updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
-        }
-    }
+    for (int index = 0; index < FREQ_MENU_COUNT; ++index)
+        if (id == speedIds[index])
+            updateFrequency(index);
 }

@@ -156,7 +156,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     if (config->getLastFolder().IsEmpty())
         config->setLastFolder(defaultFolder);
 
-    session->setMachine(std::make_unique<Chip8>());
+    session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
     romFolder = config->getLastFolder();
     romFileName.clear();
     romPath.clear();
@@ -171,29 +171,11 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     SetUseSleep(config->getUseSleep());
     SetDisplayHUD(config->getDisplayHUD());
 
-    int width, height;
-    unsigned multiplicator;
-    Chip8Types type;
-    {
-        auto lock = lockMachine();
-        machine()->loadBios();
-        width = machine()->getWidth();
-        height = machine()->getHeight();
-        multiplicator = machine()->getFrequencyMultiplicator();
-        type = machine()->getType();
-    }
+    const EmulationSession::Geometry geometry = session->geometry();
+    showStatus(_("Running"));
 
-    statusBar->SetStatusText(_("Running"), StatusBarFieldsStatus);
-
-    placeWindow(width, height);
-
-    // The mode of the stored speed survives the first call: -1 keeps automatic, 0 fixed.
-    session->setFrequency(config->getSpeedAuto() ? -1 : 0);
-    shownMultiplicator = multiplicator;
-    if (config->getSpeedAuto())
-        updateFrequency(static_cast<int>(multiplicator));
-    else
-        updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(type)]));
+    placeWindow(geometry.width, geometry.height);
+    showSpeed();
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();

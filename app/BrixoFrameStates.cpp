@@ -8,7 +8,6 @@
 #include "config/BrixoConfig.h"
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
-#include "core/StateFormat.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -26,11 +25,6 @@ namespace {
 // Thumbnails fit this box, keeping the screen's proportions.
 constexpr int ThumbnailWidth = 128;
 constexpr int ThumbnailHeight = 96;
-
-wxString slotName(int slot)
-{
-    return slot == BrixoFrame::QuickStateSlot ? wxString("quick") : wxString::Format("slot-%d", slot);
-}
 
 std::string utf8(const wxString& text)
 {
@@ -70,82 +64,64 @@ void BrixoFrame::appendStateMenuItems(wxMenu* menuFile)
     Bind(wxEVT_MENU, &BrixoFrame::OnMenuLoadState, this, static_cast<int>(idMenuLoadState));
 }
 
+StateFiles BrixoFrame::stateFiles() const
+{
+    session->setDataFolder(utf8(userDataFolder()));
+    return session->stateFiles();
+}
+
 wxString BrixoFrame::statesFolder() const
 {
-    if (!romOpen || romSha1.empty())
-        return wxString();
-    return userDataFolder() + "/states/" + wxString::FromUTF8(romSha1);
+    return wxString::FromUTF8(stateFiles().folder());
 }
 
 wxString BrixoFrame::stateFile(int slot) const
 {
-    const wxString folder = statesFolder();
-    return folder.empty() ? wxString() : folder + "/" + slotName(slot) + ".state";
+    return wxString::FromUTF8(stateFiles().stateFile(slot));
 }
 
 bool BrixoFrame::saveState(int slot)
 {
-    const wxString path = stateFile(slot);
-    if (path.empty() || !machineLoaded()) {
+    stateFiles();
+    const StateOutcome saved = session->saveState(slot);
+    if (saved.kind == StateOutcome::Kind::NoProgram) {
         statusBar->SetStatusText(_("No ROM open: there is no game to save"), 0);
         return false;
     }
-    std::vector<uint8_t> body;
-    std::vector<unsigned char> screen;
-    int width = 0;
-    int height = 0;
-    {
-        auto lock = lockMachine();
-        Chip8* m = machine();
-        m->captureState(body);
-        width = m->getWidth();
-        height = m->getHeight();
-        screen.assign(m->getScreen(), m->getScreen() + m->getScreenSizeOf());
-    }
-    std::string error;
-    if (!wxFileName::Mkdir(statesFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-        error = "cannot create the folder '" + utf8(statesFolder()) + "'";
-    } else if (writeFileAtomically(utf8(path), wrapStateFile(body), error)) {
-        const wxString picture = statesFolder() + "/" + slotName(slot) + ".png";
-        if (!writeThumbnail(picture, screen, width, height))
+    if (saved.ok()) {
+        const wxString picture = wxString::FromUTF8(saved.thumbnailPath);
+        if (!writeThumbnail(picture, saved.screen, saved.width, saved.height))
             wxRemoveFile(picture); // no thumbnail rather than the one of another state
         statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state saved")
                                                         : wxString::Format(_("State saved in slot %d"), slot), 0);
         return true;
     }
-    showUserMessage(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(error)), _("Brixo"),
-                    wxOK | wxICON_ERROR);
+    showUserMessage(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(saved.error)),
+                    _("Brixo"), wxOK | wxICON_ERROR);
     return false;
 }
 
 bool BrixoFrame::loadState(int slot)
 {
-    const wxString path = stateFile(slot);
-    if (path.empty() || !machineLoaded()) {
+    stateFiles();
+    const StateOutcome loaded = session->loadState(slot);
+    switch (loaded.kind) {
+    case StateOutcome::Kind::NoProgram:
         statusBar->SetStatusText(_("No ROM open: there is no saved game to load"), 0);
         return false;
-    }
-    if (!wxFileName::FileExists(path)) {
+    case StateOutcome::Kind::Missing:
         statusBar->SetStatusText(slot == QuickStateSlot ? _("No quick state saved for this ROM")
                                                         : wxString::Format(_("Slot %d is empty"), slot), 0);
         return false;
-    }
-    std::vector<uint8_t> file;
-    std::vector<uint8_t> body;
-    std::string error;
-    bool loaded = readStateFile(utf8(path), file, error) && unwrapStateFile(file, body, error);
-    if (loaded) {
-        auto lock = lockMachine();
-        loaded = machine()->restoreState(body.data(), body.size(), error);
-    }
-    if (!loaded) {
-        showUserMessage(wxString::Format(_("The state \"%s\" can't be loaded: %s."), path, wxString::FromUTF8(error)),
+    case StateOutcome::Kind::Loaded:
+        break;
+    default:
+        showUserMessage(wxString::Format(_("The state \"%s\" can't be loaded: %s."), wxString::FromUTF8(loaded.path),
+                                         wxString::FromUTF8(loaded.error)),
                         _("Brixo"), wxOK | wxICON_ERROR);
         return false;
     }
-    session->clearHistory();
     sound.reset(); // the loaded state's sound starts with the next snapshot
-    session->restartPacing();
     representCount = RepresentRefreshes;
     statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state loaded")
                                                     : wxString::Format(_("State of slot %d loaded"), slot), 0);
@@ -154,11 +130,10 @@ bool BrixoFrame::loadState(int slot)
 
 void BrixoFrame::setRewinding(bool on)
 {
-    if (on == session->isRewinding() || (on && (!machineLoaded() || isPaused())))
-        return;
+    if (on == session->isRewinding() || !session->setRewinding(on))
+        return; // the engine refuses a rewind with no program running
     sound.reset(); // no sound while time runs backwards; the state reached plays its own
-    session->setRewinding(on);
-    statusBar->SetStatusText(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"), StatusBarFieldsStatus);
+    showStatus(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"));
 }
 
 void BrixoFrame::OnFocusLeft(wxFocusEvent& event)

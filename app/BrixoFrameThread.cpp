@@ -23,7 +23,7 @@ void BrixoFrame::DoStartCPUThread()
         wxMessageBox(wxT("Error"), wxT("test"), wxOK | wxCENTRE, nullptr);
         wxLogError(wxT("Can't create thread!"));
         // Without a worker the window behaves as having no machine until the next open or reset.
-        session->setMachine(nullptr);
+        session->discardMachine();
     }
 }
 
@@ -53,21 +53,16 @@ void BrixoFrame::SetPause(bool pause)
     if (pause) {
         DoPauseCPUThread();
         sound.setPaused(true);
-        statusBar->SetStatusText(_("Paused"), StatusBarFieldsStatus);
+        showStatus(_("Paused"));
     } else {
         DoResumeCPUThread();
-        statusBar->SetStatusText(_("Running"), StatusBarFieldsStatus);
+        showStatus(_("Running"));
     }
 }
 
 void BrixoFrame::OnCPUThreadCompletion(wxThreadEvent&)
 {
-    bool soundBufferGone;
-    {
-        auto lock = lockMachine();
-        soundBufferGone = machine() != nullptr && machine()->getSoundBuffer() == nullptr;
-    }
-    if (soundBufferGone)
+    if (session->soundBufferGone())
         sound.reset();
 }
 
@@ -75,7 +70,7 @@ void BrixoFrame::SetSyncClock(bool on)
 {
     if (!session->hasMachine())
         return;
-    session->withMachine([on](Chip8* m) { m->SetSyncClockToOriginal(on); });
+    session->setSyncClock(on);
     menuSyncClock->Check(on);
     BrixoConfig::getInstance()->setSyncClock(on);
 }

@@ -503,10 +503,7 @@ void DebuggerWindow::toggleBreakpointAtLine(int line)
     const uint32_t address = codeAddress(line);
     if (address == ~0u)
         return;
-    session.withDebugger([address](Debugger* d, Chip8*) {
-        if (d)
-            d->toggleBreakpoint(address);
-    });
+    session.debugToggleBreakpoint(address);
     refresh(true);
 }
 
@@ -568,15 +565,7 @@ void DebuggerWindow::onWatch()
     uint32_t address = 0;
     if (!parseHex(watchAddress->GetValue(), address))
         return;
-    session.withDebugger([address](Debugger* d, Chip8* m) {
-        if (!d || !m)
-            return;
-        const std::vector<uint32_t> watched = d->getWatches();
-        if (std::find(watched.begin(), watched.end(), address) != watched.end())
-            d->removeWatch(address);
-        else
-            d->addWatch(*m, address);
-    });
+    session.debugToggleWatch(address);
     refresh(true);
 }
 
@@ -587,9 +576,6 @@ void DebuggerWindow::onCondition()
     bool on[4];
     for (int n = 0; n < 4; ++n)
         on[n] = conditions[n]->GetValue();
-    session.withDebugger([&](Debugger* d, Chip8*) {
-        if (d)
-            for (int n = 0; n < 4; ++n)
-                d->setBreakOn(order[n], on[n]);
-    });
+    for (int n = 0; n < 4; ++n)
+        session.debugSetBreakOn(order[n], on[n]);
 }

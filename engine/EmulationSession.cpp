@@ -17,14 +17,6 @@ constexpr std::chrono::milliseconds EmulationSession::MaxBatchSpan;
 namespace {
 // How long a worker without a program (or between two speeds) waits before it looks again.
 constexpr std::chrono::milliseconds IdleWait{10};
-// Up to `length` bytes from `start` that lie inside memory, read without the fault path.
-void copyMemory(Chip8& m, uint32_t start, unsigned length, std::vector<uint8_t>& out)
-{
-    out.clear();
-    const uint32_t size = m.getMemorySize();
-    for (uint32_t a = start; a < size && a - start < length; ++a)
-        out.push_back(m.readMemB(a));
-}
 } // namespace
 
 EmulationSession::EmulationSession(SessionHost* host) : host(host) {}
@@ -43,19 +35,6 @@ void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
         debugger->rebase(*chip8);
     beepSeen = false;
     restartPending = true;
-}
-
-std::unique_ptr<Chip8> EmulationSession::takeMachine()
-{
-    std::lock_guard<std::mutex> guard(machineMutex);
-    return std::move(chip8);
-}
-
-void EmulationSession::setKey(unsigned n, bool down)
-{
-    // The machine is replaced only while no worker runs, on the thread that also calls this.
-    if (Chip8* m = chip8.get())
-        m->setKey(static_cast<unsigned char>(n), down);
 }
 
 bool EmulationSession::start()
@@ -232,6 +211,9 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
     if (frameDue || history.empty())
         captureFrame(*m);
     stepCount.fetch_add(static_cast<uint64_t>(batch.steps), std::memory_order_relaxed);
+    // A fixed speed is kept per machine type: the new type's step from the next batch on.
+    if (typeChanged && !speedState.setting.automatic)
+        applySpeed();
 
     batch.nextDue = typeChanged ? now : debugStop ? now + IdleWait : steps.due();
     if (sync)
@@ -261,10 +243,12 @@ void EmulationSession::rewindFrames(Chip8& m, int count)
     }
 }
 
-void EmulationSession::setRewinding(bool on)
+bool EmulationSession::setRewinding(bool on)
 {
+    if (on && (!hasProgram() || isPaused()))
+        return false;
     if (rewinding.exchange(on) == on)
-        return;
+        return true;
     if (!on) {
         const auto guard = lock();
         // The state rewound to is the machine's; restoring it once more lets its sound play.
@@ -278,6 +262,7 @@ void EmulationSession::setRewinding(bool on)
     }
     restartPending = true;
     wake.notify_all();
+    return true;
 }
 
 void EmulationSession::clearHistory()
@@ -346,6 +331,13 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.width = m->getWidth();
     out.height = m->getHeight();
     out.multiplicator = m->getFrequencyMultiplicator();
+    out.colorTheme = m->getColorTheme();
+    out.inverse = m->getInverseColor();
+    out.romOpen = romOpen;
+    out.title = rom.title;
+    out.preset = presetLabel(rom.compatibility);
+    out.speed = speedState.report(out.type, out.multiplicator);
+    out.rewindFrames = static_cast<uint32_t>(history.frames());
     out.delayTimer = m->getDelayTimer();
     out.soundTimer = m->timerSound();
     out.beep = out.type != MCHIP8 && (out.soundTimer != 0 || beepSeen);
@@ -377,178 +369,3 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     }
 }
 
-void EmulationSession::debuggerChanged()
-{
-    const bool holds = debugger && debugger->isStopped();
-    if (holds == debugStopped.load())
-        return;
-    {
-        std::lock_guard<std::mutex> guard(controlMutex);
-        debugStopped = holds;
-    }
-    if (!holds)
-        restartPending = true;
-    wake.notify_all();
-}
-
-void EmulationSession::attachDebugger()
-{
-    const auto guard = lock();
-    if (!debugger) {
-        debugger = std::make_unique<Debugger>();
-        if (chip8)
-            debugger->rebase(*chip8);
-    }
-    debuggerAttached = true;
-}
-
-void EmulationSession::detachDebugger()
-{
-    const auto guard = lock();
-    debugger.reset();
-    debuggerAttached = false;
-    debuggerChanged();
-}
-
-void EmulationSession::debugBreak()
-{
-    withDebugger([](Debugger* d, Chip8* m) {
-        if (d && m)
-            d->breakNow(*m);
-    });
-}
-
-void EmulationSession::debugContinue()
-{
-    withDebugger([](Debugger* d, Chip8*) {
-        if (d)
-            d->resume();
-    });
-}
-
-namespace {
-double instructionTimeOf(const Chip8& m, int32_t chosen)
-{
-    const int rate = chosen > 0 ? chosen : static_cast<int>(m.getFrequencyMultiplicator() * BASE_FREQ);
-    return rate > 0 ? 1000.0 / rate : 0.0;
-}
-} // namespace
-
-void EmulationSession::debugStep()
-{
-    withDebugger([this](Debugger* d, Chip8* m) {
-        if (d && m && m->loaded()) {
-            d->step(*m, instructionTimeOf(*m, frequency.load()));
-            stepCount.fetch_add(1, std::memory_order_relaxed);
-        }
-    });
-}
-
-void EmulationSession::debugStepOver()
-{
-    withDebugger([this](Debugger* d, Chip8* m) {
-        if (d && m && m->loaded() && !d->stepOver(*m, instructionTimeOf(*m, frequency.load())))
-            stepCount.fetch_add(1, std::memory_order_relaxed);
-    });
-}
-
-void EmulationSession::debugRunTo(uint32_t address)
-{
-    withDebugger([address](Debugger* d, Chip8*) {
-        if (d)
-            d->runTo(address);
-    });
-}
-
-bool EmulationSession::debugSetRegister(DebugRegister which, uint32_t value)
-{
-    return withDebugger([&](Debugger* d, Chip8* m) {
-        if (!d || !m || !d->isStopped())
-            return false;
-        const unsigned index = static_cast<unsigned>(which);
-        if (index <= static_cast<unsigned>(DebugRegister::VF)) {
-            if (value > 0xFF)
-                return false;
-            m->setV(static_cast<unsigned char>(index), static_cast<uint8_t>(value));
-        } else if (which == DebugRegister::I) {
-            if (value > (m->getType() == MCHIP8 ? 0xFFFFFFu : 0xFFFFu))
-                return false;
-            m->setI(value);
-        } else if (which == DebugRegister::PC) {
-            if (value >= m->getMemorySize())
-                return false;
-            m->setPC(value);
-        } else if (which == DebugRegister::DT || which == DebugRegister::ST) {
-            if (value > 0xFF)
-                return false;
-            if (which == DebugRegister::DT)
-                m->setDelayTimer(static_cast<uint8_t>(value));
-            else
-                m->setSoundTimer(static_cast<uint8_t>(value));
-        } else {
-            return false;
-        }
-        return true;
-    });
-}
-
-bool EmulationSession::debugPoke(uint32_t address, uint8_t value)
-{
-    return withDebugger([&](Debugger* d, Chip8* m) {
-        if (!d || !m || !d->isStopped() || address >= m->getMemorySize())
-            return false;
-        m->writeMemB(address, value);
-        d->rebase(*m); // an edit is no change by the program
-        return true;
-    });
-}
-
-void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, unsigned memoryLength)
-{
-    const auto guard = lock();
-    Chip8* m = chip8.get();
-    Debugger* d = debugger.get();
-    out.attached = d != nullptr;
-    out.hasMachine = m != nullptr && m->loaded();
-    out.stepCount = stepCount.load(std::memory_order_relaxed);
-    if (d) {
-        out.stopped = d->isStopped();
-        out.stop = d->stopInfo();
-        out.stopSerial = d->getStopSerial();
-        out.breakpoints = d->getBreakpoints();
-        out.watches = d->getWatches();
-    } else {
-        out.stopped = false;
-        out.stop = StopInfo();
-        out.breakpoints.clear();
-        out.watches.clear();
-    }
-    if (!out.hasMachine)
-        return;
-    for (unsigned char n = 0; n < 16; ++n)
-        out.v[n] = m->getV(n);
-    out.i = m->getI();
-    out.pc = m->getPC();
-    out.stack = m->getStack();
-    out.delayTimer = m->getDelayTimer();
-    out.soundTimer = m->getSoundTimer();
-    out.type = m->getType();
-    out.typeText = m->getTypeStr();
-    out.quirks = m->getQuirks();
-    out.memorySize = m->getMemorySize();
-    out.spriteWidth = m->getSpriteWidth();
-    out.spriteHeight = m->getSpriteHeight();
-    out.blendMode = m->getSpriteBlendMode();
-    out.collisionColor = m->getCollisionColorIndex();
-    if (out.type == MCHIP8)
-        for (unsigned n = 0; n < 256; ++n)
-            out.palette[n] = m->getPaletteEntry(static_cast<unsigned char>(n));
-
-    // Code around PC: from a little before it, on the same parity.
-    const uint32_t before = DebugSnapshot::CodeBytesBefore;
-    out.codeStart = out.pc >= before ? out.pc - before : out.pc % 2;
-    copyMemory(*m, out.codeStart, DebugSnapshot::CodeBytes, out.code);
-
-    out.memoryStart = memoryStart < 0 ? out.i : static_cast<uint32_t>(std::min<int64_t>(memoryStart, 0xFFFFFFFF));
-    copyMemory(*m, out.memoryStart, memoryLength, out.memory);
-}

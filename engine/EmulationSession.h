@@ -9,10 +9,19 @@
 // after MaxBatchSpan of the schedule, whichever comes first. After a stall (a paused process, a long dialog) the schedules start
 // again instead of racing through the backlog.
 //
-// The session knows nothing of the window: it reports through SessionHost, and the window
-// reads what it shows with snapshot().
+// The session knows nothing of the window: its commands are the only way in, it reports
+// through SessionHost, and the window reads what it shows with snapshot(). The commands:
+//   EmulationSession.h      this list, the worker and the pacing (EmulationSession.cpp)
+//   SessionOpen.cpp         open, reset, close, the keypad test; compatibility and speed
+//   SessionKeys.cpp         a key press, from any source, on its way to the machine
+//   SessionStates.cpp       saved states and rewind
+//   SessionDebugger.cpp     the debugger's commands
+#include "engine/Compatibility.h"
 #include "engine/DebugSnapshot.h"
+#include "engine/KeyInput.h"
 #include "engine/SessionSnapshot.h"
+#include "engine/Speed.h"
+#include "engine/StateFiles.h"
 #include "core/Chip8.h"
 #include "core/StateHistory.h"
 #include "core/Debugger.h"
@@ -24,7 +33,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 // What the worker tells its owner. Both calls come from the worker thread, without the
 // machine lock held.
@@ -35,6 +46,41 @@ public:
     virtual void sessionStepped() {}
     // The worker loop has ended (asked to stop).
     virtual void sessionEnded() {}
+};
+
+class ProgramDatabase;
+
+// How a fresh machine starts, whatever it runs: the user's settings for it.
+struct MachineSettings {
+    bool syncClock = true;                  // the 60 Hz timer clock
+    Chip8ColorTheme theme = CT_DEFAULT;
+    bool inverse = false;
+};
+
+// A program to run: the bytes of its image (none: the logo program) and the user's choice of
+// compatibility for it.
+struct OpenRequest {
+    std::vector<char> image;
+    std::string path;                       // where it was read from; empty for the logo program
+    CompatibilityChoice choice;             // the stored choice; automatic by default
+    MachineSettings settings;
+    SpeedSetting speed;                     // the user's speed, as stored for it
+    const ProgramDatabase* database = nullptr; // null: the embedded one
+};
+
+// What a save or a load of a state came to; the window words it.
+struct StateOutcome {
+    enum class Kind { NoProgram, Saved, SaveFailed, Loaded, Missing, LoadFailed };
+    Kind kind = Kind::NoProgram;
+    int slot = 0;
+    std::string path;  // the state file
+    std::string error; // why it failed
+    // A saved state's screen (RGBA, width x height), for the thumbnail at thumbnailPath.
+    std::vector<unsigned char> screen;
+    int width = 0;
+    int height = 0;
+    std::string thumbnailPath;
+    bool ok() const { return kind == Kind::Saved || kind == Kind::Loaded; }
 };
 
 class EmulationSession {
@@ -57,31 +103,61 @@ public:
     EmulationSession(const EmulationSession&) = delete;
     EmulationSession& operator=(const EmulationSession&) = delete;
 
-    // --- the machine
-    // Replaces the machine (the worker must be stopped); null leaves the session without one.
-    void setMachine(std::unique_ptr<Chip8> machine);
-    // Hands the machine over and leaves the session without one (the worker must be stopped).
-    std::unique_ptr<Chip8> takeMachine();
-    // The machine, or null. Use it under lock(), or while no worker runs.
-    Chip8* machine() const { return chip8.get(); }
+    // --- commands: the program. Open, reset and close replace the machine, so the worker must
+    // be stopped (stop()); start() runs the new program.
+    // A new program: the machine type, quirks, title, key roles and speed come from its image,
+    // the database and the choice. False (with the old program left running) when there is
+    // nothing to run.
+    bool open(const OpenRequest& request);
+    // The same program from the start, from its image read again: the key roles and the speed
+    // it was given stay.
+    bool reset(const std::vector<char>& image, const MachineSettings& settings);
+    // The logo program instead of the open one; its recommended speed ends.
+    void close(const MachineSettings& settings, const CompatibilityChoice& choice, const SpeedSetting& speed);
+    // The machine's type and screen now; zeros without a machine.
+    struct Geometry {
+        Chip8Types type = CHIP8;
+        int width = 0;
+        int height = 0;
+        unsigned multiplicator = 40;
+    };
+    Geometry geometry() const;
+    // The machine has given up its digitised sound's buffer.
+    bool soundBufferGone() const;
+    // Leaves the session without a machine (a worker that did not start, the shutdown).
+    void discardMachine();
+    // The keypad test program in the machine's current type, from the start.
+    void runKeypadTest();
     bool hasMachine() const { return chip8 != nullptr; }
-    // The machine lock for every thread but the worker (see lockWaiters).
-    std::unique_lock<std::mutex> lock()
-    {
-        lockWaiters.fetch_add(1);
-        std::unique_lock<std::mutex> guard(machineMutex);
-        lockWaiters.fetch_sub(1);
-        return guard;
-    }
-    // Runs fn(Chip8*) under the machine lock (the pointer may be null) and returns its result.
-    template <typename Fn>
-    auto withMachine(Fn fn)
-    {
-        const auto guard = lock();
-        return fn(chip8.get());
-    }
-    // Presses or releases a key of the machine; any thread, no lock needed.
-    void setKey(unsigned n, bool down);
+    // A program runs (or is paused): the logo or an opened one. GUI thread.
+    bool hasProgram() const;
+    // An opened program, not the logo.
+    bool hasRomOpen() const { return romOpen; }
+
+    // --- commands: compatibility. A new choice for the program; true when it moves the program
+    // into or out of XO-Chip, which only a reset does: the caller resets it then.
+    bool setCompatibility(const CompatibilityChoice& choice);
+    const RomCompatibility& compatibility() const { return rom; } // GUI thread
+
+    // --- commands: speed
+    void setSpeed(const SpeedSetting& setting); // the stored setting (start-up); the program's speed ends
+    void setSpeedAutomatic(bool on);
+    void chooseSpeedStep(int step);             // a fixed step for the machine type running now
+    SpeedReport speed() const;
+    // The setting as the user keeps it (automatic and the step of each type).
+    SpeedSetting speedSetting() const;
+
+    // --- commands: the 60 Hz clock and the display settings of the machine
+    void setSyncClock(bool on);
+    // False when the theme is the one in force already.
+    bool setColorTheme(Chip8ColorTheme theme);
+    void setInverseColor(bool inverse);
+    // The background colour of the theme in force (0xRRGGBBAA), for the bars beside the picture.
+    uint32_t backgroundColor();
+
+    // --- commands: keys. Every press and release of a machine key, whatever its source (host
+    // keys, a program's key roles, controllers). Any thread, no lock needed.
+    void press(const KeyInput& input, bool down);
 
     // --- the worker
     // Starts the worker when the machine has a program and no worker runs; true if one runs.
@@ -121,16 +197,28 @@ public:
     // of digitised sound is taken (and its samples copied) unless the beep has priority.
     void snapshot(SessionSnapshot& out);
 
+    // --- commands: saved states of the open program, in StateFiles' layout under `dataFolder`
+    void setDataFolder(const std::string& folder) { dataFolder = folder; }
+    StateFiles stateFiles() const; // the open program's; no SHA-1 for the logo program
+    StateOutcome saveState(int slot);
+    // A missing, damaged or foreign file is refused and the program stays as it was.
+    StateOutcome loadState(int slot);
+
     // --- rewind: while the program runs, the worker keeps its state once per 60 Hz frame (the
     // last 30 s, StateHistory's bounds). While rewinding, it goes back one kept state per frame
     // instead of running; when rewinding ends, the program goes on from there.
-    void setRewinding(bool on);
+    // Refused (false) while no program runs or the session is paused.
+    bool setRewinding(bool on);
     bool isRewinding() const { return rewinding.load(); }
     // Forgets the kept states: a new program, a loaded state. An attached debugger takes the
     // machine as it is now (its watched bytes were not written by the program).
     void clearHistory();
-    // States kept now (under the lock, like the machine).
-    size_t historyFrames() const { return history.frames(); }
+    // States kept now.
+    size_t historyFrames() const
+    {
+        std::lock_guard<std::mutex> guard(machineMutex);
+        return history.frames();
+    }
 
     // --- the debugger. While one is attached the worker runs the machine through it: it stops
     // at breakpoints and on its conditions, and a stopped debugger holds the worker as a pause
@@ -138,20 +226,16 @@ public:
     void attachDebugger(); // keeps one that is attached already
     void detachDebugger(); // the program runs on
     bool hasDebugger() const { return debuggerAttached.load(); }
-    // Runs fn(Debugger*, Chip8*) under the machine lock (either may be null); a run it starts
-    // (resume, runTo, stepOver) wakes the worker.
-    template <typename Fn>
-    auto withDebugger(Fn fn)
-    {
-        const auto guard = lock();
-        struct Release { EmulationSession* s; ~Release() { s->debuggerChanged(); } } release{this};
-        return fn(debugger.get(), chip8.get());
-    }
     void debugBreak();
     void debugContinue();
     void debugStep();
     void debugStepOver();
     void debugRunTo(uint32_t address);
+    void debugSetBreakpoint(uint32_t address, bool on);
+    void debugToggleBreakpoint(uint32_t address);
+    // Watches the byte at `address`, or stops watching it.
+    void debugToggleWatch(uint32_t address);
+    void debugSetBreakOn(BreakCondition condition, bool on);
     // Changes a register (DebugRegister) or a byte in place while the debugger is stopped; false
     // when it runs, the value does not fit or the address is outside memory.
     bool debugSetRegister(DebugRegister which, uint32_t value);
@@ -161,6 +245,28 @@ public:
     void debugSnapshot(DebugSnapshot& out, int64_t memoryStart, unsigned memoryLength);
 
 private:
+    // The machine lock for every thread but the worker (see lockWaiters).
+    std::unique_lock<std::mutex> lock()
+    {
+        lockWaiters.fetch_add(1);
+        std::unique_lock<std::mutex> guard(machineMutex);
+        lockWaiters.fetch_sub(1);
+        return guard;
+    }
+    // Runs fn(Debugger*, Chip8*) under the machine lock (either may be null); a run it starts
+    // (resume, runTo, stepOver) wakes the worker.
+    template <typename Fn>
+    auto withDebugger(Fn fn)
+    {
+        const auto guard = lock();
+        struct Release { EmulationSession* s; ~Release() { s->debuggerChanged(); } } release{this};
+        return fn(debugger.get(), chip8.get());
+    }
+    // Replaces the machine (the worker must be stopped); null leaves the session without one.
+    void setMachine(std::unique_ptr<Chip8> machine);
+    // A fresh machine for `image` (none: the logo program) under the open program's quirks.
+    std::unique_ptr<Chip8> buildMachine(const std::vector<char>& image, const MachineSettings& settings) const;
+    void applySpeed(); // under the machine lock: the rate of the speed in force
     void workerLoop();
     // After any change of the debugger (under the machine lock): whether it holds the worker.
     void debuggerChanged();
@@ -170,7 +276,7 @@ private:
 
     SessionHost* host;
     std::unique_ptr<Chip8> chip8;
-    std::mutex machineMutex;
+    mutable std::mutex machineMutex;
     // Threads waiting for the machine lock. A worker that is behind its schedule starts its next
     // batch at once, and a mutex does not queue its waiters: it would take the lock back before a
     // waiting thread woke, for seconds on end. It lets them have it first.
@@ -187,6 +293,14 @@ private:
     void captureFrame(Chip8& m);
     void rewindFrames(Chip8& m, int count);
 
+    // the open program, GUI thread (the worker reads none of it)
+    RomCompatibility rom;
+    bool romOpen = false;
+    CompatibilityChoice choice;
+    const ProgramDatabase* database = nullptr; // null: the embedded one
+    std::string dataFolder;
+    // the speed, under machineMutex (the worker follows a change of type)
+    SpeedState speedState;
     std::atomic<int32_t> frequency{-1};
     std::atomic<bool> useSleep{true};
     std::atomic<bool> paused{false};

@@ -2,6 +2,7 @@
 // What the window and the sound output read from the machine, copied out under the machine
 // lock in one go (EmulationSession::snapshot) and used without it.
 #include "core/Chip8.h"
+#include "engine/Speed.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,15 @@ struct SessionSnapshot {
     int width = 0;
     int height = 0;
     unsigned multiplicator = 40;
+    Chip8ColorTheme colorTheme = CT_DEFAULT;
+    bool inverse = false;
+
+    // The program and what the engine decided for it.
+    bool romOpen = false;  // an opened program, not the logo
+    std::string title;     // "Title by Authors" of a known program; empty otherwise
+    std::string preset;    // the preset in use, empty for Brixo's own one unchanged
+    SpeedReport speed;
+    uint32_t rewindFrames = 0; // states kept for rewinding
 
     // The presented picture (RGBA, width x height); frameSerial changes whenever it does.
     std::vector<unsigned char> frame;

@@ -142,8 +142,7 @@ void measure(BrixoFrame* frame, const std::string& path, const Run& run, double 
 
     int nominal = frame->getFrequency();
     if (nominal == -1) {
-        auto lock = frame->lockMachine();
-        nominal = static_cast<int>(frame->getMachine()->getFrequencyMultiplicator() * BASE_FREQ);
+        nominal = static_cast<int>(frame->getSession().geometry().multiplicator * BASE_FREQ);
     }
 
     LatencyProbe probe{frame};
@@ -239,7 +238,7 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
                 frame->SetUseSleep(sleep);
                 if (open) {
                     frame->ShowDebugger(true);
-                    frame->getSession().withDebugger([](Debugger* d, Chip8*) { d->setBreakpoint(0xFFE, true); });
+                    frame->getSession().debugSetBreakpoint(0xFFE, true);
                 }
                 runLoop(0.5);
                 const uint64_t steps0 = frame->getStepCount();

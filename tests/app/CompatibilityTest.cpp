@@ -57,7 +57,7 @@ protected:
     std::string mode() { return statusText(frame, BrixoFrame::StatusBarFieldsMode); }
     bool machineKey(unsigned char k)
     {
-        return readMachine(frame, [k](Chip8* m) { return m && m->getKey(k); });
+        return readMachine(frame, [k](const testsupport::MachineView* m) { return m && m->getKey(k); });
     }
     void key(int code, bool down)
     {
@@ -72,7 +72,7 @@ protected:
     // The machine's type and its selected planes.
     std::pair<Chip8Types, int> machineType()
     {
-        return readMachine(frame, [](Chip8* m) {
+        return readMachine(frame, [](const testsupport::MachineView* m) {
             return m ? std::make_pair(m->getType(), int(m->getPlaneMask())) : std::make_pair(CHIP8, -1);
         });
     }
@@ -182,9 +182,11 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_EQ(frame->getFrequency(), -1) << "a ROM without a tickrate runs at the automatic speed";
 
     frame->SetSpeedAuto(false);
-    const int fixed = frame->getFrequency();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
-    EXPECT_EQ(frame->getFrequency(), fixed) << "a fixed speed is the user's";
+    // Not the ROM's step: the user's for the machine type, once the program has switched to SCHIP.
+    const int schipStep = static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(SCHIP8)] * BASE_FREQ);
+    EXPECT_TRUE(waitUntil([this, schipStep] { return frame->getFrequency() == schipStep; }))
+        << "a fixed speed is the user's";
     frame->SetSpeedAuto(true);
 }
 
@@ -256,7 +258,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(4), "planes.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 4 && mode() == "XO-Chip | XO-CHIP"; })) << mode();
     EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
-    EXPECT_EQ(readMachine(frame, [](Chip8* m) { return m->getMemorySize(); }), 0x10000u);
+    EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getMemorySize(); }), 0x10000u);
     EXPECT_EQ(frame->getFrequency(), 56320) << "1000 a frame is 60000 a second: the 32x step";
 
     // Another preset starts the program again on the machine its instructions choose, and back.

@@ -37,10 +37,10 @@ TEST_F(FrameTest, DebuggerWindowShowsLiveRegistersAndControlsTheProgram)
     window->doBreak();
     EXPECT_EQ(window->statusText().rfind("Stopped: break at 0x020", 0), 0u) << window->statusText();
     const std::string pc = window->registerText(17);
-    EXPECT_EQ(pc, readMachine(frame, [](Chip8* m) { return wxString::Format("%04X", m->getPC()).ToStdString(); }));
-    const int v0 = readMachine(frame, [](Chip8* m) { return int(m->getV(0)); });
+    EXPECT_EQ(pc, readMachine(frame, [](const testsupport::MachineView* m) { return wxString::Format("%04X", m->getPC()).ToStdString(); }));
+    const int v0 = readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); });
     pumpEvents(100);
-    EXPECT_EQ(readMachine(frame, [](Chip8* m) { return int(m->getV(0)); }), v0); // stopped
+    EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); }), v0); // stopped
 
     // PC edited in place to the start; the code follows PC in Octo's syntax.
     wxGrid* registers = gridWithColumns(window, 1);
@@ -76,6 +76,6 @@ TEST_F(FrameTest, DebuggerWindowShowsLiveRegistersAndControlsTheProgram)
     window->Close();
     EXPECT_TRUE(waitUntil([&] { return frame->getDebuggerWindow() == nullptr; }));
     EXPECT_FALSE(frame->getSession().hasDebugger());
-    const int after = readMachine(frame, [](Chip8* m) { return int(m->getV(0)); });
-    EXPECT_TRUE(waitUntil([&] { return readMachine(frame, [](Chip8* m) { return int(m->getV(0)); }) != after; }));
+    const int after = readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); });
+    EXPECT_TRUE(waitUntil([&] { return readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); }) != after; }));
 }

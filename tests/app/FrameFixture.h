@@ -12,11 +12,11 @@ protected:
     // V0 or VA of the machine, 0 without a machine.
     int reg(unsigned char n)
     {
-        return testsupport::readMachine(frame, [n](Chip8* m) { return m ? int(m->getV(n)) : 0; });
+        return testsupport::readMachine(frame, [n](const testsupport::MachineView* m) { return m ? int(m->getV(n)) : 0; });
     }
     bool machineLoaded()
     {
-        return testsupport::readMachine(frame, [](Chip8* m) { return m != nullptr && m->loaded(); });
+        return testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m != nullptr && m->loaded(); });
     }
     std::string title() { return frame->GetTitle().ToStdString(); }
 

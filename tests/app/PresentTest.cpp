@@ -31,7 +31,7 @@ TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
 
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
-    EXPECT_EQ(readMachine(frame, [](Chip8* m) { return m->getColorTheme(); }), CT_DEFAULT);
+    EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_DEFAULT);
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCTDefault));
     EXPECT_EQ(BrixoConfig::getInstance()->getColorTheme(), CT_GAMEBOY);
 
@@ -83,7 +83,7 @@ TEST_F(FrameTest, TheResolutionFieldFollowsEveryChangeOfGeometry)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
 
     frame->setMachineKey(5, true);
-    EXPECT_TRUE(waitUntil([this] { return readMachine(frame, [](Chip8* m) { return m->getPC(); }) == 0x206; }));
+    EXPECT_TRUE(waitUntil([this] { return readMachine(frame, [](const testsupport::MachineView* m) { return m->getPC(); }) == 0x206; }));
     frame->setMachineKey(5, false);
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "64x32"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");

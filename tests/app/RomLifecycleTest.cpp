@@ -20,7 +20,7 @@ namespace {
 
 bool runsTheLogo(BrixoFrame* frame)
 {
-    return readMachine(frame, [](Chip8* m) {
+    return readMachine(frame, [](const testsupport::MachineView* m) {
         return m != nullptr && m->loaded() && m->readMemB(0x200) == bios_ch8[0] && m->readMemB(0x201) == bios_ch8[1];
     });
 }

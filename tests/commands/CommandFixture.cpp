@@ -67,15 +67,28 @@ void CommandTest::stopWorker()
 
 void CommandTest::load(const Program& program)
 {
-    auto lock = frame->lockMachine();
-    frame->getMachine()->load(reinterpret_cast<const char*>(program.image().data()),
-                              static_cast<unsigned>(program.image().size()));
+    OpenRequest request;
+    request.image.assign(program.image().begin(), program.image().end());
+    request.settings.syncClock = BrixoConfig::getInstance()->getSyncClock();
+    // The colours of the machine it replaces, saved or not.
+    DebugSnapshot shown;
+    frame->getSession().debugSnapshot(shown, 0, 0);
+    request.settings.theme = shown.colorTheme;
+    request.settings.inverse = shown.inverse;
+    frame->getSession().open(request);
 }
 
 void CommandTest::step(int count)
 {
-    auto lock = frame->lockMachine();
-    for (int i = 0; i < count; ++i) frame->getMachine()->execute(1000.0 / 1760);
+    // One instruction per batch, on a clock of its own; the worker's pacing starts afresh after.
+    EmulationSession& session = frame->getSession();
+    const int32_t chosen = session.getFrequency();
+    session.setFrequency(1000);
+    session.restartPacing();
+    auto now = EmulationSession::Clock::now();
+    for (int i = 0; i < count; ++i, now += std::chrono::milliseconds(1)) session.runBatch(now);
+    session.setFrequency(chosen);
+    session.restartPacing();
 }
 
 void CommandTest::update()

@@ -28,11 +28,11 @@ wxCommandEvent menuEvent(long id, bool checked = false)
 // The distinct colours (0xRRGGBBAA) of the machine's presented screen.
 std::set<uint32_t> screenColours(BrixoFrame& frame)
 {
-    auto lock = frame.lockMachine();
-    Chip8* machine = frame.getMachine();
+    SessionSnapshot shown;
+    frame.getSession().snapshot(shown);
     std::set<uint32_t> colours;
-    const unsigned char* p = machine->getScreen();
-    const size_t pixels = size_t(machine->getWidth()) * machine->getHeight();
+    const unsigned char* p = shown.frame.data();
+    const size_t pixels = size_t(shown.width) * shown.height;
     for (size_t i = 0; i < pixels; ++i, p += 4)
         colours.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
     return colours;
@@ -69,7 +69,7 @@ TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
     wxCommandEvent gameBoy = menuEvent(BrixoFrame::idMenuCTGameBoy);
     frame->OnChooseColorTheme(gameBoy);
 
-    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
     EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x103F10FF, 0x9CB916FF}));
     EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
     EXPECT_FALSE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
@@ -85,14 +85,14 @@ TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
     for (const auto& c : items) {
         wxCommandEvent event = menuEvent(c.id);
         frame->OnChooseColorTheme(event);
-        EXPECT_EQ(frame->getMachine()->getColorTheme(), c.theme);
+        EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), c.theme);
         EXPECT_TRUE(item(c.id)->IsChecked()) << c.theme;
         EXPECT_EQ(config()->getColorTheme(), c.theme);
     }
 
     frame->SetColorTheme(CT_GAMEBOY, true);
     restart();
-    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
     EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
 }
 
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
 {
     showLitScreen();
     frame->SetColorTheme(CT_RED, false); // as the switch to MegaChip does: not recorded
-    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_RED);
+    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_RED);
     EXPECT_TRUE(item(BrixoFrame::idMenuCTRed)->IsChecked());
     EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
 
@@ -109,7 +109,7 @@ TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
 
     // A value without a menu item (CT_INVERSE) checks "Default".
     frame->SetColorTheme(CT_INVERSE, true);
-    EXPECT_EQ(frame->getMachine()->getColorTheme(), CT_INVERSE);
+    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_INVERSE);
     EXPECT_TRUE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
     EXPECT_EQ(config()->getColorTheme(), CT_INVERSE);
 }
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
     wxCommandEvent event = menuEvent(BrixoFrame::idMenuCTInverse, true);
     frame->OnMenuColorInverse(event);
 
-    EXPECT_TRUE(frame->getMachine()->getInverseColor());
+    EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
     // Default theme swapped: lit pixels black, unlit ones white.
     EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x000000FF, 0xFFFFFFFF}));
     config()->saveConfig("General");
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
     // Unrecorded (as a MegaChip program does it): the mark follows the screen, the store keeps
     // the choice.
     frame->SetInverseColor(false, false);
-    EXPECT_FALSE(frame->getMachine()->getInverseColor());
+    EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
     EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
     config()->saveConfig("General");
     EXPECT_TRUE(config()->readBool("InverseColor"));
@@ -154,14 +154,14 @@ TEST_F(SettingsTest, StoredInverseAppliesToEveryNewMachine)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
-        EXPECT_TRUE(testsupport::readMachine(frame, [](Chip8* m) { return m->getInverseColor(); }));
+        EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
         EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
     }
 
     // Switched off, it stays off for the next machine.
     frame->SetInverseColor(false, true);
     restart();
-    EXPECT_FALSE(testsupport::readMachine(frame, [](Chip8* m) { return m->getInverseColor(); }));
+    EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
     EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
 }
 
@@ -215,7 +215,7 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
 {
     stopWorker();
     EmulationSession& session = frame->getSession();
-    std::unique_ptr<Chip8> kept = session.takeMachine();
+    session.discardMachine();
 
     frame->SetDisplayHUD(true);
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
@@ -240,7 +240,7 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
     EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
     EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));
 
-    session.setMachine(std::move(kept));
+    session.close(MachineSettings(), CompatibilityChoice(), SpeedSetting()); // a machine again
 }
 
 TEST_F(SettingsTest, MenuHandlersToggleFilterHudAndSleep)

@@ -2,6 +2,7 @@
 // digitised sound, one beep per timer run, and the releases of a hard reset. The audible tests
 // record the mixer's output with SDL's disk driver.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 
@@ -40,8 +41,7 @@ Program megaSound(unsigned rate, const std::vector<uint8_t>& samples, uint16_t l
 
 bool beepTimerRunning(BrixoFrame& frame)
 {
-    auto lock = frame.lockMachine();
-    return frame.getMachine()->timerSound() != 0;
+    return testsupport::readMachine(&frame, [](const testsupport::MachineView* m) { return m->timerSound() != 0; });
 }
 
 class SoundTest : public CommandTest {};

@@ -5,13 +5,15 @@
 
 #include "EngineTestSupport.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 using namespace std::chrono;
-using enginetest::machineWith;
+using namespace enginetest;
 
 namespace {
 
@@ -27,7 +29,7 @@ struct DebugSession : ::testing::Test {
 
     void load(std::initializer_list<uint16_t> words, const std::vector<uint8_t>& data = {})
     {
-        session.setMachine(machineWith(words, false, data));
+        openProgram(session, words, false, data);
         session.setFrequency(100000);
         session.attachDebugger();
     }
@@ -49,7 +51,7 @@ struct DebugSession : ::testing::Test {
     }
     void breakpoint(uint32_t address)
     {
-        session.withDebugger([&](Debugger* d, Chip8*) { d->setBreakpoint(address, true); });
+        session.debugSetBreakpoint(address, true);
     }
 };
 
@@ -80,7 +82,7 @@ TEST_F(DebugSession, BreakpointStopsBeforeItsInstructionAndContinueRunsPastIt)
     EXPECT_EQ(s.stepCount, steps + 5); // 0x208 0x20A 0x206 0x202 0x204
 
     // Cleared, the program runs on.
-    session.withDebugger([](Debugger* d, Chip8*) { d->toggleBreakpoint(0x208); });
+    session.debugToggleBreakpoint(0x208);
     session.debugContinue();
     run();
     EXPECT_FALSE(state().stopped);
@@ -157,7 +159,7 @@ TEST_F(DebugSession, StepOverARecursiveCallStopsOnlyWhenItsOwnCallReturns)
     run();
     ASSERT_EQ(state().stack.size(), 1u); // at the first recursive call, v0 = 2
     ASSERT_EQ(state().v[0], 2);
-    session.withDebugger([](Debugger* d, Chip8*) { d->setBreakpoint(0x20A, false); });
+    session.debugSetBreakpoint(0x20A, false);
     session.debugStepOver();
     run();
     const DebugSnapshot s = state();
@@ -206,18 +208,16 @@ TEST_F(DebugSession, EachConditionStopsAfterTheInstructionThatMeetsIt)
         SCOPED_TRACE(c.name);
         for (bool on : {true, false}) {
             session.detachDebugger();
-            auto m = std::make_unique<Chip8>();
-            std::vector<char> bytes;
+            OpenRequest request;
             for (uint16_t w : c.program) {
-                bytes.push_back(char(w >> 8));
-                bytes.push_back(char(w & 0xFF));
+                request.image.push_back(char(w >> 8));
+                request.image.push_back(char(w & 0xFF));
             }
-            m->load(bytes.data(), unsigned(bytes.size()));
-            m->SetSyncClockToOriginal(false);
-            session.setMachine(std::move(m));
+            request.settings.syncClock = false;
+            session.open(request);
             session.setFrequency(100000);
             session.attachDebugger();
-            session.withDebugger([&](Debugger* d, Chip8*) { d->setBreakOn(c.condition, on); });
+            session.debugSetBreakOn(c.condition, on);
             run(on ? 40 : 16); // off: the overflow is met a few hundred times
             const DebugSnapshot s = state();
             if (!on) {
@@ -235,7 +235,7 @@ TEST_F(DebugSession, AWriteToAWatchedByteStopsWithItsValues)
 {
     // i := 0x300; v0 := 7; save v0; v0 += 1; jump 0x204
     load({0xA300, 0x6007, 0xF055, 0x7001, 0x1204});
-    session.withDebugger([](Debugger* d, Chip8* m) { d->addWatch(*m, 0x300); });
+    session.debugToggleWatch(0x300);
     run();
     DebugSnapshot s = state();
     ASSERT_EQ(s.stop.reason, StopReason::Watch);
@@ -264,15 +264,15 @@ TEST_F(DebugSession, ALoadedStateIsNoWriteToAWatchedByte)
 {
     // i := 0x300; v0 := 7; save v0; jump 0x206
     load({0xA300, 0x6007, 0xF055, 0x1206});
-    session.withDebugger([](Debugger* d, Chip8* m) { d->addWatch(*m, 0x300); });
-    std::vector<uint8_t> start;
-    session.withMachine([&](Chip8* m) { m->captureState(start); });
+    session.debugToggleWatch(0x300);
+    char folder[] = "/tmp/brixo-debug-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    session.setDataFolder(folder);
+    ASSERT_TRUE(session.saveState(1).ok());
     run();
     ASSERT_EQ(state().stop.reason, StopReason::Watch);
 
-    std::string error;
-    ASSERT_TRUE(session.withMachine([&](Chip8* m) { return m->restoreState(start.data(), start.size(), error); }));
-    session.clearHistory(); // as the window does after loading a state
+    ASSERT_TRUE(session.loadState(1).ok());
     session.debugStep(); // i := 0x300
     EXPECT_EQ(state().stop.reason, StopReason::Step);
     EXPECT_EQ(state().pc, 0x202u);
@@ -320,9 +320,9 @@ TEST_F(DebugSession, WithoutADebuggerNothingStops)
 TEST(DebugWorker, AStoppedDebuggerHoldsTheWorkerAndContinueWakesIt)
 {
     EmulationSession session;
-    session.setMachine(machineWith(callLoop, false));
+    openProgram(session, callLoop, false);
     session.attachDebugger();
-    session.withDebugger([](Debugger* d, Chip8*) { d->setBreakpoint(0x208, true); });
+    session.debugSetBreakpoint(0x208, true);
     ASSERT_TRUE(session.start());
     const auto stoppedAt = [&](uint8_t v2) {
         const auto end = Clock::now() + seconds(5);
@@ -342,7 +342,7 @@ TEST(DebugWorker, AStoppedDebuggerHoldsTheWorkerAndContinueWakesIt)
     const auto end = Clock::now() + seconds(5);
     uint8_t v2 = 0;
     while (v2 < 5 && Clock::now() < end)
-        v2 = session.withMachine([](Chip8* m) { return m->getV(2); });
+        v2 = machineState(session).v[2];
     EXPECT_GE(v2, 5);
     EXPECT_TRUE(session.stop());
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace std::chrono;
-using enginetest::machineWith;
+using namespace enginetest;
 
 namespace {
 
@@ -81,7 +81,7 @@ int stepsOf(const std::vector<EmulationSession::Batch>& batches)
 
 uint8_t delayTimer(EmulationSession& session)
 {
-    return session.withMachine([](Chip8* m) { return m->getDelayTimer(); });
+    return machineState(session).delayTimer;
 }
 
 } // namespace
@@ -89,7 +89,7 @@ uint8_t delayTimer(EmulationSession& session)
 TEST(SessionPacing, StepsAreDueOnAnAbsoluteScheduleAndLateBatchesCatchUp)
 {
     EmulationSession session;
-    session.setMachine(machineWith({0x1200}, false));
+    openProgram(session, {0x1200}, false);
     session.setFrequency(1000);
 
     EXPECT_EQ(session.runBatch(t0).steps, 1); // the first step is due at once
@@ -125,7 +125,7 @@ TEST(SessionPacing, StepsAreDueOnAnAbsoluteScheduleAndLateBatchesCatchUp)
 TEST(SessionPacing, BatchesAreShortAndEndAtEachSixtyHertzTick)
 {
     EmulationSession session;
-    session.setMachine(machineWith({0x1200}, true));
+    openProgram(session, {0x1200}, true);
     session.setFrequency(1000);
     session.runBatch(t0); // one step; the timers start at t0
 
@@ -151,7 +151,7 @@ TEST(SessionPacing, TimersTickSixtyTimesPerSecondOfWallClockWithTheClockOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sync);
         EmulationSession session;
-        session.setMachine(machineWith({0x60FF, 0xF015, 0x1204}, c.sync));
+        openProgram(session, {0x60FF, 0xF015, 0x1204}, c.sync);
         session.setFrequency(1760);
         // A worker that oversleeps every wait to 17 ms, for 3 s of the fake clock.
         Clock::time_point now = t0;
@@ -175,7 +175,7 @@ TEST(SessionPacing, TimersTickSixtyTimesPerSecondOfWallClockWithTheClockOn)
 TEST(SessionPacing, ATypeChangeEndsTheBatchAndTheStepRateFollowsIt)
 {
     EmulationSession session;
-    session.setMachine(machineWith({0x00FF, 0x1202}, false)); // to SCHIP: 3520 Hz
+    openProgram(session, {0x00FF, 0x1202}, false); // to SCHIP: 3520 Hz
     session.setFrequency(-1);
 
     const EmulationSession::Batch first = session.runBatch(t0);
@@ -190,11 +190,9 @@ TEST(SessionWorker, RunsPausesAndStopsReportingToItsHost)
     HostStub host;
     EmulationSession session(&host);
     EXPECT_FALSE(session.start()); // no machine
-    session.setMachine(std::make_unique<Chip8>());
-    EXPECT_FALSE(session.start()); // no program
     EXPECT_FALSE(session.hasWorker());
 
-    session.setMachine(machineWith({0x7001, 0x1200}));
+    openProgram(session, {0x7001, 0x1200});
     ASSERT_TRUE(session.start());
     EXPECT_TRUE(session.hasWorker());
     ASSERT_TRUE(eventually([&] { return session.getStepCount() > 100 && host.stepped > 0; }));
@@ -206,8 +204,8 @@ TEST(SessionWorker, RunsPausesAndStopsReportingToItsHost)
     EXPECT_EQ(host.ended, 1);
 
     // Keys reach the machine from any thread.
-    session.setKey(5, true);
-    EXPECT_TRUE(session.withMachine([](Chip8* m) { return m->getKey(5); }));
+    session.press(KeyInput::machineKey(5), true);
+    EXPECT_TRUE(machineState(session).keys[5]);
 }
 
 TEST(SessionWorker, AWorkerThatDoesNotStopIsReportedAndLetGo)
@@ -215,7 +213,7 @@ TEST(SessionWorker, AWorkerThatDoesNotStopIsReportedAndLetGo)
     HostStub host;
     host.hold = true;
     EmulationSession session(&host);
-    session.setMachine(machineWith({0x1200}));
+    openProgram(session, {0x1200});
     ASSERT_TRUE(session.start());
     ASSERT_TRUE(eventually([&] { return host.holding.load(); }));
 
@@ -239,14 +237,15 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
     SessionSnapshot snap;
 
     // 00FF then 00FE: the geometry changes twice, the type text once.
-    session.setMachine(machineWith({0x00FF, 0x00FE, 0x1204}, false));
-    session.setFrequency(1);
+    // 00FF, 00FE, a sprite of one row at (0, 0), then a loop.
+    openProgram(session, {0x00FF, 0x00FE, 0xD001, 0x1206}, false);
+    Stepper step{session};
     const struct {
         int width, height;
         const char* type;
     } geometry[] = {{128, 64, "SChip-8"}, {64, 32, "SChip-8"}};
     for (const auto& g : geometry) {
-        session.withMachine([](Chip8* m) { m->execute(1.0); });
+        step(1);
         session.snapshot(snap);
         EXPECT_EQ(snap.width, g.width);
         EXPECT_EQ(snap.height, g.height);
@@ -257,12 +256,12 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
     const uint64_t serial = snap.frameSerial;
     session.snapshot(snap);
     EXPECT_EQ(snap.frameSerial, serial);
-    session.withMachine([](Chip8* m) { m->setPixel(static_cast<unsigned>(0), 0xFF00FF00u); m->flip(); });
+    step(1); // the sprite
     session.snapshot(snap);
     EXPECT_NE(snap.frameSerial, serial);
 
     // A sound timer that runs out between two snapshots still asks for the beep once.
-    session.setMachine(machineWith({0x6002, 0xF018, 0x1204}, true));
+    openProgram(session, {0x6002, 0xF018, 0x1204}, true);
     session.setFrequency(1000);
     for (Clock::time_point now = t0; now < t0 + milliseconds(60); now += milliseconds(1))
         session.runBatch(now);
@@ -277,9 +276,9 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
     std::vector<uint8_t> data(0x220 - 0x208, 0);
     data.insert(data.end(), {0x1F, 0x40, 0, 0, 4, 0, 0, 0, 0, 0}); // 8000 Hz, 4 samples
     data.insert(data.end(), samples.begin(), samples.end());
-    session.setMachine(machineWith({0x0011, 0x0100, 0x0220, 0x0603}, false, data));
-    for (int i = 0; i < 3; ++i)
-        session.withMachine([](Chip8* m) { m->execute(1.0); });
+    openProgram(session, {0x0011, 0x0100, 0x0220, 0x0603}, false, data);
+    Stepper play{session};
+    play(3);
     session.snapshot(snap);
     EXPECT_TRUE(snap.playRequest);
     EXPECT_EQ(snap.samples, samples);
@@ -298,11 +297,9 @@ TEST(SessionSnapshot, CarriesTheXoChipPatternAndPitchWithTheBeep)
     std::vector<uint8_t> pattern(16);
     for (size_t k = 0; k < pattern.size(); ++k)
         pattern[k] = static_cast<uint8_t>(0x11 * k);
-    auto machine = machineWith({0xA210, 0xF002, 0x6064, 0xF03A, 0x6014, 0xF018, 0x120C, 0x0000}, true, pattern);
-    machine->startXoChip();
-    session.setMachine(std::move(machine));
-    for (int i = 0; i < 6; ++i)
-        session.withMachine([](Chip8* m) { m->execute(1.0); });
+    openProgram(session, {0xA210, 0xF002, 0x6064, 0xF03A, 0x6014, 0xF018, 0x120C, 0x0000}, true, pattern, "xochip");
+    Stepper step{session};
+    step(6);
     session.snapshot(snap);
     EXPECT_EQ(snap.type, XOCHIP);
     EXPECT_EQ(snap.typeText, "XO-Chip");

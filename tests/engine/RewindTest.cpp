@@ -21,25 +21,23 @@ void runUntil(EmulationSession& session, Clock::time_point now)
     for (int n = 0; n < 1000 && session.runBatch(now).nextDue <= now; ++n) {}
 }
 
-std::vector<uint8_t> stateOf(EmulationSession& session)
+std::vector<uint32_t> stateOf(EmulationSession& session)
 {
-    std::vector<uint8_t> state;
-    session.withMachine([&](Chip8* m) { m->captureState(state); });
-    return state;
+    return enginetest::momentOf(session);
 }
 
 TEST(SessionRewind, GoesBackOneFramePerFrameAndGoesOnFromThere)
 {
     EmulationSession session;
     // V0 counts steps, DT is set from it every step: both show where in time the machine is.
-    session.setMachine(enginetest::machineWith({0x7001, 0xF015, 0xC1FF, 0x1200}));
+    enginetest::openProgram(session, {0x7001, 0xF015, 0xC1FF, 0x1200});
     session.setFrequency(600);
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<std::vector<uint32_t>> frames;
     for (int n = 0; n <= 60; ++n) {
         runUntil(session, frameTime(n));
         frames.push_back(stateOf(session));
     }
-    EXPECT_EQ(61u, session.withMachine([&](Chip8*) { return session.historyFrames(); }));
+    EXPECT_EQ(61u, session.historyFrames());
 
     session.setRewinding(true);
     runUntil(session, frameTime(61)); // the rewind's own frames start here
@@ -55,7 +53,7 @@ TEST(SessionRewind, GoesBackOneFramePerFrameAndGoesOnFromThere)
     EXPECT_NE(frames[40], stateOf(session));
 
     // a new machine has no past
-    session.setMachine(enginetest::machineWith({0x1200}));
+    enginetest::openProgram(session, {0x1200});
     EXPECT_EQ(0u, session.historyFrames());
 }
 
@@ -64,9 +62,9 @@ TEST(SessionRewind, WorkerRewindsWhileTheKeyIsHeld)
 {
     EmulationSession session;
     // V1 counts frames: DT = 1, wait for it to run out, V1 += 1.
-    session.setMachine(enginetest::machineWith({0x6001, 0xF015, 0xF007, 0x3000, 0x1204, 0x7101, 0x1200}));
+    enginetest::openProgram(session, {0x6001, 0xF015, 0xF007, 0x3000, 0x1204, 0x7101, 0x1200});
     session.setFrequency(2000);
-    auto frames = [&] { return session.withMachine([](Chip8* m) { return int(m->getV(1)); }); };
+    auto frames = [&] { return int(enginetest::machineState(session).v[1]); };
     auto eventually = [](auto done) {
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (!done()) {

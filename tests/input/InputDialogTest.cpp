@@ -1,6 +1,7 @@
 // The keypad configuration dialog: capture, profile questions, reset, OK, and the "Input"
 // command of the main window around it.
 #include "InputTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
@@ -329,8 +330,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_FALSE(frame->isPaused());
 
     auto pc = [frame] {
-        auto lock = frame->lockMachine();
-        return frame->getMachine()->getPC();
+        return testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m ? m->getPC() : 0u; });
     };
     const uint32_t before = pc();
     EXPECT_TRUE(testsupport::waitUntil([&] { return pc() != before; }, 2000)) << "emulation is not running";

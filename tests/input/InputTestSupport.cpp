@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "app/BrixoApp.h"
 #include "config/UserMessage.h"
@@ -160,8 +161,9 @@ void setNumLock(bool on)
 
 bool machineKey(int n)
 {
-    Chip8* machine = mainFrame()->getMachine();
-    return machine && machine->getKey(static_cast<unsigned char>(n));
+    return testsupport::readMachine(mainFrame(), [n](const testsupport::MachineView* m) {
+        return m && m->getKey(static_cast<unsigned>(n));
+    });
 }
 
 bool waitMachineKey(int n, bool pressed, int timeoutMs)

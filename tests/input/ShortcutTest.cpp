@@ -1,5 +1,6 @@
 // The CTRL shortcuts of the main window, the speed stepping and ESC.
 #include "InputTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
@@ -28,17 +29,17 @@ BrixoConfig* config() { return BrixoConfig::getInstance(); }
 
 Chip8Types machineType()
 {
-    auto lock = mainFrame()->lockMachine();
-    return mainFrame()->getMachine()->getType();
+    return testsupport::readMachine(mainFrame(), [](const testsupport::MachineView* m) { return m->getType(); });
 }
 
 std::vector<unsigned char> memoryAt0x200(size_t count)
 {
-    auto lock = mainFrame()->lockMachine();
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i < count; ++i)
-        bytes.push_back(mainFrame()->getMachine()->readMemB(static_cast<unsigned>(0x200 + i)));
-    return bytes;
+    return testsupport::readMachine(mainFrame(), [count](const testsupport::MachineView* m) {
+        std::vector<unsigned char> bytes;
+        for (size_t i = 0; i < count; ++i)
+            bytes.push_back(m->readMemB(static_cast<unsigned>(0x200 + i)));
+        return bytes;
+    });
 }
 
 // A small program (a jump to itself after a few loads) written to a temporary file.

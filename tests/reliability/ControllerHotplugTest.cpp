@@ -62,7 +62,7 @@ protected:
     }
     bool key5()
     {
-        return testsupport::readMachine(frame, [](Chip8* m) { return m && m->getKey(5); });
+        return testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m && m->getKey(5); });
     }
     bool waitKey5(bool pressed)
     {

@@ -71,7 +71,7 @@ std::string statusText(BrixoFrame* frame, int field)
 
 uint32_t machinePC(BrixoFrame* frame)
 {
-    return readMachine(frame, [](Chip8* machine) { return machine ? machine->getPC() : 0u; });
+    return readMachine(frame, [](const testsupport::MachineView* machine) { return machine ? machine->getPC() : 0u; });
 }
 
 } // namespace testsupport

@@ -31,12 +31,41 @@ std::string menuLabel(BrixoFrame* frame, long id);
 // The text of a status bar field.
 std::string statusText(BrixoFrame* frame, int field);
 
-// Calls `read(machine)` under the machine lock; the machine may be null.
+// What a test reads of the machine, copied out of the session's snapshot in one go.
+class MachineView {
+public:
+    explicit MachineView(EmulationSession& session) : loadedNow(session.hasProgram())
+    {
+        session.debugSnapshot(state, 0, 0x1000);
+    }
+    bool loaded() const { return loadedNow; }
+    uint8_t getV(unsigned n) const { return state.v[n & 0xF]; }
+    uint32_t getPC() const { return state.pc; }
+    bool getKey(unsigned n) const { return state.keys[n & 0xF]; }
+    uint32_t getMemorySize() const { return state.memorySize; }
+    uint8_t readMemB(uint32_t address) const { return address < state.memory.size() ? state.memory[address] : 0; }
+    Chip8Types getType() const { return state.type; }
+    uint8_t timerSound() const { return state.soundTimer; }
+    unsigned getFrequencyMultiplicator() const { return state.multiplicator; }
+    Chip8ColorTheme getColorTheme() const { return state.colorTheme; }
+    bool getInverseColor() const { return state.inverse; }
+    unsigned getPlaneMask() const { return state.planeMask; }
+    const DebugSnapshot& snapshot() const { return state; }
+
+private:
+    bool loadedNow;
+    DebugSnapshot state;
+};
+
+// Calls `read(view)` with what the machine holds now; the view is null without a machine.
 template <typename Read>
 auto readMachine(BrixoFrame* frame, Read read)
 {
-    auto lock = frame->lockMachine();
-    return read(frame->getMachine());
+    EmulationSession& session = frame->getSession();
+    if (!session.hasMachine())
+        return read(static_cast<const MachineView*>(nullptr));
+    const MachineView view(session);
+    return read(&view);
 }
 
 // The program counter of the machine, or 0 without one.

@@ -1,0 +1,21 @@
+// How a key press reaches the machine. Every source ends here: the host keys bound to machine
+// keys, the keys a program's database entry gives its roles (up, a, ...), and controllers. A
+// role is looked up in the open program's entry; a machine key goes to the machine as it is.
+#include "engine/EmulationSession.h"
+
+void EmulationSession::press(const KeyInput& input, bool down)
+{
+    unsigned key = input.key;
+    if (!input.role.empty()) {
+        const auto it = rom.keyRoles.find(input.role);
+        if (it == rom.keyRoles.end())
+            return; // the program gives this role no key
+        key = it->second;
+    }
+    if (key > 0xF)
+        return;
+    // The machine is replaced only while no worker runs, on the thread that also calls this; the
+    // machine's keys themselves are safe from any thread.
+    if (Chip8* m = chip8.get())
+        m->setKey(static_cast<unsigned char>(key), down);
+}

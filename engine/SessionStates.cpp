@@ -1,0 +1,65 @@
+// Saved states of the open program and rewind: a state is the machine's, captured and restored
+// under the machine lock, and written in the layout of StateFiles.
+#include "engine/EmulationSession.h"
+
+#include "core/StateFormat.h"
+
+StateFiles EmulationSession::stateFiles() const
+{
+    StateFiles files;
+    files.dataFolder = dataFolder;
+    files.sha1 = romOpen ? rom.sha1 : std::string();
+    return files;
+}
+
+StateOutcome EmulationSession::saveState(int slot)
+{
+    StateOutcome out;
+    out.slot = slot;
+    const StateFiles files = stateFiles();
+    out.path = files.stateFile(slot);
+    if (out.path.empty() || !hasProgram())
+        return out; // NoProgram
+    std::vector<uint8_t> body;
+    {
+        const auto guard = lock();
+        chip8->captureState(body);
+        out.width = chip8->getWidth();
+        out.height = chip8->getHeight();
+        out.screen.assign(chip8->getScreen(), chip8->getScreen() + chip8->getScreenSizeOf());
+    }
+    out.kind = StateOutcome::Kind::SaveFailed;
+    if (makeFolders(files.folder(), out.error) && writeFileAtomically(out.path, wrapStateFile(body), out.error)) {
+        out.kind = StateOutcome::Kind::Saved;
+        out.thumbnailPath = files.thumbnailFile(slot);
+    }
+    return out;
+}
+
+StateOutcome EmulationSession::loadState(int slot)
+{
+    StateOutcome out;
+    out.slot = slot;
+    out.path = stateFiles().stateFile(slot);
+    if (out.path.empty() || !hasProgram())
+        return out; // NoProgram
+    if (!isRegularFile(out.path)) {
+        out.kind = StateOutcome::Kind::Missing;
+        return out;
+    }
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> body;
+    bool loaded = readStateFile(out.path, file, out.error) && unwrapStateFile(file, body, out.error);
+    if (loaded) {
+        const auto guard = lock();
+        loaded = chip8->restoreState(body.data(), body.size(), out.error);
+    }
+    if (!loaded) {
+        out.kind = StateOutcome::Kind::LoadFailed;
+        return out;
+    }
+    clearHistory();
+    restartPacing();
+    out.kind = StateOutcome::Kind::Loaded;
+    return out;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Where the saved states of a program live: <data folder>/states/<SHA-1 of its image>/, with
+// quick.state (the quick state) and slot-N.state (slots 1..10), each with a thumbnail of its
+// screen beside it (quick.png, slot-N.png).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StateFiles {
+    static constexpr int QuickSlot = 0;  // the quick state
+    static constexpr int SlotCount = 10; // slots 1..SlotCount
+
+    std::string dataFolder; // the user's data folder
+    std::string sha1;       // of the open program's image; empty without one
+
+    // Empty when either part is missing.
+    std::string folder() const;
+    std::string stateFile(int slot) const;
+    std::string thumbnailFile(int slot) const;
+    // "quick" or "slot-N".
+    static std::string slotName(int slot);
+};
+
+// Creates `folder` and the folders above it; false with a message for the user.
+bool makeFolders(const std::string& folder, std::string& error);
+// Whether `path` names an existing regular file.
+bool isRegularFile(const std::string& path);
