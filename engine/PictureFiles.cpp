@@ -84,26 +84,3 @@ std::string newPictureFile(const std::string& pictures, const std::string& progr
         path = base + "-" + std::to_string(n) + extension;
     return path;
 }
-
-bool makeFolders(const std::string& folder, std::string& error)
-{
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = part + ": " + std::strerror(errno);
-            return false;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        error = folder + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        error = folder + ": not a folder";
-        return false;
-    }
-    return true;
-}

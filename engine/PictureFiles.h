@@ -11,9 +11,6 @@ std::string picturesFolder();
 // A new file's path in <pictures>/Brixo/: "<program>-YYYY-MM-DD-HHMMSS<extension>" at `when`
 // (local time), with "-2", "-3", ... before the extension when that name is taken. `program` is
 // a ROM's file name (its extension goes) or a title; without one, "brixo". The folder is not
-// made here.
+// made here (makeFolders, engine/Folders.h).
 std::string newPictureFile(const std::string& pictures, const std::string& program, std::time_t when,
                            const std::string& extension);
-
-// Makes the folder and its parents; false with `error` (the path and the system's reason).
-bool makeFolders(const std::string& folder, std::string& error);

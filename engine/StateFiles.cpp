@@ -26,27 +26,6 @@ std::string StateFiles::thumbnailFile(int slot) const
     return f.empty() ? f : f + "/" + slotName(slot) + ".png";
 }
 
-namespace {
-bool isFolder(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-} // namespace
-
-bool makeFolders(const std::string& folder, std::string& error)
-{
-    // Every level from the top down; one that exists already is fine.
-    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        const std::string part = folder.substr(0, end);
-        if (!part.empty() && !isFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && !isFolder(part)) {
-            error = "cannot create the folder '" + folder + "'";
-            return false;
-        }
-        if (end == std::string::npos)
-            return true;
-    }
-}
 
 bool isRegularFile(const std::string& path)
 {

@@ -2,6 +2,7 @@
 // Where the saved states of a program live: <data folder>/states/<SHA-1 of its image>/, with
 // quick.state (the quick state) and slot-N.state (slots 1..10), each with a thumbnail of its
 // screen beside it (quick.png, slot-N.png).
+#include "engine/Folders.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,5 @@ struct StateFiles {
     static std::string slotName(int slot);
 };
 
-// Creates `folder` and the folders above it; false with a message for the user.
-bool makeFolders(const std::string& folder, std::string& error);
 // Whether `path` names an existing regular file.
 bool isRegularFile(const std::string& path);

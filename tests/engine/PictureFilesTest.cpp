@@ -1,4 +1,5 @@
 // Where screenshots and recordings go without a dialog.
+#include "engine/Folders.h"
 #include "engine/PictureFiles.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(PictureFilesTest, MakingTheFolderSaysWhichPartCouldNotBeMade)
     EXPECT_TRUE(makeFolders(home + "/a/b/c", error)) << error; // already there
     std::ofstream(home + "/file") << "x";
     EXPECT_FALSE(makeFolders(home + "/file/sub", error));
-    EXPECT_EQ(error, home + "/file/sub: Not a directory");
+    EXPECT_EQ(error, "cannot create the folder '" + home + "/file/sub' (Not a directory)");
     EXPECT_FALSE(makeFolders(home + "/file", error));
-    EXPECT_EQ(error, home + "/file: not a folder");
+    EXPECT_EQ(error, "cannot create the folder '" + home + "/file' (a file of that name is in the way)");
 }
