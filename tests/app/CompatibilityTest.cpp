@@ -16,6 +16,11 @@ using namespace testsupport;
 
 namespace {
 
+long xoChipPresetItem()
+{
+    return BrixoFrame::idMenuCompatibilityPreset(size_t(findPreset("xochip") - quirkPresets().data()));
+}
+
 // V3 = 5 >> 1 (VX shifted) or 3 >> 1 (VY shifted), recomputed for ever in V4 and only then
 // copied, so V3 holds no other value; VE = `tag`, which tells the ROMs apart.
 std::vector<uint8_t> shifter(uint8_t tag)
@@ -263,7 +268,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
     EXPECT_TRUE(waitUntil([this] { return machineType().first == CHIP8 && reg(0xE) == 4; }));
     EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8"; })) << mode();
-    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7)); // XO-CHIP
+    sendMenuCommand(frame, xoChipPresetItem()); // XO-CHIP
     EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
 
@@ -271,7 +276,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6; }));
     EXPECT_EQ(machineType().first, CHIP8);
-    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7));
+    sendMenuCommand(frame, xoChipPresetItem());
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(waitUntil([this] {

@@ -146,6 +146,73 @@ TEST(Quirks, DisplayWaitHoldsTheMachineUntilTheNextTick)
     EXPECT_EQ(1, switched.getV(0));
 }
 
+// The wait in low resolution only, in the interpreter's own loop (CHIP-8 and SCHIP sprites) and
+// in the XO-Chip drawing, before and after the switch to high resolution (00FF) and back (00FE).
+TEST(Quirks, DisplayWaitInLowResolutionOnly)
+{
+    const struct {
+        const char* name;
+        DisplayWait wait;
+        bool xoChip;
+        uint16_t mode; // run before the sprite: 00FF, 00FE, or 0 for none
+        bool waits;
+    } cases[] = {
+        {"lores", DisplayWait::LowResolution, false, 0, true},
+        {"lores after 00FE", DisplayWait::LowResolution, false, 0x00FE, true},
+        {"hires", DisplayWait::LowResolution, false, 0x00FF, false},
+        {"hires, always", DisplayWait::Always, false, 0x00FF, true},
+        {"lores, never", DisplayWait::Off, false, 0, false},
+        {"xo lores", DisplayWait::LowResolution, true, 0, true},
+        {"xo hires", DisplayWait::LowResolution, true, 0x00FF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine chip;
+        Quirks q;
+        q.displayWait = c.wait;
+        chip.setQuirks(q);
+        chip.SetSyncClockToOriginal(true);
+        chip.loadWords({c.mode ? c.mode : uint16_t(0x6200), 0xD001, 0x7001});
+        if (c.xoChip)
+            chip.startXoChip();
+        chip.step(3);
+        EXPECT_EQ(c.waits ? 0 : 1, chip.getV(0));
+        EXPECT_EQ(c.waits, chip.waitingForTick());
+    }
+    EXPECT_EQ(DisplayWait::LowResolution, findPreset("superchip")->quirks.displayWait);
+    EXPECT_EQ(DisplayWait::Off, findPreset("superchipModern")->quirks.displayWait);
+}
+
+// DXY0 in low resolution: 8 x 16 as SCHIP 1.1 drew it, or 16 x 16 as Octo and today's
+// interpreters do; 16 x 16 in high resolution under both.
+TEST(Quirks, SixteenBySixteenSpritesInLowResolution)
+{
+    const struct {
+        const char* preset;
+        uint16_t mode;
+        unsigned width;
+    } cases[] = {
+        {"superchip", 0x00FE, 8}, {"superchipModern", 0x00FE, 16}, {"superchipModern", 0x6000, 16},
+        {"brixo", 0x6000, 8},     {"superchip", 0x00FF, 16},       {"superchipModern", 0x00FF, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preset << " " << std::hex << c.mode);
+        PresetMachine chip(c.preset);
+        std::vector<uint8_t> rows(32, 0xFF); // 16 rows of two bytes, all lit
+        chip.loadWords({c.mode, 0xA208, 0xD000, 0x1206}, rows);
+        chip.step(3);
+        EXPECT_EQ(c.width, chip.getSpriteWidth());
+        EXPECT_EQ(16, chip.getSpriteHeight());
+        const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
+        for (unsigned y : {0u, 15u}) {
+            EXPECT_EQ(fg, chip.screenPixel(7, y));
+            EXPECT_EQ(c.width == 16, chip.screenPixel(15, y) == fg) << "row " << y;
+            EXPECT_NE(fg, chip.screenPixel(16, y));
+        }
+        EXPECT_NE(fg, chip.screenPixel(0, 16));
+    }
+}
+
 TEST(Quirks, DisplayWaitEndsAFrameOfTheFrameClock)
 {
     PresetMachine chip("originalChip8");
@@ -184,18 +251,19 @@ TEST(Quirks, FrameClockBatchesMatchItsSingleSteps)
     }
 }
 
-TEST(Quirks, KeyWaitOnPressOrOnRelease)
+TEST(Quirks, KeyWaitEndsOnReleaseUnderEveryPresetButBrixos)
 {
-    for (const QuirkCase& c : {QuirkCase{"brixo", 0}, QuirkCase{"modernChip8", 0}, QuirkCase{"originalChip8", 1}}) {
-        SCOPED_TRACE(c.preset);
-        PresetMachine chip(c.preset);
+    for (const QuirkPreset& p : quirkPresets()) {
+        SCOPED_TRACE(p.id);
+        const bool onPress = &p == &defaultPreset();
+        PresetMachine chip(p.id);
         chip.loadWords({0xF30A, 0x7401});
         chip.step();
         EXPECT_EQ(0x200u, chip.getPC()) << "no key yet";
         chip.setKey(6, true);
         chip.setKey(9, true);
         chip.step();
-        if (!c.expected) {
+        if (onPress) {
             EXPECT_EQ(6, chip.getV(3));
             continue;
         }
@@ -259,7 +327,7 @@ TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
     custom.automatic = false;
     custom.preset = findPreset("chip48");
     custom.quirks = custom.preset->quirks;
-    custom.quirks.displayWait = true;
+    custom.quirks.displayWait = DisplayWait::LowResolution;
     custom.quirks.loadStore = LoadStoreIndex::AddX1;
     custom.custom = true;
     CompatibilityChoice plain;
@@ -277,8 +345,17 @@ TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
         }
     }
     EXPECT_EQ("superchip", formatCompatibilityChoice(plain));
+    // A text of the older form (eight quirks and a spare 0) reads; the later quirks keep the
+    // preset's settings.
+    CompatibilityChoice old;
+    ASSERT_TRUE(parseCompatibilityChoice("superchip:100010100", old));
+    Quirks expected = findPreset("superchip")->quirks;
+    expected.displayWait = DisplayWait::Off;
+    EXPECT_TRUE(old.custom);
+    EXPECT_EQ(expected, old.quirks);
+    EXPECT_TRUE(old.quirks.halfPixelScrolls);
     for (const char* bad : {"", "Auto", "XO-CHIP", "brixo:", "brixo:1201", "brixo:130100010", "brixo:10010001x",
-                            "brixo:100100011"}) {
+                            "brixo:100130010", "brixo:1001000120", "brixo:10010001000"}) {
         CompatibilityChoice c;
         c.automatic = false;
         EXPECT_FALSE(parseCompatibilityChoice(bad, c)) << bad;
@@ -364,7 +441,8 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         {"modernChip8", {0x11, 0, 1, 0xCC, 7, 1, 5}},
         {"chip48", {0x22, 0, 2, 0xBB, 7, 1, 5}},
         {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5}},
-        {"superchip", {0x22, 0, 2, 0xAA, 7, 1, 5}},
+        {"superchip", {0x22, 0, 2, 0xAA, 7, 0, 5}}, // waits in low resolution
+        {"superchipModern", {0x22, 0, 2, 0xAA, 7, 1, 5}},
         {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5}},
         {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5}},
     };
