@@ -376,15 +376,16 @@ TEST(Quirks, TickrateChoosesTheNearestSpeedStep)
 
 // --- The self-checking program -----------------------------------------------------------------
 
-// Runs seven checks (jump, wrap, shift, load/store, vF reset, display wait, FX1E), each leaving a
-// result in V0 that it compares with the expected byte at TABLE + k; it draws a check mark or
-// a cross at (8k, 0).
+// Runs nine checks (jump, wrap, shift, load/store, vF reset, display wait, FX1E, low-resolution
+// scroll, low-resolution DXY0), each leaving a result in V0 that it compares with the expected
+// byte at TABLE + k; it draws a check mark or a cross at (8k, 0), the ninth at (0, 8).
+constexpr unsigned CHECKS = 9;
 const uint16_t TABLE = 0x380, CHECK = 0x390, CROSS = 0x398, SCRATCH = 0x3A0, BYTE_FF = 0x3A8,
-               PIXEL = 0x3A9, BLANK = 0x3AA;
+               PIXEL = 0x3A9, BLANK = 0x3AA, SPRITE16 = 0x3B0, END = 0x3D0;
 const uint8_t CHECK_MARK[5] = {0x01, 0x02, 0x84, 0x48, 0x30};
 const uint8_t CROSS_MARK[5] = {0x88, 0x50, 0x20, 0x50, 0x88};
 
-std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
+std::vector<uint8_t> checkProgram(const uint8_t (&expected)[CHECKS])
 {
     std::vector<uint16_t> code = {
         0x6004, 0x6208, 0xB20A, 0, 0, 0, 0, 0x6011, 0x1214, 0x6022, // jump: to 20E (V0) or 212 (V2)
@@ -392,10 +393,13 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
     auto mark = [&code](unsigned k) {
         for (uint16_t w : {uint16_t(0x8500), uint16_t(0xA000 | (TABLE + k)), uint16_t(0xF065),
                            uint16_t(0xA000 | CROSS), uint16_t(0x9050), uint16_t(0xA000 | CHECK),
-                           uint16_t(0x6A00 | (8 * k)), uint16_t(0x6B00), uint16_t(0xDAB5)})
+                           uint16_t(0x6A00 | (8 * (k % 8))), uint16_t(0x6B00 | (8 * (k / 8))), uint16_t(0xDAB5)})
             code.push_back(w);
     };
     auto add = [&code](std::initializer_list<uint16_t> words) { code.insert(code.end(), words); };
+    // low-resolution scroll, first as it moves the whole picture: a pixel at x = 16 moved right
+    // collides with one at x = 20 only if it moved 4 pixels; the result waits in V7
+    add({0xA000 | PIXEL, 0x6A10, 0x6B10, 0xDAB1, 0x00FB, 0x6A14, 0xDAB1, 0x87F0, 0x00E0});
     mark(0);
     // wrap: a row of 8 at x = 60 and a pixel at x = 0 collide only when the row wraps
     add({0xA000 | BYTE_FF, 0x6A3C, 0x6B14, 0xDAB1, 0xA000 | PIXEL, 0x6A00, 0xDAB1, 0x80F0, 0xDAB1,
@@ -411,6 +415,12 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
     mark(5);
     add({0x6F05, 0xAFFF, 0x6001, 0xF01E, 0x80F0}); // FX1E flag
     mark(6);
+    add({0x8070}); // the scroll's result
+    mark(7);
+    // DXY0 at x = 40 whose second byte column is lit collides with a pixel at x = 48 only if it
+    // is 16 wide
+    add({0xA000 | SPRITE16, 0x6A28, 0x6B18, 0xDAB0, 0xA000 | PIXEL, 0x6A30, 0xDAB1, 0x80F0});
+    mark(8);
     code.push_back(uint16_t(0x1000 | (0x200 + 2 * code.size())));
 
     std::vector<uint8_t> image;
@@ -419,13 +429,14 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
         image.push_back(uint8_t(w));
     }
     EXPECT_LE(image.size(), size_t(TABLE - 0x200));
-    image.resize(0x3B0 - 0x200, 0);
-    std::copy(expected, expected + 7, image.begin() + (TABLE - 0x200));
+    image.resize(END - 0x200, 0);
+    std::copy(expected, expected + CHECKS, image.begin() + (TABLE - 0x200));
     std::copy(CHECK_MARK, CHECK_MARK + 5, image.begin() + (CHECK - 0x200));
     std::copy(CROSS_MARK, CROSS_MARK + 5, image.begin() + (CROSS - 0x200));
     image[SCRATCH + 2 - 0x200] = 0xCC;
     image[BYTE_FF - 0x200] = 0xFF;
     image[PIXEL - 0x200] = 0x80;
+    image[SPRITE16 + 1 - 0x200] = 0xFF; // the right half of the first row
     return image;
 }
 
@@ -433,18 +444,19 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
 {
     struct Expectation {
         const char* preset;
-        uint8_t results[7]; // jump, wrap, shift, load/store, vF reset, display wait, FX1E
+        // jump, wrap, shift, load/store, vF reset, display wait, FX1E, whole-pixel scroll, DXY0 16 wide
+        uint8_t results[CHECKS];
     };
     const Expectation expectations[] = {
-        {"brixo", {0x11, 1, 2, 0xAA, 7, 1, 1}},
-        {"originalChip8", {0x11, 0, 1, 0xCC, 0, 0, 5}},
-        {"modernChip8", {0x11, 0, 1, 0xCC, 7, 1, 5}},
-        {"chip48", {0x22, 0, 2, 0xBB, 7, 1, 5}},
-        {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5}},
-        {"superchip", {0x22, 0, 2, 0xAA, 7, 0, 5}}, // waits in low resolution
-        {"superchipModern", {0x22, 0, 2, 0xAA, 7, 1, 5}},
-        {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5}},
-        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5}},
+        {"brixo", {0x11, 1, 2, 0xAA, 7, 1, 1, 1, 0}},
+        {"originalChip8", {0x11, 0, 1, 0xCC, 0, 0, 5, 1, 0}},
+        {"modernChip8", {0x11, 0, 1, 0xCC, 7, 1, 5, 1, 0}},
+        {"chip48", {0x22, 0, 2, 0xBB, 7, 1, 5, 1, 0}},
+        {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5, 1, 0}},
+        {"superchip", {0x22, 0, 2, 0xAA, 7, 0, 5, 0, 0}}, // waits, and scrolls half pixels, in low resolution
+        {"superchipModern", {0x22, 0, 2, 0xAA, 7, 1, 5, 1, 1}},
+        {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5, 0, 0}},
+        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5, 1, 1}},
     };
     ASSERT_EQ(quirkPresets().size(), std::size(expectations));
     for (const Expectation& e : expectations) {
@@ -457,11 +469,11 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         for (int i = 0; i < 400; ++i)
             clock.step(chip);
         const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
-        for (unsigned k = 0; k < 7; ++k) {
+        for (unsigned k = 0; k < CHECKS; ++k) {
             std::string seen, wanted;
             for (unsigned r = 0; r < 5; ++r)
                 for (unsigned b = 0; b < 8; ++b) {
-                    seen += chip.screenPixel(8 * k + b, r) == fg ? '#' : '.';
+                    seen += chip.screenPixel(8 * (k % 8) + b, 8 * (k / 8) + r) == fg ? '#' : '.';
                     wanted += (CHECK_MARK[r] >> (7 - b)) & 1 ? '#' : '.';
                 }
             EXPECT_EQ(wanted, seen) << "check " << k;
