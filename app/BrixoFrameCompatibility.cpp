@@ -16,33 +16,6 @@ namespace {
 
 const ProgramDatabase* givenDatabase = nullptr;
 
-struct QuirkItem {
-    const char* label;
-    bool (*get)(const Quirks&);
-    void (*set)(Quirks&, bool);
-};
-
-const QuirkItem QUIRK_ITEMS[] = {
-    {"Shift VX in place (8XY6, 8XYE)", [](const Quirks& q) { return q.shiftVX; },
-     [](Quirks& q, bool v) { q.shiftVX = v; }},
-    {"Load/store leaves I unchanged (FX55, FX65)",
-     [](const Quirks& q) { return q.loadStore == LoadStoreIndex::Unchanged; },
-     [](Quirks& q, bool v) { q.loadStore = v ? LoadStoreIndex::Unchanged : LoadStoreIndex::AddX1; }},
-    {"Load/store adds X to I (FX55, FX65)", [](const Quirks& q) { return q.loadStore == LoadStoreIndex::AddX; },
-     [](Quirks& q, bool v) { q.loadStore = v ? LoadStoreIndex::AddX : LoadStoreIndex::AddX1; }},
-    {"Logic clears VF (8XY1, 8XY2, 8XY3)", [](const Quirks& q) { return q.vfReset; },
-     [](Quirks& q, bool v) { q.vfReset = v; }},
-    {"Sprites wrap at the edges", [](const Quirks& q) { return q.wrapSprites; },
-     [](Quirks& q, bool v) { q.wrapSprites = v; }},
-    {"Jump with VX (BXNN)", [](const Quirks& q) { return q.jumpVX; }, [](Quirks& q, bool v) { q.jumpVX = v; }},
-    {"Display wait (DXYN waits for 60 Hz)", [](const Quirks& q) { return q.displayWait; },
-     [](Quirks& q, bool v) { q.displayWait = v; }},
-    {"Key wait ends on release (FX0A)", [](const Quirks& q) { return q.keyWaitRelease; },
-     [](Quirks& q, bool v) { q.keyWaitRelease = v; }},
-    {"FX1E sets VF on overflow", [](const Quirks& q) { return q.indexOverflowFlag; },
-     [](Quirks& q, bool v) { q.indexOverflowFlag = v; }},
-};
-constexpr size_t QUIRK_ITEM_COUNT = sizeof QUIRK_ITEMS / sizeof QUIRK_ITEMS[0];
 
 const std::vector<long>& presetIds()
 {
@@ -59,7 +32,7 @@ const std::vector<long>& quirkIds()
 {
     static const std::vector<long> ids = [] {
         std::vector<long> v;
-        for (size_t i = 0; i < QUIRK_ITEM_COUNT; ++i)
+        for (size_t i = 0; i < quirkMenuItems().size(); ++i)
             v.push_back(wxNewId());
         return v;
     }();
@@ -107,8 +80,8 @@ void BrixoFrame::buildCompatibilityMenu()
     for (size_t i = 0; i < quirkPresets().size(); ++i)
         menuCompatibility->AppendRadioItem(presetIds()[i], wxString::FromUTF8(quirkPresets()[i].name));
     menuCompatibility->AppendSeparator();
-    for (size_t i = 0; i < QUIRK_ITEM_COUNT; ++i)
-        menuCompatibility->AppendCheckItem(quirkIds()[i], wxGetTranslation(QUIRK_ITEMS[i].label));
+    for (size_t i = 0; i < quirkMenuItems().size(); ++i)
+        menuCompatibility->AppendCheckItem(quirkIds()[i], wxGetTranslation(quirkMenuItems()[i].toggle->label));
     menuEmulation->Append(idMenuCompatibility, _("Compatibility"), menuCompatibility, wxEmptyString);
 
     Bind(wxEVT_MENU, &BrixoFrame::OnMenuCompatibility, this, idMenuCompatibilityAuto);
@@ -117,8 +90,8 @@ void BrixoFrame::buildCompatibilityMenu()
     for (long id : quirkIds())
         Bind(wxEVT_MENU, &BrixoFrame::OnMenuCompatibility, this, id);
     menuCompatibility->Check(idMenuCompatibilityAuto, true);
-    for (size_t i = 0; i < QUIRK_ITEM_COUNT; ++i)
-        menuCompatibility->Check(quirkIds()[i], QUIRK_ITEMS[i].get(defaultPreset().quirks));
+    for (size_t i = 0; i < quirkMenuItems().size(); ++i)
+        menuCompatibility->Check(quirkIds()[i], quirkMenuItems()[i].checked(defaultPreset().quirks));
 }
 
 // The menu marks and the preset shown follow the stored choice and what the engine made of it.
@@ -133,8 +106,8 @@ void BrixoFrame::showCompatibility()
             if (&quirkPresets()[i] == choice.preset)
                 menuCompatibility->Check(presetIds()[i], true);
     }
-    for (size_t i = 0; i < QUIRK_ITEM_COUNT; ++i)
-        menuCompatibility->Check(quirkIds()[i], QUIRK_ITEMS[i].get(c.quirks));
+    for (size_t i = 0; i < quirkMenuItems().size(); ++i)
+        menuCompatibility->Check(quirkIds()[i], quirkMenuItems()[i].checked(c.quirks));
 
     // The mode field is rewritten with the preset at once; the type part stays as it is.
     if (!shownTypeText.empty()) {
@@ -167,7 +140,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
     for (size_t i = 0; i < quirkIds().size(); ++i) {
         if (id == quirkIds()[i]) {
             Quirks quirks = now.quirks;
-            QUIRK_ITEMS[i].set(quirks, event.IsChecked());
+            quirkMenuItems()[i].apply(quirks, event.IsChecked());
             choice = quirksChoice(now, quirks);
         }
     }

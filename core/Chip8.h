@@ -446,12 +446,14 @@ protected:
     // vector instructions, when the processor has them; null otherwise.
     spritebits::NarrowRows narrowRows = nullptr;
     uint64_t allRows = 0; // the screen's rows, as staleRows bits
+    // Whether DXY0 draws 16 pixels wide: in high resolution, and in low resolution by the quirk.
+    bool sixteenWideSprite0() const { return extendedMode || quirks.wideLowResSprites; }
     // DXYN straight into the bits, after prepareSpritesOnBits(); false (and nothing changed) when
     // the sprite's bytes are not all in memory.
     bool drawOnBits(unsigned char x, unsigned char y, unsigned char n)
     {
         const unsigned rows = n ? n : 16u;
-        const unsigned groups = n == 0 && extendedMode ? 2u : 1u;
+        const unsigned groups = n == 0 && sixteenWideSprite0() ? 2u : 1u;
         const uint32_t index = I;
         if (index > memorySize || groups * rows > memorySize - index)
             return false; // the bytes outside memory are read one by one, and the first fault reported

@@ -228,13 +228,13 @@ Chip8::RunReport Chip8::run(unsigned limit)
             pc = nnn + V[quirks.jumpVX ? x : 0];
             break;
         case 0xC:
-            V[x] = static_cast<uint8_t>((randomGenerator() % 255) & nn);
+            V[x] = static_cast<uint8_t>((randomGenerator() % 256) & nn);
             break;
         case 0xD:
             if (bitsDraw == BitsDraw::Unknown)
                 bitsDraw = prepareSpritesOnBits() ? BitsDraw::Yes : BitsDraw::No;
             if (bitsDraw == BitsDraw::Yes && drawOnBits(V[x], V[y], n)) {
-                waitForTick = quirks.displayWait && sync;
+                waitForTick = sync && quirks.waitsForDisplay(width > 64);
             } else {
                 outOfLine = true;
             }
@@ -348,7 +348,7 @@ void Chip8::runOutOfLine(uint16_t op)
             drawPlanes(V[x], V[y], n);
         else
             drawScreen(V[x], V[y], n);
-        tickWait = quirks.displayWait;
+        tickWait = quirks.waitsForDisplay(width > 64);
         break;
     case 0xE:
         opcodesKeyboard(nn, x);
@@ -562,12 +562,12 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
         break;
     }
     case 0x29:
-        I = (V[x] * 5u) & 0xFFFu;
+        I = (V[x] & 0xFu) * 5u; // the low digit, as the VIP and Octo read it
         spriteWidth = 8;
         spriteHeight = 5;
         break;
     case 0x30:
-        I = (V[x] * 10u + 80u) & 0xFFFu;
+        I = (V[x] & 0xFu) * 10u + 80u;
         spriteWidth = 8;
         spriteHeight = 10;
         break;

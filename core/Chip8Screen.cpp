@@ -216,7 +216,7 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
         spriteHeight = n;
         if (n == 0) {
             spriteHeight = 16;
-            if (extendedMode)
+            if (sixteenWideSprite0())
                 spriteWidth = 16;
         }
     }
@@ -447,18 +447,22 @@ void Chip8::drawMonoSprite(unsigned char x, unsigned char y)
 
 namespace {
 
-inline unsigned verticalScroll(Chip8Types type, unsigned n)
+// Low resolution moves by half a pixel under the quirk: the HP48 scrolled its own pixels, half
+// as big as those of the 64 x 32 picture. MegaChip's picture is always its own.
+inline bool halfPixels(Chip8Types type, unsigned width, const Quirks& quirks)
 {
-    return (type == SCHIP8 || type == MCHIP8) ? n : (n + 1) / 2;
+    return quirks.halfPixelScrolls && type != MCHIP8 && width <= 64;
 }
 
-inline int horizontalScroll(Chip8Types type) { return type == CHIP8 ? 2 : 4; }
+inline unsigned verticalScroll(bool half, unsigned n) { return half ? (n + 1) / 2 : n; }
+
+inline int horizontalScroll(bool half) { return half ? 2 : 4; }
 
 } // namespace
 
 void Chip8::scrollDown(unsigned char n)
 {
-    const int amount = static_cast<int>(verticalScroll(type, n));
+    const int amount = static_cast<int>(verticalScroll(halfPixels(type, width, quirks), n));
     if (type == MCHIP8)
         scrollMega(0, amount);
     else
@@ -467,7 +471,7 @@ void Chip8::scrollDown(unsigned char n)
 
 void Chip8::scrollUp(unsigned char n)
 {
-    const int amount = static_cast<int>(verticalScroll(type, n));
+    const int amount = static_cast<int>(verticalScroll(halfPixels(type, width, quirks), n));
     if (type == MCHIP8)
         scrollMega(0, -amount);
     else
@@ -477,17 +481,17 @@ void Chip8::scrollUp(unsigned char n)
 void Chip8::scrollRight()
 {
     if (type == MCHIP8)
-        scrollMega(horizontalScroll(type), 0);
+        scrollMega(horizontalScroll(halfPixels(type, width, quirks)), 0);
     else
-        scrollGfx(horizontalScroll(type), 0);
+        scrollGfx(horizontalScroll(halfPixels(type, width, quirks)), 0);
 }
 
 void Chip8::scrollLeft()
 {
     if (type == MCHIP8)
-        scrollMega(-horizontalScroll(type), 0);
+        scrollMega(-horizontalScroll(halfPixels(type, width, quirks)), 0);
     else
-        scrollGfx(-horizontalScroll(type), 0);
+        scrollGfx(-horizontalScroll(halfPixels(type, width, quirks)), 0);
 }
 
 namespace {

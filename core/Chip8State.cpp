@@ -7,6 +7,7 @@
 #include "core/Chip8StateTags.h"
 #include "core/StateFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -107,6 +108,25 @@ struct DecodedState {
 
 namespace {
 
+// The quirks, a byte per quirk in the order of quirkDescriptors(): the first ones in TagQuirks,
+// the later ones in TagLaterQuirks. States from before the later quirks lack that record, or
+// part of it: those quirks keep Brixo's settings.
+bool decodeQuirks(const StateReader& in, Quirks& quirks)
+{
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+    if (!sized(in, TagQuirks, FIRST_STATE_QUIRKS, p))
+        return false;
+    std::vector<uint8_t> settings = settingsOfQuirks(Quirks());
+    std::copy(p, p + FIRST_STATE_QUIRKS, settings.begin());
+    if (in.bytes(TagLaterQuirks, p, n)) {
+        if (n > settings.size() - FIRST_STATE_QUIRKS)
+            return false;
+        std::copy(p, p + n, settings.begin() + FIRST_STATE_QUIRKS);
+    }
+    return quirksFromSettings(settings, quirks);
+}
+
 bool damaged(std::string& error, const char* what)
 {
     error = std::string("the state is damaged (") + what + ")";
@@ -156,19 +176,8 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
         return damaged(error, "key waited for");
     s.releaseKey = byte == 0xFF ? int8_t(-1) : static_cast<int8_t>(byte);
 
-    if (!sized(in, TagQuirks, 8, p))
+    if (!decodeQuirks(in, s.quirks))
         return damaged(error, "quirks");
-    for (unsigned q = 0; q < 8; ++q)
-        if (p[q] > (q == 1 ? 2 : 1))
-            return damaged(error, "quirks");
-    s.quirks.shiftVX = p[0];
-    s.quirks.loadStore = static_cast<LoadStoreIndex>(p[1]);
-    s.quirks.vfReset = p[2];
-    s.quirks.wrapSprites = p[3];
-    s.quirks.jumpVX = p[4];
-    s.quirks.displayWait = p[5];
-    s.quirks.keyWaitRelease = p[6];
-    s.quirks.indexOverflowFlag = p[7];
 
     if (!in.u16(TagOpcode, s.opcode))
         return damaged(error, "opcode");
@@ -258,10 +267,9 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
     w.u8(TagMachineFlags, static_cast<uint8_t>((romLoaded ? FlagLoaded : 0) | (running ? FlagRunning : 0) |
                                                (tickWait ? FlagTickWait : 0) | (gfxDirty ? FlagDrawingNew : 0)));
     w.u8(TagReleaseKey, releaseKey < 0 ? 0xFF : static_cast<uint8_t>(releaseKey));
-    const uint8_t q[8] = {quirks.shiftVX, static_cast<uint8_t>(quirks.loadStore), quirks.vfReset,
-                          quirks.wrapSprites, quirks.jumpVX, quirks.displayWait, quirks.keyWaitRelease,
-                          quirks.indexOverflowFlag};
-    w.bytes(TagQuirks, q, 8);
+    const std::vector<uint8_t> q = settingsOfQuirks(quirks);
+    w.bytes(TagQuirks, q.data(), FIRST_STATE_QUIRKS);
+    w.bytes(TagLaterQuirks, q.data() + FIRST_STATE_QUIRKS, q.size() - FIRST_STATE_QUIRKS);
     w.u16(TagOpcode, opcode);
     w.bytes(TagMemory, _memory, memorySize);
     w.bytes(TagRegisters, V, 16);

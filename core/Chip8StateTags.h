@@ -12,7 +12,7 @@ enum StateTag : uint16_t {
     TagCollision = 6,     // u8 collision colour index
     TagMachineFlags = 7,  // u8 bits: loaded, running, waiting for a tick, drawing not presented
     TagReleaseKey = 8,    // u8 FX0A's key waiting to be let go, 0xFF none
-    TagQuirks = 9,        // 8 x u8 in the order of Quirks' fields
+    TagQuirks = 9,        // 8 x u8: the first quirks' settings, in the order of quirkDescriptors()
     TagOpcode = 10,       // u16 the last opcode
     TagMemory = 11,       // the whole memory
     TagRegisters = 12,    // V0..VF
@@ -30,6 +30,7 @@ enum StateTag : uint16_t {
     TagSoundRate = 24,    // u32 sample rate
     TagSoundRepeat = 25,  // u8
     TagRandom = 26,       // the random generator's state as its stream text
+    TagLaterQuirks = 27,  // u8 each: the settings of the quirks after the first 8 (absent: Brixo's)
     // XO-Chip (present only for that type)
     TagPlanes = 40,       // one byte per pixel, width x height: the pixel's plane bits (0..3)
     TagPlaneMask = 41,    // u8 the selected planes (0..3)

@@ -175,19 +175,20 @@ Compatibility compatibilityOf(const RomEntry* entry)
     for (const auto& [platform, overrides] : entry->quirkOverrides)
         candidates.push_back(platform);
     for (const std::string& platform : candidates) {
-        const QuirkPreset* preset = findPreset(platform);
+        const QuirkPreset* preset = automaticPreset(platform);
         if (!preset)
             continue;
         c.preset = preset;
         c.quirks = preset->quirks;
         const auto o = entry->quirkOverrides.find(platform);
         if (o != entry->quirkOverrides.end()) {
-            // Leaving I unchanged decides before the amount I would advance by.
-            if (const auto leave = o->second.find("memoryLeaveIUnchanged"); leave != o->second.end())
-                applyDatabaseQuirk(c.quirks, leave->first, leave->second);
-            for (const auto& [id, value] : o->second)
-                if (id != "memoryLeaveIUnchanged")
-                    applyDatabaseQuirk(c.quirks, id, value);
+            // In the order of the quirk table, where a setting comes before those it decides for.
+            for (const QuirkMenuItem& item : quirkMenuItems()) {
+                if (!item.toggle->database)
+                    continue;
+                if (const auto it = o->second.find(item.toggle->database); it != o->second.end())
+                    applyDatabaseQuirk(c.quirks, it->first, it->second);
+            }
         }
         c.adjusted = c.quirks != preset->quirks;
         return c;

@@ -30,7 +30,8 @@ struct Compatibility {
 };
 
 // The first platform of the entry that has a preset chooses it (a platform listed only with
-// overrides counts after the listed ones); the overrides for that platform apply on top.
+// overrides counts after the listed ones), as automaticPreset maps it (superchip: the modern
+// SUPER-CHIP); the overrides for that platform apply on top.
 // Without an entry, or with no known platform, Brixo's own preset.
 Compatibility compatibilityOf(const RomEntry* entry);
 

@@ -2,6 +2,82 @@
 
 namespace {
 
+uint8_t setting(bool b) { return b ? 1 : 0; }
+
+} // namespace
+
+const std::vector<QuirkDescriptor>& quirkDescriptors()
+{
+    static const std::vector<QuirkDescriptor> table = {
+        {"shift", {"VY", "VX"}, 0, {{"Shift VX in place (8XY6, 8XYE)", "shift", 1}},
+         [](const Quirks& q) { return setting(q.shiftVX); }, [](Quirks& q, uint8_t v) { q.shiftVX = v; }},
+        {"loadStore", {"I", "I+X", "I+X+1"}, uint8_t(LoadStoreIndex::AddX1),
+         {{"Load/store leaves I unchanged (FX55, FX65)", "memoryLeaveIUnchanged", uint8_t(LoadStoreIndex::Unchanged)},
+          {"Load/store adds X to I (FX55, FX65)", "memoryIncrementByX", uint8_t(LoadStoreIndex::AddX)}},
+         [](const Quirks& q) { return uint8_t(q.loadStore); },
+         [](Quirks& q, uint8_t v) { q.loadStore = static_cast<LoadStoreIndex>(v); }},
+        {"vfReset", {"off", "on"}, 0, {{"Logic clears VF (8XY1, 8XY2, 8XY3)", "logic", 1}},
+         [](const Quirks& q) { return setting(q.vfReset); }, [](Quirks& q, uint8_t v) { q.vfReset = v; }},
+        {"wrap", {"off", "on"}, 0, {{"Sprites wrap at the edges", "wrap", 1}},
+         [](const Quirks& q) { return setting(q.wrapSprites); }, [](Quirks& q, uint8_t v) { q.wrapSprites = v; }},
+        {"jump", {"V0", "VX"}, 0, {{"Jump with VX (BXNN)", "jump", 1}},
+         [](const Quirks& q) { return setting(q.jumpVX); }, [](Quirks& q, uint8_t v) { q.jumpVX = v; }},
+        {"displayWait", {"off", "on", "lowres"}, uint8_t(DisplayWait::Off),
+         {{"Display wait (DXYN waits for 60 Hz)", "vblank", uint8_t(DisplayWait::Always)},
+          {"Display wait in low resolution only", nullptr, uint8_t(DisplayWait::LowResolution)}},
+         [](const Quirks& q) { return uint8_t(q.displayWait); },
+         [](Quirks& q, uint8_t v) { q.displayWait = static_cast<DisplayWait>(v); }},
+        {"keyWait", {"press", "release"}, 0, {{"Key wait ends on release (FX0A)", nullptr, 1}},
+         [](const Quirks& q) { return setting(q.keyWaitRelease); }, [](Quirks& q, uint8_t v) { q.keyWaitRelease = v; }},
+        {"indexFlag", {"off", "on"}, 0, {{"FX1E sets VF on overflow", nullptr, 1}},
+         [](const Quirks& q) { return setting(q.indexOverflowFlag); },
+         [](Quirks& q, uint8_t v) { q.indexOverflowFlag = v; }},
+        {"lowResDXY0", {"8x16", "16x16"}, 0, {{"DXY0 draws 16x16 in low resolution", nullptr, 1}},
+         [](const Quirks& q) { return setting(q.wideLowResSprites); },
+         [](Quirks& q, uint8_t v) { q.wideLowResSprites = v; }},
+        {"lowResScroll", {"whole", "half"}, 0,
+         {{"Low-resolution scrolls move half a pixel (00CN, 00FB, 00FC)", nullptr, 1}},
+         [](const Quirks& q) { return setting(q.halfPixelScrolls); },
+         [](Quirks& q, uint8_t v) { q.halfPixelScrolls = v; }},
+    };
+    return table;
+}
+
+const std::vector<QuirkMenuItem>& quirkMenuItems()
+{
+    static const std::vector<QuirkMenuItem> items = [] {
+        std::vector<QuirkMenuItem> v;
+        for (const QuirkDescriptor& d : quirkDescriptors())
+            for (const QuirkToggle& t : d.toggles)
+                v.push_back({&d, &t});
+        return v;
+    }();
+    return items;
+}
+
+bool quirksFromSettings(const std::vector<uint8_t>& settings, Quirks& q)
+{
+    const std::vector<QuirkDescriptor>& table = quirkDescriptors();
+    if (settings.size() != table.size())
+        return false;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (settings[i] >= table[i].values.size())
+            return false;
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].set(q, settings[i]);
+    return true;
+}
+
+std::vector<uint8_t> settingsOfQuirks(const Quirks& q)
+{
+    std::vector<uint8_t> settings;
+    for (const QuirkDescriptor& d : quirkDescriptors())
+        settings.push_back(d.get(q));
+    return settings;
+}
+
+namespace {
+
 Quirks brixoQuirks() { return Quirks(); }
 
 // The COSMAC VIP interpreter: VY shifted, I advanced past the registers, VF cleared by the logic
@@ -14,7 +90,7 @@ Quirks cosmacVipQuirks()
     q.vfReset = true;
     q.wrapSprites = false;
     q.jumpVX = false;
-    q.displayWait = true;
+    q.displayWait = DisplayWait::Always;
     q.keyWaitRelease = true;
     q.indexOverflowFlag = false;
     return q;
@@ -24,8 +100,7 @@ Quirks modernQuirks()
 {
     Quirks q = cosmacVipQuirks();
     q.vfReset = false;
-    q.displayWait = false;
-    q.keyWaitRelease = false;
+    q.displayWait = DisplayWait::Off;
     return q;
 }
 
@@ -39,10 +114,32 @@ Quirks chip48Quirks()
     return q;
 }
 
+// SCHIP 1.1 as the HP48 ran it: a sprite waits for the display in low resolution, DXY0 draws
+// 8 x 16 there, and scrolls there move by half a pixel (the calculator's pixels are half as big).
 Quirks superChip11Quirks()
 {
     Quirks q = chip48Quirks();
     q.loadStore = LoadStoreIndex::Unchanged;
+    q.displayWait = DisplayWait::LowResolution;
+    q.halfPixelScrolls = true;
+    return q;
+}
+
+// SUPER-CHIP as Octo and today's interpreters run it: no display wait, DXY0 16 x 16 and whole
+// pixels in both resolutions.
+Quirks superChipModernQuirks()
+{
+    Quirks q = superChip11Quirks();
+    q.displayWait = DisplayWait::Off;
+    q.wideLowResSprites = true;
+    q.halfPixelScrolls = false;
+    return q;
+}
+
+Quirks megaChipQuirks()
+{
+    Quirks q = superChip11Quirks();
+    q.displayWait = DisplayWait::Off;
     return q;
 }
 
@@ -51,6 +148,7 @@ Quirks xoChipQuirks()
 {
     Quirks q = modernQuirks();
     q.wrapSprites = true;
+    q.wideLowResSprites = true;
     return q;
 }
 
@@ -65,7 +163,8 @@ const std::vector<QuirkPreset>& quirkPresets()
         {"chip48", "CHIP-48", chip48Quirks()},
         {"superchip1", "SUPER-CHIP 1.0", chip48Quirks()},
         {"superchip", "SUPER-CHIP 1.1", superChip11Quirks()},
-        {"megachip8", "MEGA-CHIP", superChip11Quirks()},
+        {"superchipModern", "SUPER-CHIP (modern)", superChipModernQuirks()},
+        {"megachip8", "MEGA-CHIP", megaChipQuirks()},
         {"xochip", "XO-CHIP", xoChipQuirks()},
     };
     return presets;
@@ -85,72 +184,68 @@ const QuirkPreset* findPreset(const std::string& id)
     return nullptr;
 }
 
+const QuirkPreset* automaticPreset(const std::string& platform)
+{
+    return findPreset(platform == "superchip" ? "superchipModern" : platform);
+}
+
 bool applyDatabaseQuirk(Quirks& quirks, const std::string& id, bool value)
 {
-    if (id == "shift")
-        quirks.shiftVX = value;
-    else if (id == "memoryLeaveIUnchanged") {
-        if (value)
-            quirks.loadStore = LoadStoreIndex::Unchanged;
-        else if (quirks.loadStore == LoadStoreIndex::Unchanged)
-            quirks.loadStore = LoadStoreIndex::AddX1;
-    } else if (id == "memoryIncrementByX") {
-        // Leaving I unchanged takes precedence over how much it would advance.
-        if (quirks.loadStore != LoadStoreIndex::Unchanged)
-            quirks.loadStore = value ? LoadStoreIndex::AddX : LoadStoreIndex::AddX1;
-    } else if (id == "wrap")
-        quirks.wrapSprites = value;
-    else if (id == "jump")
-        quirks.jumpVX = value;
-    else if (id == "vblank")
-        quirks.displayWait = value;
-    else if (id == "logic")
-        quirks.vfReset = value;
-    else
-        return false;
-    return true;
+    for (const QuirkDescriptor& d : quirkDescriptors()) {
+        for (size_t t = 0; t < d.toggles.size(); ++t) {
+            const QuirkToggle& toggle = d.toggles[t];
+            if (!toggle.database || id != toggle.database)
+                continue;
+            const uint8_t now = d.get(quirks);
+            if (!value) {
+                if (now == toggle.value)
+                    d.set(quirks, d.plain);
+                return true;
+            }
+            bool yields = false; // to a setting listed before this one that holds the quirk
+            for (size_t o = 0; o < t; ++o)
+                yields = yields || (d.toggles[o].database && d.toggles[o].value == now);
+            if (!yields)
+                d.set(quirks, toggle.value);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string describeQuirks(const Quirks& q)
 {
-    auto onOff = [](bool b) { return b ? "on" : "off"; };
-    const char* loadStore = q.loadStore == LoadStoreIndex::Unchanged ? "I" : q.loadStore == LoadStoreIndex::AddX ? "I+X" : "I+X+1";
-    return std::string("shift=") + (q.shiftVX ? "VX" : "VY") + " loadStore=" + loadStore + " vfReset=" + onOff(q.vfReset)
-        + " wrap=" + onOff(q.wrapSprites) + " jump=" + (q.jumpVX ? "VX" : "V0") + " displayWait=" + onOff(q.displayWait)
-        + " keyWait=" + (q.keyWaitRelease ? "release" : "press") + " indexFlag=" + onOff(q.indexOverflowFlag);
+    std::string text;
+    for (const QuirkDescriptor& d : quirkDescriptors())
+        text += (text.empty() ? "" : " ") + std::string(d.key) + "=" + d.values[d.get(q)];
+    return text;
 }
 
 namespace {
 
-// Nine digits: shift, load/store (0 unchanged, 1 +X, 2 +X+1), vF reset, wrap, jump, display
-// wait, key wait on release, FX1E flag, and a spare 0.
+// The digits of texts stored before the later quirks: eight quirks and a spare 0.
+constexpr size_t OLDEST_DIGITS = 9;
+
 std::string encodeQuirks(const Quirks& q)
 {
     std::string s;
-    s += q.shiftVX ? '1' : '0';
-    s += char('0' + static_cast<int>(q.loadStore));
-    for (bool b : {q.vfReset, q.wrapSprites, q.jumpVX, q.displayWait, q.keyWaitRelease, q.indexOverflowFlag})
-        s += b ? '1' : '0';
-    s += '0';
+    for (uint8_t v : settingsOfQuirks(q))
+        s += char('0' + v);
     return s;
 }
 
+// The quirks that the digits name, on top of the preset's.
 bool decodeQuirks(const std::string& s, Quirks& q)
 {
-    if (s.size() != 9 || s[1] < '0' || s[1] > '2' || s[8] != '0')
+    std::vector<uint8_t> settings = settingsOfQuirks(q);
+    if (s.size() < OLDEST_DIGITS || s.size() > settings.size())
         return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (i != 1 && s[i] != '0' && s[i] != '1')
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
             return false;
-    q.shiftVX = s[0] == '1';
-    q.loadStore = static_cast<LoadStoreIndex>(s[1] - '0');
-    q.vfReset = s[2] == '1';
-    q.wrapSprites = s[3] == '1';
-    q.jumpVX = s[4] == '1';
-    q.displayWait = s[5] == '1';
-    q.keyWaitRelease = s[6] == '1';
-    q.indexOverflowFlag = s[7] == '1';
-    return true;
+        settings[i] = uint8_t(s[i] - '0');
+    }
+    return quirksFromSettings(settings, q);
 }
 
 } // namespace

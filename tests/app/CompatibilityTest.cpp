@@ -16,6 +16,23 @@ using namespace testsupport;
 
 namespace {
 
+long presetItem(const char* id)
+{
+    return BrixoFrame::idMenuCompatibilityPreset(size_t(findPreset(id) - quirkPresets().data()));
+}
+
+long xoChipPresetItem() { return presetItem("xochip"); }
+
+// The menu item of a quirk's setting, by its label's start.
+long quirkItem(const std::string& label)
+{
+    for (size_t i = 0; i < quirkMenuItems().size(); ++i)
+        if (std::string(quirkMenuItems()[i].toggle->label).rfind(label, 0) == 0)
+            return BrixoFrame::idMenuCompatibilityQuirk(i);
+    ADD_FAILURE() << "no quirk item " << label;
+    return wxID_NONE;
+}
+
 // V3 = 5 >> 1 (VX shifted) or 3 >> 1 (VY shifted), recomputed for ever in V4 and only then
 // copied, so V3 holds no other value; VE = `tag`, which tells the ROMs apart.
 std::vector<uint8_t> shifter(uint8_t tag)
@@ -154,6 +171,33 @@ TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDe
     config->setCompatibility("General", "auto");
 }
 
+// The database's superchip runs as the modern SUPER-CHIP; the legacy one is a menu choice away.
+TEST_F(CompatibilityTest, SuperChipRunsModernUnderAutomaticAndLegacyOnChoice)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
+    EXPECT_TRUE(waitUntil([this] { return mode() == "SChip-8 | SUPER-CHIP (modern)"; })) << mode();
+    EXPECT_TRUE(isMenuChecked(frame, quirkItem("DXY0 draws 16x16")));
+    EXPECT_FALSE(isMenuChecked(frame, quirkItem("Display wait in low resolution")));
+    EXPECT_FALSE(isMenuChecked(frame, quirkItem("Low-resolution scrolls move half")));
+
+    sendMenuCommand(frame, presetItem("superchip"));
+    EXPECT_TRUE(waitUntil([this] { return mode() == "SChip-8 | SUPER-CHIP 1.1"; })) << mode();
+    EXPECT_EQ(readMachine(frame, [](const MachineView* m) { return m->snapshot().quirks; }), findPreset("superchip")->quirks);
+    EXPECT_FALSE(isMenuChecked(frame, quirkItem("DXY0 draws 16x16")));
+    EXPECT_TRUE(isMenuChecked(frame, quirkItem("Display wait in low resolution")));
+    EXPECT_TRUE(isMenuChecked(frame, quirkItem("Low-resolution scrolls move half")));
+
+    // One setting of a quirk replaces the other.
+    wxCommandEvent check(wxEVT_MENU, static_cast<int>(quirkItem("Display wait (DXYN")));
+    check.SetInt(1);
+    frame->GetEventHandler()->ProcessEvent(check);
+    EXPECT_EQ(readMachine(frame, [](const MachineView* m) { return m->snapshot().quirks.displayWait; }), DisplayWait::Always);
+    EXPECT_FALSE(isMenuChecked(frame, quirkItem("Display wait in low resolution")));
+    EXPECT_EQ(mode(), "SChip-8 | SUPER-CHIP 1.1*");
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityAuto);
+}
+
 TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomatic)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
@@ -265,7 +309,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
     EXPECT_TRUE(waitUntil([this] { return machineType().first == CHIP8 && reg(0xE) == 4; }));
     EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8"; })) << mode();
-    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7)); // XO-CHIP
+    sendMenuCommand(frame, xoChipPresetItem()); // XO-CHIP
     EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
 
@@ -273,7 +317,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6; }));
     EXPECT_EQ(machineType().first, CHIP8);
-    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(7));
+    sendMenuCommand(frame, xoChipPresetItem());
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(waitUntil([this] {

@@ -94,7 +94,8 @@ TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
     } fields[] = {
         {BrixoFrame::StatusBarFieldsStatus, {"Running", "Paused"}},
         {BrixoFrame::StatusBarFieldsMode,
-         {"Chip-8", "HiRes Chip-8", "SChip-8", "MChip-8", "HiRes Chip-8 | COSMAC VIP CHIP-8*", "SChip-8 | SUPER-CHIP 1.1*"}},
+         {"Chip-8", "HiRes Chip-8", "SChip-8", "MChip-8", "HiRes Chip-8 | COSMAC VIP CHIP-8*", "SChip-8 | SUPER-CHIP 1.1*",
+          "SChip-8 | SUPER-CHIP (modern)*"}},
         {BrixoFrame::StatusBarFieldsResolution, {"64x32", "128x64", "256x192"}},
         {BrixoFrame::StatusBarFieldsFrequency, {"450.56 Khz", "28.16 Khz", "44.00 Hz"}},
         {BrixoFrame::StatusBarFieldsSound, {"On", "Off"}},

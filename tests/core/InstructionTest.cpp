@@ -233,19 +233,28 @@ TEST(Flow, FetchPastTheEndRunsAsZero)
 
 // --- Random ----------------------------------------------------------------------------------------
 
-TEST(Random, NeverYields255AndVariesWithinAMillisecond)
+TEST(Random, GivesEveryByteUnderTheMaskAndVariesWithinAMillisecond)
 {
     TestMachine chip;
     chip.loadWords({0xC0FF, 0xC1F0, 0x1200});
     std::set<int> values;
     for (int i = 0; i < 3000; ++i) {
         chip.step(3);
-        ASSERT_NE(255, chip.getV(0));
         ASSERT_EQ(0, chip.getV(1) & 0x0F);
         values.insert(chip.getV(0));
     }
     // 3000 draws in far less time than a second: reseeding per millisecond would repeat values.
     EXPECT_GT(values.size(), 200u);
+
+    TestMachine seeded;
+    seeded.seedRandom(5);
+    seeded.loadWords({0xC0FF, 0x1200});
+    std::set<int> all;
+    for (int i = 0; i < 5000; ++i) {
+        seeded.step(2);
+        all.insert(seeded.getV(0));
+    }
+    EXPECT_EQ(256u, all.size()) << "0 to 255, 255 included";
 }
 
 // --- Keys ------------------------------------------------------------------------------------------
@@ -326,17 +335,27 @@ TEST(Other, IndexAdditionLimitDependsOnType)
     }
 }
 
-TEST(Other, FontCharactersSetIndexAndSpriteSize)
+TEST(Other, FontCharactersSetIndexAndSpriteSizeFromTheLowDigit)
 {
-    TestMachine chip;
-    chip.loadWords({0x6112, 0xF129, 0x6203, 0xF230});
-    chip.step(2);
-    EXPECT_EQ(90u, chip.getI()); // 0x12 x 5: inside the large font
-    EXPECT_EQ(8, chip.getSpriteWidth());
-    EXPECT_EQ(5, chip.getSpriteHeight());
-    chip.step(2);
-    EXPECT_EQ(110u, chip.getI());
-    EXPECT_EQ(10, chip.getSpriteHeight());
+    const struct {
+        uint16_t opcode;
+        uint8_t vx;
+        uint32_t index;
+        uint16_t height;
+    } cases[] = {
+        {0xF129, 0x0A, 50, 5}, {0xF129, 0x12, 10, 5}, {0xF129, 0xFF, 75, 5},
+        {0xF130, 0x03, 110, 10}, {0xF130, 0xF3, 110, 10}, {0xF130, 0x19, 170, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.opcode << " vx=" << int(c.vx));
+        TestMachine chip;
+        chip.loadWords({c.opcode});
+        chip.setV(1, c.vx);
+        chip.step();
+        EXPECT_EQ(c.index, chip.getI());
+        EXPECT_EQ(8, chip.getSpriteWidth());
+        EXPECT_EQ(c.height, chip.getSpriteHeight());
+    }
 }
 
 TEST(Other, TimersDecimalStoreAndLoad)

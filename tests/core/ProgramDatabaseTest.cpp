@@ -59,8 +59,8 @@ TEST(ProgramDatabase, KnownRomGivesItsEntryAndItsPreset)
     EXPECT_EQ(30u, a->tickrate);
     EXPECT_EQ((std::map<std::string, unsigned>{{"a", 6}, {"down", 8}, {"up", 5}}), a->keys);
     const Compatibility c = compatibilityOf(a);
-    EXPECT_STREQ("superchip", c.preset->id);
-    EXPECT_EQ(findPreset("superchip")->quirks, c.quirks);
+    EXPECT_STREQ("superchipModern", c.preset->id) << "SUPER-CHIP programs run as Octo runs them";
+    EXPECT_EQ(findPreset("superchipModern")->quirks, c.quirks);
     EXPECT_FALSE(c.adjusted);
 }
 
@@ -92,9 +92,9 @@ TEST(ProgramDatabase, PerRomOverridesApplyOnTopOfThePreset)
     const RomEntry* c = db.find(ROM_C);
     ASSERT_NE(nullptr, c);
     const Compatibility comp = compatibilityOf(c);
-    EXPECT_STREQ("superchip", comp.preset->id) << "a platform named only by its overrides";
+    EXPECT_STREQ("superchipModern", comp.preset->id) << "a platform named only by its overrides";
     EXPECT_TRUE(comp.adjusted);
-    Quirks expected = findPreset("superchip")->quirks;
+    Quirks expected = findPreset("superchipModern")->quirks;
     expected.shiftVX = false;
     expected.loadStore = LoadStoreIndex::AddX; // leaving I is off, so advancing by X applies
     EXPECT_EQ(expected, comp.quirks);
@@ -180,16 +180,14 @@ TEST(ProgramDatabase, PresetsMatchThePlatformsFile)
         if (!preset)
             continue;
         SCOPED_TRACE(id);
-        Quirks q = preset->quirks;
-        const auto& quirks = platform.at("quirks");
-        if (quirks.contains("memoryLeaveIUnchanged"))
-            applyDatabaseQuirk(q, "memoryLeaveIUnchanged", quirks.at("memoryLeaveIUnchanged"));
-        for (const auto& [name, value] : quirks.items()) {
-            if (name != "memoryLeaveIUnchanged") {
+        // The legacy preset and the one the platform gets under Automatic both have its quirks.
+        for (const QuirkPreset* p : {preset, automaticPreset(id)}) {
+            Quirks q = p->quirks;
+            for (const auto& [name, value] : platform.at("quirks").items()) {
                 EXPECT_TRUE(applyDatabaseQuirk(q, name, value.get<bool>())) << name;
             }
+            EXPECT_EQ(p->quirks, q) << p->id << ": the platform's quirks change the preset";
         }
-        EXPECT_EQ(preset->quirks, q) << "the platform's quirks change the preset";
         ++compared;
     }
     EXPECT_EQ(9, compared) << "seven platforms with presets, and hybridVIP and chip8x on the VIP's";

@@ -146,6 +146,73 @@ TEST(Quirks, DisplayWaitHoldsTheMachineUntilTheNextTick)
     EXPECT_EQ(1, switched.getV(0));
 }
 
+// The wait in low resolution only, in the interpreter's own loop (CHIP-8 and SCHIP sprites) and
+// in the XO-Chip drawing, before and after the switch to high resolution (00FF) and back (00FE).
+TEST(Quirks, DisplayWaitInLowResolutionOnly)
+{
+    const struct {
+        const char* name;
+        DisplayWait wait;
+        bool xoChip;
+        uint16_t mode; // run before the sprite: 00FF, 00FE, or 0 for none
+        bool waits;
+    } cases[] = {
+        {"lores", DisplayWait::LowResolution, false, 0, true},
+        {"lores after 00FE", DisplayWait::LowResolution, false, 0x00FE, true},
+        {"hires", DisplayWait::LowResolution, false, 0x00FF, false},
+        {"hires, always", DisplayWait::Always, false, 0x00FF, true},
+        {"lores, never", DisplayWait::Off, false, 0, false},
+        {"xo lores", DisplayWait::LowResolution, true, 0, true},
+        {"xo hires", DisplayWait::LowResolution, true, 0x00FF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine chip;
+        Quirks q;
+        q.displayWait = c.wait;
+        chip.setQuirks(q);
+        chip.SetSyncClockToOriginal(true);
+        chip.loadWords({c.mode ? c.mode : uint16_t(0x6200), 0xD001, 0x7001});
+        if (c.xoChip)
+            chip.startXoChip();
+        chip.step(3);
+        EXPECT_EQ(c.waits ? 0 : 1, chip.getV(0));
+        EXPECT_EQ(c.waits, chip.waitingForTick());
+    }
+    EXPECT_EQ(DisplayWait::LowResolution, findPreset("superchip")->quirks.displayWait);
+    EXPECT_EQ(DisplayWait::Off, findPreset("superchipModern")->quirks.displayWait);
+}
+
+// DXY0 in low resolution: 8 x 16 as SCHIP 1.1 drew it, or 16 x 16 as Octo and today's
+// interpreters do; 16 x 16 in high resolution under both.
+TEST(Quirks, SixteenBySixteenSpritesInLowResolution)
+{
+    const struct {
+        const char* preset;
+        uint16_t mode;
+        unsigned width;
+    } cases[] = {
+        {"superchip", 0x00FE, 8}, {"superchipModern", 0x00FE, 16}, {"superchipModern", 0x6000, 16},
+        {"brixo", 0x6000, 8},     {"superchip", 0x00FF, 16},       {"superchipModern", 0x00FF, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preset << " " << std::hex << c.mode);
+        PresetMachine chip(c.preset);
+        std::vector<uint8_t> rows(32, 0xFF); // 16 rows of two bytes, all lit
+        chip.loadWords({c.mode, 0xA208, 0xD000, 0x1206}, rows);
+        chip.step(3);
+        EXPECT_EQ(c.width, chip.getSpriteWidth());
+        EXPECT_EQ(16, chip.getSpriteHeight());
+        const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
+        for (unsigned y : {0u, 15u}) {
+            EXPECT_EQ(fg, chip.screenPixel(7, y));
+            EXPECT_EQ(c.width == 16, chip.screenPixel(15, y) == fg) << "row " << y;
+            EXPECT_NE(fg, chip.screenPixel(16, y));
+        }
+        EXPECT_NE(fg, chip.screenPixel(0, 16));
+    }
+}
+
 TEST(Quirks, DisplayWaitEndsAFrameOfTheFrameClock)
 {
     PresetMachine chip("originalChip8");
@@ -184,18 +251,19 @@ TEST(Quirks, FrameClockBatchesMatchItsSingleSteps)
     }
 }
 
-TEST(Quirks, KeyWaitOnPressOrOnRelease)
+TEST(Quirks, KeyWaitEndsOnReleaseUnderEveryPresetButBrixos)
 {
-    for (const QuirkCase& c : {QuirkCase{"brixo", 0}, QuirkCase{"modernChip8", 0}, QuirkCase{"originalChip8", 1}}) {
-        SCOPED_TRACE(c.preset);
-        PresetMachine chip(c.preset);
+    for (const QuirkPreset& p : quirkPresets()) {
+        SCOPED_TRACE(p.id);
+        const bool onPress = &p == &defaultPreset();
+        PresetMachine chip(p.id);
         chip.loadWords({0xF30A, 0x7401});
         chip.step();
         EXPECT_EQ(0x200u, chip.getPC()) << "no key yet";
         chip.setKey(6, true);
         chip.setKey(9, true);
         chip.step();
-        if (!c.expected) {
+        if (onPress) {
             EXPECT_EQ(6, chip.getV(3));
             continue;
         }
@@ -259,7 +327,7 @@ TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
     custom.automatic = false;
     custom.preset = findPreset("chip48");
     custom.quirks = custom.preset->quirks;
-    custom.quirks.displayWait = true;
+    custom.quirks.displayWait = DisplayWait::LowResolution;
     custom.quirks.loadStore = LoadStoreIndex::AddX1;
     custom.custom = true;
     CompatibilityChoice plain;
@@ -277,8 +345,17 @@ TEST(Quirks, StoredChoiceReadsBackAndDamagedTextIsAutomatic)
         }
     }
     EXPECT_EQ("superchip", formatCompatibilityChoice(plain));
+    // A text of the older form (eight quirks and a spare 0) reads; the later quirks keep the
+    // preset's settings.
+    CompatibilityChoice old;
+    ASSERT_TRUE(parseCompatibilityChoice("superchip:100010100", old));
+    Quirks expected = findPreset("superchip")->quirks;
+    expected.displayWait = DisplayWait::Off;
+    EXPECT_TRUE(old.custom);
+    EXPECT_EQ(expected, old.quirks);
+    EXPECT_TRUE(old.quirks.halfPixelScrolls);
     for (const char* bad : {"", "Auto", "XO-CHIP", "brixo:", "brixo:1201", "brixo:130100010", "brixo:10010001x",
-                            "brixo:100100011"}) {
+                            "brixo:100130010", "brixo:1001000120", "brixo:10010001000"}) {
         CompatibilityChoice c;
         c.automatic = false;
         EXPECT_FALSE(parseCompatibilityChoice(bad, c)) << bad;
@@ -299,15 +376,16 @@ TEST(Quirks, TickrateChoosesTheNearestSpeedStep)
 
 // --- The self-checking program -----------------------------------------------------------------
 
-// Runs seven checks (jump, wrap, shift, load/store, vF reset, display wait, FX1E), each leaving a
-// result in V0 that it compares with the expected byte at TABLE + k; it draws a check mark or
-// a cross at (8k, 0).
+// Runs nine checks (jump, wrap, shift, load/store, vF reset, display wait, FX1E, low-resolution
+// scroll, low-resolution DXY0), each leaving a result in V0 that it compares with the expected
+// byte at TABLE + k; it draws a check mark or a cross at (8k, 0), the ninth at (0, 8).
+constexpr unsigned CHECKS = 9;
 const uint16_t TABLE = 0x380, CHECK = 0x390, CROSS = 0x398, SCRATCH = 0x3A0, BYTE_FF = 0x3A8,
-               PIXEL = 0x3A9, BLANK = 0x3AA;
+               PIXEL = 0x3A9, BLANK = 0x3AA, SPRITE16 = 0x3B0, END = 0x3D0;
 const uint8_t CHECK_MARK[5] = {0x01, 0x02, 0x84, 0x48, 0x30};
 const uint8_t CROSS_MARK[5] = {0x88, 0x50, 0x20, 0x50, 0x88};
 
-std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
+std::vector<uint8_t> checkProgram(const uint8_t (&expected)[CHECKS])
 {
     std::vector<uint16_t> code = {
         0x6004, 0x6208, 0xB20A, 0, 0, 0, 0, 0x6011, 0x1214, 0x6022, // jump: to 20E (V0) or 212 (V2)
@@ -315,10 +393,13 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
     auto mark = [&code](unsigned k) {
         for (uint16_t w : {uint16_t(0x8500), uint16_t(0xA000 | (TABLE + k)), uint16_t(0xF065),
                            uint16_t(0xA000 | CROSS), uint16_t(0x9050), uint16_t(0xA000 | CHECK),
-                           uint16_t(0x6A00 | (8 * k)), uint16_t(0x6B00), uint16_t(0xDAB5)})
+                           uint16_t(0x6A00 | (8 * (k % 8))), uint16_t(0x6B00 | (8 * (k / 8))), uint16_t(0xDAB5)})
             code.push_back(w);
     };
     auto add = [&code](std::initializer_list<uint16_t> words) { code.insert(code.end(), words); };
+    // low-resolution scroll, first as it moves the whole picture: a pixel at x = 16 moved right
+    // collides with one at x = 20 only if it moved 4 pixels; the result waits in V7
+    add({0xA000 | PIXEL, 0x6A10, 0x6B10, 0xDAB1, 0x00FB, 0x6A14, 0xDAB1, 0x87F0, 0x00E0});
     mark(0);
     // wrap: a row of 8 at x = 60 and a pixel at x = 0 collide only when the row wraps
     add({0xA000 | BYTE_FF, 0x6A3C, 0x6B14, 0xDAB1, 0xA000 | PIXEL, 0x6A00, 0xDAB1, 0x80F0, 0xDAB1,
@@ -334,6 +415,12 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
     mark(5);
     add({0x6F05, 0xAFFF, 0x6001, 0xF01E, 0x80F0}); // FX1E flag
     mark(6);
+    add({0x8070}); // the scroll's result
+    mark(7);
+    // DXY0 at x = 40 whose second byte column is lit collides with a pixel at x = 48 only if it
+    // is 16 wide
+    add({0xA000 | SPRITE16, 0x6A28, 0x6B18, 0xDAB0, 0xA000 | PIXEL, 0x6A30, 0xDAB1, 0x80F0});
+    mark(8);
     code.push_back(uint16_t(0x1000 | (0x200 + 2 * code.size())));
 
     std::vector<uint8_t> image;
@@ -342,13 +429,14 @@ std::vector<uint8_t> checkProgram(const uint8_t (&expected)[7])
         image.push_back(uint8_t(w));
     }
     EXPECT_LE(image.size(), size_t(TABLE - 0x200));
-    image.resize(0x3B0 - 0x200, 0);
-    std::copy(expected, expected + 7, image.begin() + (TABLE - 0x200));
+    image.resize(END - 0x200, 0);
+    std::copy(expected, expected + CHECKS, image.begin() + (TABLE - 0x200));
     std::copy(CHECK_MARK, CHECK_MARK + 5, image.begin() + (CHECK - 0x200));
     std::copy(CROSS_MARK, CROSS_MARK + 5, image.begin() + (CROSS - 0x200));
     image[SCRATCH + 2 - 0x200] = 0xCC;
     image[BYTE_FF - 0x200] = 0xFF;
     image[PIXEL - 0x200] = 0x80;
+    image[SPRITE16 + 1 - 0x200] = 0xFF; // the right half of the first row
     return image;
 }
 
@@ -356,17 +444,19 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
 {
     struct Expectation {
         const char* preset;
-        uint8_t results[7]; // jump, wrap, shift, load/store, vF reset, display wait, FX1E
+        // jump, wrap, shift, load/store, vF reset, display wait, FX1E, whole-pixel scroll, DXY0 16 wide
+        uint8_t results[CHECKS];
     };
     const Expectation expectations[] = {
-        {"brixo", {0x11, 1, 2, 0xAA, 7, 1, 1}},
-        {"originalChip8", {0x11, 0, 1, 0xCC, 0, 0, 5}},
-        {"modernChip8", {0x11, 0, 1, 0xCC, 7, 1, 5}},
-        {"chip48", {0x22, 0, 2, 0xBB, 7, 1, 5}},
-        {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5}},
-        {"superchip", {0x22, 0, 2, 0xAA, 7, 1, 5}},
-        {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5}},
-        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5}},
+        {"brixo", {0x11, 1, 2, 0xAA, 7, 1, 1, 1, 0}},
+        {"originalChip8", {0x11, 0, 1, 0xCC, 0, 0, 5, 1, 0}},
+        {"modernChip8", {0x11, 0, 1, 0xCC, 7, 1, 5, 1, 0}},
+        {"chip48", {0x22, 0, 2, 0xBB, 7, 1, 5, 1, 0}},
+        {"superchip1", {0x22, 0, 2, 0xBB, 7, 1, 5, 1, 0}},
+        {"superchip", {0x22, 0, 2, 0xAA, 7, 0, 5, 0, 0}}, // waits, and scrolls half pixels, in low resolution
+        {"superchipModern", {0x22, 0, 2, 0xAA, 7, 1, 5, 1, 1}},
+        {"megachip8", {0x22, 0, 2, 0xAA, 7, 1, 5, 0, 0}},
+        {"xochip", {0x11, 1, 1, 0xCC, 7, 1, 5, 1, 1}},
     };
     ASSERT_EQ(quirkPresets().size(), std::size(expectations));
     for (const Expectation& e : expectations) {
@@ -379,11 +469,11 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         for (int i = 0; i < 400; ++i)
             clock.step(chip);
         const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
-        for (unsigned k = 0; k < 7; ++k) {
+        for (unsigned k = 0; k < CHECKS; ++k) {
             std::string seen, wanted;
             for (unsigned r = 0; r < 5; ++r)
                 for (unsigned b = 0; b < 8; ++b) {
-                    seen += chip.screenPixel(8 * k + b, r) == fg ? '#' : '.';
+                    seen += chip.screenPixel(8 * (k % 8) + b, 8 * (k / 8) + r) == fg ? '#' : '.';
                     wanted += (CHECK_MARK[r] >> (7 - b)) & 1 ? '#' : '.';
                 }
             EXPECT_EQ(wanted, seen) << "check " << k;

@@ -104,9 +104,11 @@ TEST_P(RunBatch, MatchesSingleSteps)
         q.vfReset = rng() % 2;
         q.wrapSprites = rng() % 2;
         q.jumpVX = rng() % 2;
-        q.displayWait = rng() % 2;
+        q.displayWait = static_cast<DisplayWait>(rng() % 3);
         q.keyWaitRelease = rng() % 2;
         q.indexOverflowFlag = rng() % 2;
+        q.wideLowResSprites = rng() % 2;
+        q.halfPixelScrolls = rng() % 2;
         batched.chip.setQuirks(q);
         batched.chip.loadWords(words);
         batched.chip.SetSyncClockToOriginal(c.sync);

@@ -24,7 +24,7 @@ struct ScreenModel {
     // Returns VF.
     uint8_t draw(Chip8& m, unsigned x, unsigned y, unsigned n, const TCOLOR& c, bool wrap)
     {
-        const unsigned spriteW = n == 0 && m.getExtendedMode() ? 16 : 8;
+        const unsigned spriteW = n == 0 && (m.getExtendedMode() || m.getQuirks().wideLowResSprites) ? 16 : 8;
         const unsigned spriteH = n == 0 ? 16 : n;
         const unsigned bytesPerRow = spriteW / 8;
         uint8_t vf = 0;
@@ -99,6 +99,8 @@ struct Case {
     Chip8Types type;
     bool extended;
     bool wrap;
+    bool halfPixelScrolls = false;
+    bool wideLowResSprites = false;
 };
 
 class ScreenDifferential : public testing::TestWithParam<Case> {};
@@ -121,6 +123,8 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
         m.setMessageOutput(nullptr);
         Quirks q = m.getQuirks();
         q.wrapSprites = c.wrap;
+        q.halfPixelScrolls = c.halfPixelScrolls;
+        q.wideLowResSprites = c.wideLowResSprites;
         m.setQuirks(q);
         m.loadWords(words);
         m.ChangeMachineType(c.type, c.extended);
@@ -143,6 +147,7 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
             const TCOLOR colors = m.getColor(m.getColorTheme());
             const Chip8Types type = m.getType();
             const bool wasExtended = m.getExtendedMode();
+            const bool half = c.halfPixelScrolls && m.getWidth() <= 64; // low resolution
             const unsigned x = m.getV((op >> 8) & 0xF), y = m.getV((op >> 4) & 0xF);
             uint8_t vf = m.getV(0xF);
             m.step();
@@ -154,9 +159,9 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
             else if (op == 0x00E0)
                 model.reset(model.width, model.height, colors.background);
             else if ((op & 0xFFF0) == 0x00C0)
-                model.scroll(0, type == SCHIP8 ? (op & 0xF) : ((op & 0xF) + 1) / 2, colors.background);
+                model.scroll(0, half ? ((op & 0xF) + 1) / 2 : (op & 0xF), colors.background);
             else if (op == 0x00FB || op == 0x00FC)
-                model.scroll((op == 0x00FB ? 1 : -1) * (type == CHIP8 ? 2 : 4), 0, colors.background);
+                model.scroll((op == 0x00FB ? 1 : -1) * (half ? 2 : 4), 0, colors.background);
 
             ASSERT_EQ(m.getV(0xF), vf) << c.name << " program " << program << " step " << step;
             if (step < nextRead)
@@ -177,11 +182,14 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenDifferential,
                          testing::Values(Case{"chip8-wrap", CHIP8, false, true},
                                          Case{"chip8-clip", CHIP8, false, false},
+                                         Case{"chip8-half-scrolls", CHIP8, false, true, true},
+                                         Case{"chip8-wide-dxy0-clip", CHIP8, false, false, false, true},
                                          Case{"hires-wrap", HIRES_CHIP8, false, true},
                                          Case{"64x48-wrap", CHIP8_64X48, false, true},
                                          Case{"64x48-clip", CHIP8_64X48, false, false},
                                          Case{"schip-hires-wrap", SCHIP8, true, true},
-                                         Case{"schip-hires-clip", SCHIP8, true, false}),
+                                         Case{"schip-hires-clip", SCHIP8, true, false},
+                                         Case{"schip-hires-half-scrolls", SCHIP8, true, false, true}),
                          [](const testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)

@@ -208,20 +208,29 @@ struct ScrollCase {
     const char* name;
     std::vector<uint16_t> prelude;
     uint16_t opcode;
+    bool halfPixels; // the quirk: low-resolution scrolls move half a pixel
     int dx, dy;
 };
 
+// The distance depends on the quirk and the resolution alone: low resolution before and after
+// 00FE scrolls alike.
 const ScrollCase SCROLL_CASES[] = {
-    {"00FB chip8", {}, 0x00FB, 2, 0},
-    {"00FC chip8", {}, 0x00FC, -2, 0},
-    {"00FB schip", {0x00FF}, 0x00FB, 4, 0},
-    {"00FC schip", {0x00FE}, 0x00FC, -4, 0},
-    {"00FB hires", {0x1260}, 0x00FB, 4, 0},
-    {"00C3 schip", {0x00FF}, 0x00C3, 0, 3},
-    {"00C3 chip8", {}, 0x00C3, 0, 2},
-    {"00B1 chip8", {}, 0x00B1, 0, -1},
-    {"00B4 schip", {0x00FE}, 0x00B4, 0, -4},
-    {"00C5 hires", {0x1260}, 0x00C5, 0, 3},
+    {"00FB lores", {}, 0x00FB, false, 4, 0},
+    {"00FB lores half", {}, 0x00FB, true, 2, 0},
+    {"00FC lores", {}, 0x00FC, false, -4, 0},
+    {"00FC lores after 00FE", {0x00FE}, 0x00FC, false, -4, 0},
+    {"00FC lores half after 00FE", {0x00FE}, 0x00FC, true, -2, 0},
+    {"00FB schip", {0x00FF}, 0x00FB, false, 4, 0},
+    {"00FB schip half", {0x00FF}, 0x00FB, true, 4, 0},
+    {"00FB hires", {0x1260}, 0x00FB, false, 4, 0},
+    {"00C3 schip half", {0x00FF}, 0x00C3, true, 0, 3},
+    {"00C3 lores", {}, 0x00C3, false, 0, 3},
+    {"00C3 lores half", {}, 0x00C3, true, 0, 2},
+    {"00C3 lores half after 00FE", {0x00FE}, 0x00C3, true, 0, 2},
+    {"00B1 lores half", {}, 0x00B1, true, 0, -1},
+    {"00B4 lores after 00FE", {0x00FE}, 0x00B4, false, 0, -4},
+    {"00B4 lores half after 00FE", {0x00FE}, 0x00B4, true, 0, -2},
+    {"00C5 hires", {0x1260}, 0x00C5, false, 0, 5},
 };
 
 TEST(Scrolling, MovesTheDrawingBufferAndBlanksWhatScrollsIn)
@@ -229,6 +238,9 @@ TEST(Scrolling, MovesTheDrawingBufferAndBlanksWhatScrollsIn)
     for (const ScrollCase& c : SCROLL_CASES) {
         SCOPED_TRACE(c.name);
         TestMachine chip;
+        Quirks q;
+        q.halfPixelScrolls = c.halfPixels;
+        chip.setQuirks(q);
         std::vector<uint16_t> program = c.prelude;
         const bool hires = !program.empty() && program[0] == 0x1260;
         chip.loadWords(program);

@@ -245,6 +245,9 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
         {"blend mode", changedRecord(TagBlendMode, {6}), "blend"},
         {"sprite size", changedRecord(TagSpriteSize, {1, 1, 8, 0}), "sprite"},
         {"quirk value", changedRecord(TagQuirks, {1, 3, 0, 0, 0, 0, 0, 0}), "quirks"},
+        {"display wait value", changedRecord(TagQuirks, {1, 0, 0, 0, 0, 3, 0, 0}), "quirks"},
+        {"later quirk value", changedRecord(TagLaterQuirks, {2, 0}), "quirks"},
+        {"later quirks too many", changedRecord(TagLaterQuirks, std::vector<uint8_t>(40)), "quirks"},
         {"key waited for", changedRecord(TagReleaseKey, {16}), "key"},
         {"sound state", changedRecord(TagSoundState, {3, 0, 0, 0}), "sound"},
         {"random zero", changedRecord(TagRandom, {'0'}), "random"},
@@ -273,6 +276,28 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
     std::string error;
     ASSERT_TRUE(unwrapStateFile(good, loaded, error)) << error;
     EXPECT_TRUE(target.restoreState(loaded.data(), loaded.size(), error)) << error;
+}
+
+// Every quirk is saved, the later ones in a record of their own; a state from before them
+// (without that record) loads with Brixo's settings for them.
+TEST(State, QuirksRoundTripAndOlderStatesLoad)
+{
+    Chip8 source;
+    startProgram(source, SCHIP8);
+    source.setQuirks(findPreset("superchip")->quirks);
+    run(source, 20);
+    const std::vector<uint8_t> body = capture(source);
+    Chip8 target;
+    std::string error;
+    ASSERT_TRUE(target.restoreState(body.data(), body.size(), error)) << error;
+    EXPECT_EQ(findPreset("superchip")->quirks, target.getQuirks());
+
+    const std::vector<uint8_t> older = withRecord(body, TagLaterQuirks, nullptr);
+    ASSERT_TRUE(target.restoreState(older.data(), older.size(), error)) << error;
+    Quirks expected = findPreset("superchip")->quirks;
+    expected.wideLowResSprites = Quirks().wideLowResSprites;
+    expected.halfPixelScrolls = Quirks().halfPixelScrolls;
+    EXPECT_EQ(expected, target.getQuirks());
 }
 
 TEST(StateFile, WrittenInOnePieceAndReadBack)

@@ -5,8 +5,11 @@
 //   byte 0      step budget: 400 + 12 * b steps (at most 3460)
 //   byte 1      options: bits 0-2 colour theme applied at the schedule's colour step,
 //               bit 3 inverse colours, bit 4 reset and reload half-way, bit 5 start as the
-//               keypad test program instead of the image, bits 6-7 extended mode at load
-//   byte 2      number of schedule events E (0..31, low 5 bits)
+//               keypad test program instead of the image, bits 6-7: 11 extended mode at
+//               load, 10 the XO-Chip machine (started after every load, as the window does)
+//   byte 2      bits 0-4 number of schedule events E (0..31); bits 5-7 the quirk preset: 0
+//               the machine's own (XO-CHIP's on the XO-Chip machine), 1..7 the preset of that
+//               index in the menu's order
 //   E x 2 bytes events: step 54 * (b0 & 0x3F); b1: key (bits 0-3), pressed (bit 4),
 //               colour change instead of a key (bit 5)
 //   rest        the ROM image, loaded at 0x200
@@ -15,6 +18,7 @@
 // screen operations), so that no input runs for more than a few milliseconds. Stretches of
 // steps that surely cost one each run as one batch (Chip8::run), exactly as single steps would.
 #include "core/Chip8.h"
+#include "core/Quirks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -310,10 +314,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Chip8& machine = pristineMachine();
     machine.setExtendedMode((options & 0xC0) == 0xC0);
+    const bool xoChip = (options & 0xC0) == 0x80;
+    const unsigned presetIndex = data[2] >> 5;
+    if (presetIndex)
+        machine.setQuirks(quirkPresets()[presetIndex % quirkPresets().size()].quirks);
+    else if (xoChip)
+        machine.setQuirks(findPreset("xochip")->quirks);
     if (options & 0x20)
         machine.loadKeypad();
     else
         machine.load(rom, romLength);
+    if (xoChip)
+        machine.startXoChip();
     machine.SetSyncClockToOriginal(false);
 
     // Budget in pixel operations: plenty for every plain step, a dozen SCHIP screens or one
@@ -349,6 +361,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             machine.reset();
             sink += readLikeTheWindow(machine);
             machine.load(rom, romLength);
+            if (xoChip)
+                machine.startXoChip();
             cheapSteps.invalidate();
         }
         const bool nothingPending = nextEvent == events.size() && (!(options & 0x10) || step >= half);

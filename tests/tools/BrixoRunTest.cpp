@@ -365,7 +365,8 @@ TEST_F(BrixoRun, InfoNamesTheHashAndTheQuirksOfAnUnknownRom)
     EXPECT_EQ(r.out, "sha1=a9993e364706816aba3e25717850c26c9cd0d89d\n"
                      "not in the program database\n"
                      "quirks=brixo (Brixo)\n"
-                     "shift=VX loadStore=I vfReset=off wrap=on jump=V0 displayWait=off keyWait=press indexFlag=on\n");
+                     "shift=VX loadStore=I vfReset=off wrap=on jump=V0 displayWait=off keyWait=press indexFlag=on "
+                     "lowResDXY0=8x16 lowResScroll=whole\n");
 }
 
 TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)

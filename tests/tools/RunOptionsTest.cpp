@@ -40,7 +40,7 @@ TEST(RunOptions, QuirksFrameClockAndInfo)
     EXPECT_EQ(o.clock, RunClock::Frame);
     EXPECT_EQ(o.frameInstructions, 15u);
     EXPECT_TRUE(o.printInfo);
-    for (const char* id : {"brixo", "hybridVIP", "modernChip8", "chip48", "superchip1", "superchip", "megachip8", "xochip", "auto"}) {
+    for (const char* id : {"brixo", "hybridVIP", "modernChip8", "chip48", "superchip1", "superchip", "superchipModern", "megachip8", "xochip", "auto"}) {
         EXPECT_TRUE(parseRunOptions({"--quirks", id, "rom"}, o, error)) << id << ": " << error;
         EXPECT_EQ(o.quirks, id);
     }
