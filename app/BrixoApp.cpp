@@ -3,6 +3,7 @@
 
 #include "app/BrixoFrame.h"
 #include "config/BrixoConfig.h"
+#include "input/Joysticks.h"
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
@@ -10,6 +11,7 @@
 #include <glib-unix.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 LaunchOptions launchOptions;
@@ -56,7 +58,10 @@ bool BrixoApp::OnInit()
     g_unix_signal_add(SIGTERM, onTerminationSignal, this);
     g_unix_signal_add(SIGINT, onTerminationSignal, this);
     holdRunSettings(launchOptions);
-    mainFrame = new BrixoFrame(nullptr, wxID_ANY);
+    // The controllers run from the start, whether or not the sound ever opens.
+    if (!Joysticks::getInstance()->start(sdl))
+        std::printf("No game controllers: %s\n", sdl.error().c_str());
+    mainFrame = new BrixoFrame(nullptr, wxID_ANY, sdl);
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

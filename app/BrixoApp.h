@@ -1,6 +1,7 @@
 #pragma once
 // The application object: creates the main window and hands it every key event.
 #include "app/LaunchOptions.h"
+#include "platform/SdlSubsystems.h"
 
 #include <wx/app.h>
 
@@ -20,5 +21,6 @@ public:
     static void holdRunSettings(const LaunchOptions& options);
 
 private:
+    SdlSubsystems sdl; // SDL for the sound output and the controllers; outlives the window
     BrixoFrame* mainFrame = nullptr;
 };

@@ -58,7 +58,8 @@ wxString wxbuildinfo(wxbuildinfoformat format);
 
 class BrixoFrame : public wxFrame {
 public:
-    BrixoFrame(wxWindow* parent, wxWindowID id);
+    // `sdl` starts SDL's audio for the sound output; it outlives the window.
+    BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl);
     ~BrixoFrame() override;
 
     // --- window and menu ids (given by wxNewId() during static initialisation, in this order)
@@ -292,7 +293,9 @@ private:
     void bindHandlers();
 
     // sound output (BrixoFrameSound.cpp)
-    void initAudio(); // SDL, mixer, channels, beep; exits with status 1 without a mixer
+    // Opens the sound output for `on` when it is not open yet; without a device the window
+    // says so and the sound stays off. Returns whether the sound is on.
+    bool soundDeviceFor(bool on);
 
     // controller step of the presentation timer (BrixoFrameKeys.cpp)
     void pollControllers();

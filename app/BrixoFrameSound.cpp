@@ -1,23 +1,31 @@
-// BrixoFrame: the sound output's start-up and the mute switch.
+// BrixoFrame: the sound switch. The output opens when the sound is first switched on, so a
+// run that starts muted never opens a device; a machine without one runs silent.
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
 
-#include <cstdlib>
-
-void BrixoFrame::initAudio()
+bool BrixoFrame::soundDeviceFor(bool on)
 {
-    if (!sound.open())
-        std::exit(1); // the program does not run without sound
+    if (!on || sound.isOpen() || sound.open())
+        return on;
+    // The stored choice stays as the user made it, for a run that has a device; this run is
+    // silent. Switching the sound on again tries the device again.
+    BrixoConfig* config = BrixoConfig::getInstance();
+    if (config->getSound())
+        config->holdSound(false);
+    if (statusBar) statusBar->SetStatusText(_("No sound device: sound off"), 0);
+    return false;
 }
 
 void BrixoFrame::SetSound(bool on)
 {
-    if (menuSound) menuSound->Check(on);
-    BrixoConfig::getInstance()->setSound(on);
-    if (statusBar) statusBar->SetStatusText(on ? _("On") : _("Off"), StatusBarFieldsSound);
+    const bool heard = soundDeviceFor(on);
+    if (menuSound) menuSound->Check(heard);
+    if (heard == on) // a device that is missing changes no stored choice
+        BrixoConfig::getInstance()->setSound(heard);
+    if (statusBar) statusBar->SetStatusText(heard ? _("On") : _("Off"), StatusBarFieldsSound);
     // Muted channels go on playing, silently.
-    sound.setVolume(on);
+    sound.setVolume(heard);
 }
 
 void BrixoFrame::OnMenuSoundSelected(wxCommandEvent&)

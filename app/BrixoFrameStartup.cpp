@@ -109,9 +109,9 @@ namespace {
 const int StatusFieldPadding = 8;
 } // namespace
 
-BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
+BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl)
     : sessionEvents(std::make_unique<SessionEvents>(this)),
-      session(std::make_unique<EmulationSession>(sessionEvents.get()))
+      session(std::make_unique<EmulationSession>(sessionEvents.get())), sound(sdl)
 {
     BrixoConfig* config = BrixoConfig::getInstance();
 
@@ -147,8 +147,6 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
     // Backspace let go in another window never reaches this one: losing the focus ends a rewind.
     glCanvas->Bind(wxEVT_KILL_FOCUS, &BrixoFrame::OnFocusLeft, this);
     Bind(wxEVT_ACTIVATE, &BrixoFrame::OnActivated, this);
-
-    initAudio();
 
     const wxString defaultFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     config->loadConfig(wxT("General"));

@@ -183,7 +183,7 @@ Joysticks::Joysticks()
 
 Joysticks::~Joysticks()
 {
-    // After SDL_Quit the handles are gone already; only release our objects then.
+    // Once SDL's joysticks have stopped the handles are gone already; only release our objects then.
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
         close();
     } else {
@@ -196,6 +196,11 @@ Joysticks::~Joysticks()
 bool Joysticks::HasJoysticks() { return SDL_NumJoysticks() > 0; }
 bool Joysticks::HasJoy1() { return SDL_NumJoysticks() > 0; }
 bool Joysticks::HasJoy2() { return SDL_NumJoysticks() > 1; }
+
+bool Joysticks::start(SdlSubsystems& sdl)
+{
+    return sdl.startJoysticks();
+}
 
 void Joysticks::initJoysticks()
 {

@@ -5,6 +5,8 @@
 // number (0 or 1) and local is a direction value (-1..-12) or -30 - b for button b, and a
 // text form ("JOY_%d_%s" with a direction text, "JOY_%d_BTN_%d" with a button number) that
 // key profiles store.
+#include "platform/SdlSubsystems.h"
+
 #include <SDL.h>
 #include <wx/string.h>
 
@@ -104,6 +106,9 @@ public:
     Joystick* getJoy1() const { return joy1; }
     Joystick* getJoy2() const { return joy2; }
 
+    // Starts SDL's joystick subsystem through the program's owner of SDL, apart from the sound:
+    // false (SDL's reason in sdl.error()) when it cannot run.
+    bool start(SdlSubsystems& sdl);
     // Opens the controllers that are present and not yet open.
     void initJoysticks();
     // Closes and deletes both controllers.

@@ -25,17 +25,16 @@ bool SoundOutput::open()
 {
     if (opened)
         return true;
-    // SDL would turn SIGINT and SIGTERM into a quit event that nothing here waits for; the
-    // application handles those signals itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK);
-    SDL_JoystickEventState(SDL_ENABLE);
-
-    if (Mix_OpenAudio(44100, AUDIO_U8, 1, 1024) < 0) {
-        std::printf("Unable to open audio! SDL_mixer Error: %s\n", SDL_GetError());
+    const bool started = sdl.startAudio();
+    if (!started || Mix_OpenAudio(44100, AUDIO_U8, 1, 1024) < 0) {
+        failureText = started ? SDL_GetError() : sdl.error();
+        if (started)
+            sdl.stopAudio();
+        std::printf("No sound device: %s\n", failureText.c_str());
         std::fflush(stdout);
         return false;
     }
+    failureText.clear();
     opened = true;
     channels = Mix_AllocateChannels(Channels);
     Mix_ReserveChannels(1);
@@ -67,7 +66,7 @@ void SoundOutput::close()
     silentChunk.reset();
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_Quit();
+    sdl.stopAudio();
     opened = false;
 }
 

@@ -10,6 +10,7 @@
 // oldest freed first.
 #include "sound/PatternVoice.h"
 #include "engine/SessionSnapshot.h"
+#include "platform/SdlSubsystems.h"
 
 #include <SDL_mixer.h>
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SoundOutput {
@@ -26,18 +28,23 @@ public:
     static constexpr int MaxSounds = Channels - 1;            // digitised sounds held at once
     static constexpr size_t MaxSoundBytes = 256u * 1024 * 1024; // converted sound held at once
 
-    // `maxSoundBytes`: the bound of converted sound held at once.
-    explicit SoundOutput(size_t maxSoundBytes = MaxSoundBytes) : maxBytes(maxSoundBytes) {}
+    // `sdl` starts SDL's audio for the output; `maxSoundBytes`: the bound of converted sound
+    // held at once. Nothing is opened before open().
+    explicit SoundOutput(SdlSubsystems& sdl, size_t maxSoundBytes = MaxSoundBytes)
+        : sdl(sdl), maxBytes(maxSoundBytes) {}
     ~SoundOutput(); // close()
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // SDL (audio and joysticks) and the mixer at 44100 Hz, unsigned 8-bit mono, and the beep.
-    // Prints "Unable to open audio! ..." and returns false without an audio device.
+    // SDL's audio and the mixer at 44100 Hz, unsigned 8-bit mono, and the beep. Without an
+    // audio device it prints "No sound device: <reason>", keeps the reason (failure()) and
+    // returns false; it may be called again later.
     bool open();
-    // Frees every sound and closes the mixer and SDL. Nothing plays afterwards.
+    // Frees every sound and closes the mixer and SDL's audio. Nothing plays afterwards.
     void close();
     bool isOpen() const { return opened; }
+    // Why the last open() failed; empty after one that succeeded.
+    const std::string& failure() const { return failureText; }
 
     // Brings the output up to the machine's state.
     void feed(const SessionSnapshot& snapshot);
@@ -74,8 +81,10 @@ private:
     void stopSounds();
     void freeOldest();
 
+    SdlSubsystems& sdl;
     size_t maxBytes;
     bool opened = false;
+    std::string failureText;
     int channels = 0;
     int outputRate = 0;
     uint16_t outputFormat = 0;

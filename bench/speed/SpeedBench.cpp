@@ -280,7 +280,8 @@ int main(int argc, char** argv)
     // MegaChip: presents its 256x192 screen every third instruction.
     const std::string mega = writeProgram(home, "present.mc8", {0x00, 0x11, 0x00, 0xE0, 0x70, 0x01, 0x12, 0x02});
 
-    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY);
+    SdlSubsystems sdl;
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY, sdl);
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     runLoop(0.5);

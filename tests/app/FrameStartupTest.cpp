@@ -1,4 +1,4 @@
-// Start-up of the main window: first start, a stored fixed speed, no audio device.
+// Start-up of the main window: first start, a stored fixed speed, no audio device, signals.
 #include "FrameFixture.h"
 
 #include "config/BrixoConfig.h"
@@ -114,37 +114,17 @@ TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
     EXPECT_GT(first.width, 0);
 }
 
-TEST(NoAudioDevice, EndsWithStatusOneBeforeTheWindowOrTheStore)
-{
-    const std::string home = makeTempDir("brixo-noaudio");
-    const std::string command = "env HOME=" + home + " XDG_CONFIG_HOME=" + home +
-                                "/.config SDL_AUDIODRIVER=nonexistent '" BRIXO_EXECUTABLE "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(output.rfind("Unable to open audio! SDL_mixer Error: ", 0), 0u) << output;
-    EXPECT_EQ(output.back(), '\n');
-    // The mixer is opened before the configuration store is read, so nothing was written.
-    EXPECT_FALSE(wxFileName::FileExists(home + "/.config/Brixo/Brixo.conf"));
-}
-
 namespace {
 
-// Starts the built program with a home of its own and the disk audio driver writing to
-// `audioFile` (so that the file shows the audio device open, SDL started), standard output and
-// error to /dev/null and the default action for every signal. Returns its process id, or -1.
-pid_t startProgram(const std::string& home, const std::string& audioFile)
+// Starts the built program with a home of its own and the audio driver `driver`; the disk driver
+// writes to `audioFile` (so that the file shows the audio device open, SDL started). Standard
+// output goes to `outputFile`, error to /dev/null, and every signal has its default action.
+// Returns its process id, or -1.
+pid_t startProgram(const std::string& home, const std::string& audioFile, const std::string& driver = "disk",
+                   const std::string& outputFile = "/dev/null")
 {
     std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-                                    "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile};
+                                    "SDL_AUDIODRIVER=" + driver, "SDL_DISKAUDIOFILE=" + audioFile};
     for (char** e = environ; *e; ++e) {
         std::string var = *e;
         const std::string name = var.substr(0, var.find('='));
@@ -165,7 +145,7 @@ pid_t startProgram(const std::string& home, const std::string& audioFile)
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // A test run started in the background may have SIGINT ignored, which the program would
     // inherit.
@@ -232,4 +212,44 @@ TEST(Signals, TerminateAndInterruptEndTheProgramInOrder)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_TRUE(wxFileName::FileExists(home + "/.config/Brixo/Brixo.conf"));
     }
+}
+
+// Without a sound device the program runs silent, says so on its output, and ends in order
+// with status 0, the stored sound setting still on for a run that has a device.
+TEST(NoAudioDevice, RunsSilentAndEndsInOrderWithTheSoundSettingKept)
+{
+    const std::string home = makeTempDir("brixo-noaudio");
+    const std::string output = home + "/output.txt";
+    const pid_t pid = startProgram(home, home + "/audio.raw", "nonexistent", output);
+    ASSERT_GT(pid, 0);
+    auto readAll = [](const std::string& path) {
+        std::string text;
+        if (FILE* file = std::fopen(path.c_str(), "r")) {
+            char buffer[256];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                text.append(buffer, n);
+            std::fclose(file);
+        }
+        return text;
+    };
+    int status = 0;
+    bool endedAlone = false;
+    const bool said = waitUntil([&] {
+        endedAlone = endedAlone || waitpid(pid, &status, WNOHANG) == pid;
+        return endedAlone || readAll(output).find('\n') != std::string::npos;
+    }, 30000);
+    const std::string text = readAll(output);
+    ASSERT_FALSE(endedAlone) << "the program ended by itself, status " << status << ": " << text;
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const bool ended = waitForEnd(pid, 10000, status);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(said && ended);
+    EXPECT_EQ(text.rfind("No sound device: ", 0), 0u) << text;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string store = readAll(home + "/.config/Brixo/Brixo.conf");
+    EXPECT_NE(store.find("\nSound=1\n"), std::string::npos) << store;
 }

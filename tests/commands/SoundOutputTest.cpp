@@ -6,6 +6,7 @@
 
 #include "config/BrixoConfig.h"
 
+#include "FrameTestSupport.h"
 #include "WxTestSupport.h"
 #include "tests/support/RecordedAudio.h"
 
@@ -199,4 +200,75 @@ TEST_F(SoundTest, AStopAndAHardResetReleaseEveryDigitisedSound)
     EXPECT_FALSE(sound.isMusicPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_NE(sound.beepChunk(), nullptr); // the beep stays
+}
+
+namespace {
+
+// A machine whose SDL finds no sound driver at all.
+class NoSoundDeviceTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        CommandTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CommandTest::TearDown();
+        // The silent run held the sound off in the configuration; the next test starts afresh.
+        BrixoConfig::getInstance()->setSound(true);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    std::string message() const { return frame->getStatusBar()->GetStatusText(0).ToStdString(); }
+    std::string soundField() const
+    {
+        return frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound).ToStdString();
+    }
+    void switchSound()
+    {
+        wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
+        frame->OnMenuSoundSelected(menu);
+    }
+};
+
+} // namespace
+
+// The window runs silent and says so, with Emulation > Sound unchecked; switching the sound on
+// tries the device again and says so again when it still fails, and opens one that has come.
+TEST_F(NoSoundDeviceTest, TheWindowRunsSilentAndTriesTheDeviceAgainWhenSwitchedOn)
+{
+    EXPECT_EQ(message(), "No sound device: sound off");
+    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_EQ(soundField(), "Off");
+    EXPECT_FALSE(frame->getSoundOutput().isOpen());
+
+    // A beeping program runs as it would with sound.
+    stopWorker();
+    load(Program().words({0x603C, 0xF018, 0x7001, 0x1200}));
+    frame->DoStartCPUThread();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m && m->getV(0) > 10; });
+    }));
+
+    frame->getStatusBar()->SetStatusText("", 0);
+    switchSound();
+    EXPECT_EQ(message(), "No sound device: sound off");
+    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_EQ(soundField(), "Off");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    switchSound();
+    EXPECT_TRUE(frame->getSoundOutput().isOpen());
+    EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_EQ(soundField(), "On");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return frame->getSoundOutput().isBeeping(); }));
+}
+
+// The user's stored choice outlives a run without a device: the next run with one has sound.
+TEST_F(NoSoundDeviceTest, TheStoredChoiceStaysOn)
+{
+    switchSound(); // tried again and failed
+    testsupport::destroyFrame(frame);
+    BrixoConfig* config = BrixoConfig::getInstance();
+    EXPECT_TRUE(config->readBool("Sound"));
 }

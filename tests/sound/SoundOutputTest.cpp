@@ -5,6 +5,7 @@
 
 #include "tests/support/RecordedAudio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -82,7 +83,8 @@ protected:
 
     std::string folder;
     std::string file;
-    SoundOutput sound;
+    SdlSubsystems sdl;
+    SoundOutput sound{sdl};
     SessionSnapshot snap;
 };
 
@@ -221,7 +223,8 @@ TEST(SoundOutputBound, ConvertedSoundStaysWithinTheBoundOldestFreedFirst)
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const size_t bound = 4u * 1024 * 1024;
-    SoundOutput sound(bound);
+    SdlSubsystems sdl;
+    SoundOutput sound(sdl, bound);
     ASSERT_TRUE(sound.open());
     SessionSnapshot snap;
     snap.hasMachine = true;
@@ -337,4 +340,84 @@ TEST_F(SoundOutputTest, XoChipPatternFollowsUpdatesMuteAndPause)
     sound.feed(snap);
     EXPECT_TRUE(sound.isBeeping());
     EXPECT_FALSE(sound.isPlayingPattern());
+}
+
+// Without a sound device the output stays closed, tells why and leaves SDL's audio stopped,
+// whether SDL finds no driver or its driver finds no device; every other call does nothing;
+// a later open finds a device that has come meanwhile.
+TEST(SoundOutputDevice, AMissingDeviceFailsCleanlyAndALaterOpenFindsOne)
+{
+    const struct {
+        const char* driver;
+        const char* file; // for the disk driver
+    } missing[] = {{"no-such-driver", nullptr}, {"disk", "/nonexistent-folder/output.raw"}};
+    for (const auto& device : missing) {
+        SCOPED_TRACE(device.driver);
+        setenv("SDL_AUDIODRIVER", device.driver, 1);
+        if (device.file)
+            setenv("SDL_DISKAUDIOFILE", device.file, 1);
+        SdlSubsystems sdl;
+        SoundOutput sound(sdl);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(sound.open());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("No sound device: ", 0), 0u) << out;
+        EXPECT_FALSE(sound.failure().empty());
+        EXPECT_FALSE(sound.isOpen());
+        EXPECT_FALSE(sdl.audioStarted());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+        SessionSnapshot snap;
+        snap.hasMachine = true;
+        snap.type = CHIP8;
+        snap.beep = true;
+        sound.feed(snap);
+        sound.setPaused(true);
+        sound.setPaused(false);
+        sound.setVolume(false);
+        sound.reset();
+        EXPECT_FALSE(sound.isBeeping());
+
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(sound.open());
+        EXPECT_TRUE(sound.failure().empty());
+        sound.feed(snap);
+        EXPECT_TRUE(sound.isBeeping());
+        sound.close();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+}
+
+// The sound output opens and closes SDL's audio only: controllers started beside it go on
+// reporting, before, while and after the sound is open.
+TEST(SoundOutputDevice, OpeningAndClosingTheSoundLeavesTheControllersRunning)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSubsystems sdl;
+    ASSERT_TRUE(sdl.startJoysticks());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+    // Whether a move of the stick's first axis to `value` comes through as an event.
+    auto moveArrives = [stick](Sint16 value) {
+        SDL_JoystickSetVirtualAxis(stick, 0, value);
+        SDL_Event event;
+        for (int polls = 0; polls < 100; ++polls)
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_JOYAXISMOTION && event.jaxis.value == value)
+                    return true;
+        return false;
+    };
+    SoundOutput sound(sdl);
+    EXPECT_TRUE(moveArrives(-32768));
+    ASSERT_TRUE(sound.open());
+    EXPECT_TRUE(moveArrives(32767));
+    sound.close();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_TRUE(moveArrives(-32768));
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
 }

@@ -9,9 +9,16 @@
 
 namespace testsupport {
 
+SdlSubsystems& sdl()
+{
+    static SdlSubsystems subsystems;
+    subsystems.startJoysticks();
+    return subsystems;
+}
+
 BrixoFrame* createFrame()
 {
-    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY);
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY, sdl());
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     waitUntil([frame] { return frame->IsShownOnScreen(); }, 5000);

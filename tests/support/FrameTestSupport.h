@@ -10,6 +10,10 @@
 
 namespace testsupport {
 
+// SDL for the windows of this test process, with the controllers started, as the application
+// object holds it for the program's window.
+SdlSubsystems& sdl();
+
 // Creates the main window, shows it, makes it the top window and dispatches events until it
 // is on screen.
 BrixoFrame* createFrame();
