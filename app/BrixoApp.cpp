@@ -2,7 +2,7 @@
 #include "app/BrixoApp.h"
 
 #include "app/BrixoFrame.h"
-#include "config/BrixoConfig.h"
+#include "core/ProgramDatabase.h"
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
@@ -12,8 +12,6 @@
 #include <csignal>
 
 namespace {
-LaunchOptions launchOptions;
-
 // SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
 // to the main loop, where the shutdown may run.
 gboolean onTerminationSignal(gpointer data)
@@ -28,25 +26,24 @@ gboolean onTerminationSignal(gpointer data)
 }
 } // namespace
 
-BrixoApp::~BrixoApp() = default;
-
-void BrixoApp::setLaunchOptions(const LaunchOptions& options)
+void holdRunSettings(BrixoConfig& config, const LaunchOptions& options)
 {
-    launchOptions = options;
-}
-
-void BrixoApp::holdRunSettings(const LaunchOptions& options)
-{
-    BrixoConfig* config = BrixoConfig::getInstance();
     if (options.fullScreen)
-        config->holdFullScreen(true);
+        config.holdFullScreen(true);
     if (options.mute)
-        config->holdSound(false);
+        config.holdSound(false);
     if (options.speedGiven)
-        config->holdSpeed(options.speedAuto, options.speedStep);
+        config.holdSpeed(options.speedAuto, options.speedStep);
     if (!options.quirks.empty())
-        config->holdCompatibility(options.quirks);
+        config.holdCompatibility(options.quirks);
 }
+
+BrixoApp::BrixoApp(const LaunchOptions& options)
+    : launchOptions(options), config(messages), database(ProgramDatabase::builtIn())
+{
+}
+
+BrixoApp::~BrixoApp() = default;
 
 bool BrixoApp::OnInit()
 {
@@ -55,8 +52,8 @@ bool BrixoApp::OnInit()
     // runs, when the window is there.
     g_unix_signal_add(SIGTERM, onTerminationSignal, this);
     g_unix_signal_add(SIGINT, onTerminationSignal, this);
-    holdRunSettings(launchOptions);
-    mainFrame = new BrixoFrame(nullptr, wxID_ANY);
+    holdRunSettings(config, launchOptions);
+    mainFrame = new BrixoFrame(nullptr, wxID_ANY, FrameCollaborators{config, joysticks, database, messages});
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

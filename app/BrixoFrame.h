@@ -17,6 +17,7 @@
 //   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
 //   BrixoFrameDebugger.cpp  the debugger window command
 
+#include "app/FrameCollaborators.h"
 #include "engine/EmulationSession.h"
 #include "engine/SessionSnapshot.h"
 #include "sound/SoundOutput.h"
@@ -58,8 +59,14 @@ wxString wxbuildinfo(wxbuildinfoformat format);
 
 class BrixoFrame : public wxFrame {
 public:
-    BrixoFrame(wxWindow* parent, wxWindowID id);
+    BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators& with);
     ~BrixoFrame() override;
+
+    // --- the collaborators the window was given
+    BrixoConfig& settings() const { return collaborators.config; }
+    Joysticks& joysticks() const { return collaborators.joysticks; }
+    const ProgramDatabase& database() const { return collaborators.database; }
+    const UserMessages& messages() const { return collaborators.messages; }
 
     // --- window and menu ids (given by wxNewId() during static initialisation, in this order)
     static const long idChipGLCanvas;
@@ -202,8 +209,6 @@ public:
     static const long idMenuCompatibilityAuto;
     static long idMenuCompatibilityPreset(size_t index); // by quirkPresets() order
     static long idMenuCompatibilityQuirk(size_t index);  // by the order of the quirk items
-    // The database that ROMs are looked up in (tests give their own; null: the embedded one).
-    static void useProgramDatabase(const ProgramDatabase* database);
     void OnMenuCompatibility(wxCommandEvent& event);
     // After a program is loaded: looks it up, applies the stored choice or the database's, and
     // shows title and preset; `opened` also chooses the speed and the key roles.
@@ -335,6 +340,7 @@ private:
     // the base rate of the machine type changed: follow it (automatic) or its stored speed
     void followTypeChange(const SessionSnapshot& now);
 
+    FrameCollaborators collaborators;
     std::atomic<bool> closing{false};
     std::unique_ptr<SessionHost> sessionEvents; // declared before the session that uses it
     std::unique_ptr<EmulationSession> session;

@@ -61,5 +61,5 @@ wxString wxbuildinfo(wxbuildinfoformat format)
 void BrixoFrame::OnAbout(wxCommandEvent&)
 {
     // Emulation goes on while the box is open.
-    showUserMessage(wxbuildinfo(BUILD_INFO_LONG), _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
+    messages().show(wxbuildinfo(BUILD_INFO_LONG), _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
 }

@@ -13,19 +13,12 @@
 
 namespace {
 
-const ProgramDatabase* givenDatabase = nullptr;
-
 // The one place where this file reaches the machine: `fn(machine)` under the machine lock (the
 // machine may be null).
 template <typename Fn> auto onMachine(BrixoFrame& frame, Fn fn)
 {
     auto lock = frame.lockMachine();
     return fn(frame.getMachine());
-}
-
-const ProgramDatabase& database()
-{
-    return givenDatabase ? *givenDatabase : ProgramDatabase::builtIn();
 }
 
 struct QuirkItem {
@@ -90,10 +83,10 @@ Compatibility effective(const CompatibilityChoice& choice, const RomEntry* entry
     return c;
 }
 
-CompatibilityChoice storedChoice(const wxString& profile)
+CompatibilityChoice storedChoice(BrixoConfig& config, const wxString& profile)
 {
     CompatibilityChoice choice;
-    const wxString text = BrixoConfig::getInstance()->getCompatibility(profile);
+    const wxString text = config.getCompatibility(profile);
     parseCompatibilityChoice(text.ToStdString(), choice); // unreadable text: automatic
     return choice;
 }
@@ -116,11 +109,6 @@ long BrixoFrame::idMenuCompatibilityPreset(size_t index)
 long BrixoFrame::idMenuCompatibilityQuirk(size_t index)
 {
     return index < quirkIds().size() ? quirkIds()[index] : long(wxID_NONE);
-}
-
-void BrixoFrame::useProgramDatabase(const ProgramDatabase* db)
-{
-    givenDatabase = db;
 }
 
 void BrixoFrame::setMachineQuirks(const Quirks& quirks)
@@ -156,7 +144,7 @@ void BrixoFrame::buildCompatibilityMenu()
 // The menu marks and the preset shown follow the stored choice and the ROM's entry.
 void BrixoFrame::showCompatibility()
 {
-    const CompatibilityChoice choice = storedChoice(choiceProfile());
+    const CompatibilityChoice choice = storedChoice(settings(), choiceProfile());
     const Compatibility c = effective(choice, romEntry);
     if (choice.automatic || !choice.preset) {
         menuCompatibility->Check(idMenuCompatibilityAuto, true);
@@ -189,7 +177,7 @@ wxString BrixoFrame::modeFieldText(const wxString& typeText) const
 void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 {
     const long id = event.GetId();
-    CompatibilityChoice choice = storedChoice(choiceProfile());
+    CompatibilityChoice choice = storedChoice(settings(), choiceProfile());
     const Compatibility now = effective(choice, romEntry);
     if (id == idMenuCompatibilityAuto) {
         choice = CompatibilityChoice();
@@ -212,7 +200,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
             }
         }
     }
-    BrixoConfig::getInstance()->setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
+    settings().setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
     const Compatibility next = effective(choice, romEntry);
     if (romOpen && runsAsXoChip(now.preset) != runsAsXoChip(next.preset)) {
         Reset(); // into or out of XO-Chip: the program starts again on the other machine
@@ -226,7 +214,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 
 void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     romOpen = !romPath.empty();
     if (!romOpen) { // the logo program runs on Brixo's own machine
         romSha1.clear();
@@ -237,7 +225,7 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
     romEntry = database().find(romSha1);
     romTitle = romEntry ? wxString::FromUTF8(titleWithAuthors(*romEntry)) : wxString();
 
-    const Compatibility compatibility = effective(storedChoice(choiceProfile()), romEntry);
+    const Compatibility compatibility = effective(storedChoice(settings(), choiceProfile()), romEntry);
     setMachineQuirks(compatibility.quirks);
     if (runsAsXoChip(compatibility.preset))
         onMachine(*this, [](Chip8* machine) {
@@ -270,7 +258,7 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
 void BrixoFrame::updateRoleKeys()
 {
     // The key roles, on the host keys the user has left free.
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     std::vector<int> bound;
     for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n) {
         bound.push_back(config->getKey(n));
@@ -295,7 +283,7 @@ void BrixoFrame::restoreAutomaticSpeed()
     if (romSpeedStep < 0)
         return;
     romSpeedStep = -1;
-    if (!BrixoConfig::getInstance()->getSpeedAuto())
+    if (!settings().getSpeedAuto())
         return;
     session->setFrequency(-1);
     const unsigned multiplicator =
@@ -305,7 +293,7 @@ void BrixoFrame::restoreAutomaticSpeed()
 
 bool BrixoFrame::romSpeedInForce() const
 {
-    return romSpeedStep >= 0 && BrixoConfig::getInstance()->getSpeedAuto() && session->getFrequency() != -1;
+    return romSpeedStep >= 0 && settings().getSpeedAuto() && session->getFrequency() != -1;
 }
 
 void BrixoFrame::printRomTitleHud(int color)

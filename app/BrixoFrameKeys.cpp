@@ -37,7 +37,7 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
         if (stateKey(code, true) || runDebuggerKey(code))
             return;
         const int keypadCode = numpadKeyAsDigit(code);
-        BrixoConfig* config = BrixoConfig::getInstance();
+        BrixoConfig* config = &settings();
         int* keys = config->getKeys();
         for (int n = 0; n < KEY_COUNT; ++n) {
             const unsigned char key = static_cast<unsigned char>(n);
@@ -76,7 +76,7 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
 
 bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const
 {
-    const BrixoConfig* config = BrixoConfig::getInstance();
+    const BrixoConfig* config = &settings();
     const int first = config->getKey(key);
     const int second = config->getSecondKey(key);
     return (first >= 0 && bindingMatches(first, code, keypadCode)) ||
@@ -103,7 +103,7 @@ void BrixoFrame::bindKeyHandlers()
 
 void BrixoFrame::runShortcut(int code)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     switch (code) {
     case WXK_SPACE: SetPause(!isPaused()); break;
     case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
@@ -154,7 +154,7 @@ void BrixoFrame::stepSpeed(int direction)
         menuSpeedAuto->Check(false);
     session->setFrequency(0);
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     int ratio = config->getFrequencyRatio(type);
     if (direction > 0)
         ratio = static_cast<unsigned>(ratio) < FREQ_MENU_COUNT - 1 ? ratio + 1 : 0;
@@ -174,16 +174,16 @@ void BrixoFrame::pollControllers()
 {
     if (!machine())
         return;
-    Joysticks* joysticks = Joysticks::getInstance();
-    joysticks->initJoysticks();
-    Joystick* joystick = joysticks->updateJoyState();
-    const bool deviceChanged = joysticks->IsDeviceEvent();
+    Joysticks& pads = joysticks();
+    pads.initJoysticks();
+    Joystick* joystick = pads.updateJoyState();
+    const bool deviceChanged = pads.IsDeviceEvent();
     if (!joystick && !deviceChanged)
         return;
     // A controller's event tells about that controller only: keys bound to the other one
     // keep their state.
     const int controller = joystick ? joystick->getMyNum() : -1;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
         bool concerned = false;
@@ -192,7 +192,7 @@ void BrixoFrame::pollControllers()
             if (code >= 0 || (!deviceChanged && Joysticks::controllerOfCode(code) != controller))
                 continue;
             concerned = true;
-            active = active || (joystick && joysticks->checkCodeFromJoystick(joystick, code));
+            active = active || (joystick && pads.checkCodeFromJoystick(joystick, code));
         }
         // Only a change of the controller's own state reaches the machine key, so that a
         // controller event never releases what the keyboard holds.

@@ -53,7 +53,7 @@ void BrixoFrame::update()
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
     }
-    if (snapshot.loaded && BrixoConfig::getInstance()->hasJoystick() && !isPaused())
+    if (snapshot.loaded && settings().hasJoystick() && !isPaused())
         pollControllers();
 }
 
@@ -61,7 +61,7 @@ void BrixoFrame::followTypeChange(const SessionSnapshot& now)
 {
     shownMultiplicator = now.multiplicator;
     // Automatic speed follows the new type's base rate without storing it as the type's step.
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     updateFrequency(static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(now.type)]));
 }
 
@@ -77,7 +77,7 @@ void BrixoFrame::updateStatusFPS()
     if (statusBar->GetStatusText(StatusBarFieldsFramePerSec) != fps)
         statusBar->SetStatusText(fps, StatusBarFieldsFramePerSec);
 
-    if (BrixoConfig::getInstance()->getDisplayHUD()) {
+    if (settings().getDisplayHUD()) {
         const int green = 0x00FF0000;
         const int red = static_cast<int>(0xFF000000u);
         const wxString mode = wxT("@ ") + statusBar->GetStatusText(StatusBarFieldsMode);

@@ -16,9 +16,9 @@
 namespace {
 
 // Tells the user why the image at `path` was not opened; the running program goes on.
-void reportUnloadable(const wxString& path, const wxString& problem)
+void reportUnloadable(const UserMessages& messages, const wxString& path, const wxString& problem)
 {
-    showUserMessage(wxString::Format(_("The ROM \"%s\" can't be opened: %s."), path, problem), _("Brixo"),
+    messages.show(wxString::Format(_("The ROM \"%s\" can't be opened: %s."), path, problem), _("Brixo"),
                     wxOK | wxICON_ERROR);
 }
 
@@ -30,7 +30,7 @@ void restartMachine(BrixoFrame& frame)
     if (frame.isPaused())
         frame.SetPause(false);
     frame.hardReset();
-    frame.SetInverseColor(BrixoConfig::getInstance()->getInverseColor(), false);
+    frame.SetInverseColor(frame.settings().getInverseColor(), false);
 }
 
 } // namespace
@@ -54,11 +54,11 @@ bool BrixoFrame::OpenRom(const wxString& path)
     // Read first: a file that can't run leaves the running program, its names and profiles alone.
     const RomImage image = readRomImage(std::string(path.fn_str()));
     if (!image.problem.empty()) {
-        reportUnloadable(path, wxString::FromUTF8(image.problem));
+        reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         return false;
     }
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     restartMachine(*this);
 
     const wxFileName name(path);
@@ -110,7 +110,7 @@ void BrixoFrame::Reset()
     if (!romPath.IsEmpty()) {
         image = readRomImage(std::string(romPath.fn_str()));
         if (!image.problem.empty()) {
-            reportUnloadable(romPath, wxString::FromUTF8(image.problem));
+            reportUnloadable(messages(), romPath, wxString::FromUTF8(image.problem));
             return;
         }
     }
@@ -130,7 +130,7 @@ void BrixoFrame::Reset()
 // worker is deleted and waited for next, and only then is the machine replaced.
 void BrixoFrame::hardReset()
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
 
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
@@ -191,9 +191,9 @@ void BrixoFrame::exitApplication()
     DeleteCPUThread();
     // The window's place and size for the next start, unless it covers the screen now.
     if (!IsFullScreen() && !IsMaximized() && !IsIconized())
-        BrixoConfig::getInstance()->setWindowRect(wxRect(GetPosition(), GetClientSize()));
-    BrixoConfig::getInstance()->saveConfig(romFileName);
-    Joysticks::getInstance()->close();
+        settings().setWindowRect(wxRect(GetPosition(), GetClientSize()));
+    settings().saveConfig(romFileName);
+    joysticks().close();
     sound.close();
     // A worker that did not stop keeps using its machine: both are left to the process's end.
     if (!hasCPUThread())

@@ -34,7 +34,7 @@ bool themeOfMenuId(long id, Chip8ColorTheme& theme)
 void BrixoFrame::SetUseSleep(bool on)
 {
     if (menuUseSleep) menuUseSleep->Check(on);
-    BrixoConfig::getInstance()->setUseSleep(on);
+    settings().setUseSleep(on);
     session->setUseSleep(on);
 }
 
@@ -42,7 +42,7 @@ void BrixoFrame::SetDisplayHUD(bool on)
 {
     if (menuDisplayHUD) menuDisplayHUD->Check(on);
     if (glCanvas) glCanvas->setDisplayHUD(on);
-    BrixoConfig::getInstance()->setDisplayHUD(on);
+    settings().setDisplayHUD(on);
 }
 
 void BrixoFrame::SetFiltered(bool on)
@@ -51,14 +51,14 @@ void BrixoFrame::SetFiltered(bool on)
     if (glCanvas) glCanvas->setFiltered(on);
     presentedSerial = 0; // shown again with the new filter
     if (menuFiltered) menuFiltered->Check(on);
-    BrixoConfig::getInstance()->setFiltered(on);
+    settings().setFiltered(on);
 }
 
 void BrixoFrame::SetKeepAspectRatio(bool on)
 {
     if (glCanvas) glCanvas->setKeepAspectRatio(on);
     if (menuKeepAspectRatio) menuKeepAspectRatio->Check(on);
-    BrixoConfig::getInstance()->setKeepAspectRatio(on);
+    settings().setKeepAspectRatio(on);
 }
 
 void BrixoFrame::updateLetterboxColor()
@@ -77,7 +77,7 @@ void BrixoFrame::SetFullScreenMode(bool on)
     if (!machine()) return;
     if (menuFullScreen) menuFullScreen->Check(on);
     ShowFullScreen(on, wxFULLSCREEN_ALL);
-    BrixoConfig::getInstance()->setFullScreen(on);
+    settings().setFullScreen(on);
 }
 
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
@@ -106,7 +106,7 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
     }
     if (item) item->Check(true);
 
-    if (save) BrixoConfig::getInstance()->setColorTheme(theme);
+    if (save) settings().setColorTheme(theme);
 }
 
 // The check mark shows what the screen shows, also when the change is not recorded (a MegaChip
@@ -120,7 +120,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
     }
     updateLetterboxColor();
     if (menuCTInverse) menuCTInverse->Check(inverse);
-    if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
+    if (save) settings().setInverseColor(inverse);
 }
 
 void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
@@ -141,17 +141,17 @@ void BrixoFrame::OnMenuDisplayHUDSelected(wxCommandEvent&)
 
 void BrixoFrame::OnFilter(wxCommandEvent&)
 {
-    SetFiltered(!BrixoConfig::getInstance()->getFiltered());
+    SetFiltered(!settings().getFiltered());
 }
 
 void BrixoFrame::OnMenuKeepAspectRatioSelected(wxCommandEvent&)
 {
-    SetKeepAspectRatio(!BrixoConfig::getInstance()->getKeepAspectRatio());
+    SetKeepAspectRatio(!settings().getKeepAspectRatio());
 }
 
 void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
 {
-    SetUseSleep(!BrixoConfig::getInstance()->getUseSleep());
+    SetUseSleep(!settings().getUseSleep());
 }
 
 void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)

@@ -14,7 +14,7 @@ void BrixoFrame::initAudio()
 void BrixoFrame::SetSound(bool on)
 {
     if (menuSound) menuSound->Check(on);
-    BrixoConfig::getInstance()->setSound(on);
+    settings().setSound(on);
     if (statusBar) statusBar->SetStatusText(on ? _("On") : _("Off"), StatusBarFieldsSound);
     // Muted channels go on playing, silently.
     sound.setVolume(on);
@@ -22,5 +22,5 @@ void BrixoFrame::SetSound(bool on)
 
 void BrixoFrame::OnMenuSoundSelected(wxCommandEvent&)
 {
-    SetSound(!BrixoConfig::getInstance()->getSound());
+    SetSound(!settings().getSound());
 }

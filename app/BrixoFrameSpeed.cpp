@@ -27,7 +27,7 @@ void BrixoFrame::updateFrequency(int ratio)
 {
     if (!session->hasMachine() || romSpeedInForce())
         return;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     Chip8Types type;
     {
         auto lock = lockMachine();
@@ -47,7 +47,7 @@ void BrixoFrame::updateFrequency(int ratio)
 // switching it off returns to that step.
 void BrixoFrame::SetSpeedAuto(bool on)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     config->setSpeedAuto(on);
     menuSpeedAuto->Check(on);
     if (on)
@@ -88,7 +88,7 @@ void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
     const long id = event.GetId();
     if (id == idMenuSpeedAuto) {
         // A check item: choosing it switches automatic speed on or off.
-        SetSpeedAuto(!BrixoConfig::getInstance()->getSpeedAuto());
+        SetSpeedAuto(!settings().getSpeedAuto());
         return;
     }
 

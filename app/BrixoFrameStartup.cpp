@@ -109,11 +109,11 @@ namespace {
 const int StatusFieldPadding = 8;
 } // namespace
 
-BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
-    : sessionEvents(std::make_unique<SessionEvents>(this)),
+BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators& with)
+    : collaborators(with), sessionEvents(std::make_unique<SessionEvents>(this)),
       session(std::make_unique<EmulationSession>(sessionEvents.get()))
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
 
     Create(parent, id, _("Chip 8 Emulator"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, wxT("id"));
@@ -202,12 +202,12 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
 void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
 {
-    const wxRect stored = BrixoConfig::getInstance()->getWindowRect();
+    const wxRect stored = settings().getWindowRect();
     // Only a size that fits a screen, and a place that lies on one, are taken back.
     const int MaxSide = 16384;
     const bool sized = stored.width > 0 && stored.height > 0 && stored.width <= MaxSide && stored.height <= MaxSide;
     const bool placed = sized && wxDisplay::GetFromPoint(stored.GetTopLeft()) != wxNOT_FOUND;
-    if (!BrixoConfig::getInstance()->getFullScreen())
+    if (!settings().getFullScreen())
         SetClientSize(sized ? stored.GetSize() : wxSize(10 * machineWidth, 10 * machineHeight));
     if (placed)
         Move(stored.GetTopLeft());

@@ -113,7 +113,7 @@ bool BrixoFrame::saveState(int slot)
                                                         : wxString::Format(_("State saved in slot %d"), slot), 0);
         return true;
     }
-    showUserMessage(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(error)), _("Brixo"),
+    messages().show(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(error)), _("Brixo"),
                     wxOK | wxICON_ERROR);
     return false;
 }
@@ -139,7 +139,7 @@ bool BrixoFrame::loadState(int slot)
         loaded = machine()->restoreState(body.data(), body.size(), error);
     }
     if (!loaded) {
-        showUserMessage(wxString::Format(_("The state \"%s\" can't be loaded: %s."), path, wxString::FromUTF8(error)),
+        messages().show(wxString::Format(_("The state \"%s\" can't be loaded: %s."), path, wxString::FromUTF8(error)),
                         _("Brixo"), wxOK | wxICON_ERROR);
         return false;
     }

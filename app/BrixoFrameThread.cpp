@@ -77,7 +77,7 @@ void BrixoFrame::SetSyncClock(bool on)
         return;
     session->withMachine([on](Chip8* m) { m->SetSyncClockToOriginal(on); });
     menuSyncClock->Check(on);
-    BrixoConfig::getInstance()->setSyncClock(on);
+    settings().setSyncClock(on);
 }
 
 void BrixoFrame::OnMenuSyncClock(wxCommandEvent&)

@@ -234,12 +234,12 @@ bool BrixoConfig::loadKeyboard(const wxString& profile)
     bool controllerBound = false;
     switch (readBindings(profile, first, second, fallback, controllerBound)) {
     case BindingsRead::Unsupported:
-        showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
+        messages.show(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
                         _("Key not supported"), wxOK | wxCENTRE);
         resetKeyboard();
         return false;
     case BindingsRead::Unreadable:
-        showUserMessage(_("This key is not recognized.\nI will fall back to default key configuration."),
+        messages.show(_("This key is not recognized.\nI will fall back to default key configuration."),
                         _("Error reading key"), wxOK | wxCENTRE);
         resetKeyboard();
         return false;

@@ -174,8 +174,6 @@ wxString Joystick::toString() const
 // ---------------------------------------------------------------------------------------
 // Joysticks
 
-Joysticks Joysticks::_Instance;
-
 Joysticks::Joysticks()
     : moveEvent(false), buttonEvent(false), deviceEvent(false), joy1(nullptr), joy2(nullptr)
 {

@@ -90,8 +90,6 @@ public:
     Joysticks(const Joysticks&) = delete;
     Joysticks& operator=(const Joysticks&) = delete;
 
-    static Joysticks* getInstance() { return &_Instance; }
-
     static bool HasJoysticks();
     static bool HasJoy1();
     static bool HasJoy2();
@@ -125,8 +123,6 @@ public:
 
 private:
     Joystick* ownerOf(SDL_JoystickID which) const;
-
-    static Joysticks _Instance;
 
     bool moveEvent;
     bool buttonEvent;

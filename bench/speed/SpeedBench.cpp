@@ -9,6 +9,10 @@
 // needs only an X server (run-speed.sh provides one, with software GL as the tests use).
 #include "app/BrixoFrame.h"
 #include "app/DebuggerWindow.h"
+#include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
+#include "core/ProgramDatabase.h"
+#include "input/Joysticks.h"
 #include "display/Chip8GL.h"
 
 #include <wx/app.h>
@@ -281,7 +285,11 @@ int main(int argc, char** argv)
     // MegaChip: presents its 256x192 screen every third instruction.
     const std::string mega = writeProgram(home, "present.mc8", {0x00, 0x11, 0x00, 0xE0, 0x70, 0x01, 0x12, 0x02});
 
-    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY);
+    UserMessages messages;
+    BrixoConfig config(messages);
+    Joysticks joysticks;
+    BrixoFrame* frame =
+        new BrixoFrame(nullptr, wxID_ANY, FrameCollaborators{config, joysticks, ProgramDatabase::builtIn(), messages});
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     runLoop(0.5);

@@ -130,7 +130,7 @@ TEST_F(FrameTest, RunOnlySettingsApplyButAreNotStored)
     options.speedGiven = true;
     options.speedStep = 6; // 8x
     options.quirks = "chip48";
-    BrixoApp::holdRunSettings(options);
+    holdRunSettings(testsupport::settings(), options);
     frame = createFrame();
 
     auto expectHeld = [this](const char* when) {
@@ -146,7 +146,7 @@ TEST_F(FrameTest, RunOnlySettingsApplyButAreNotStored)
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("chip48"))); // the logo runs on Brixo's own machine
     destroyFrame(frame);
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     EXPECT_FALSE(config->readBool("FullScreen"));
     EXPECT_TRUE(config->readBool("Sound"));
     EXPECT_TRUE(config->readBool("SpeedAuto"));
@@ -168,7 +168,7 @@ TEST_F(FrameTest, AMenuChoiceEndsTheHoldAndIsStored)
     options.speedGiven = true;
     options.speedStep = 6; // 8x
     options.quirks = "chip48";
-    BrixoApp::holdRunSettings(options);
+    holdRunSettings(testsupport::settings(), options);
     frame = createFrame();
     sendMenuCommand(frame, BrixoFrame::idMenuSpeed2);
     sendMenuCommand(frame, presetMenuId("modernChip8"));
@@ -180,7 +180,7 @@ TEST_F(FrameTest, AMenuChoiceEndsTheHoldAndIsStored)
     EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSound));
     destroyFrame(frame);
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     EXPECT_FALSE(config->readBool("SpeedAuto"));
     EXPECT_EQ(config->readLong("FrequencyRatio/Chip-8"), 4);  // 2x
     EXPECT_EQ(config->readLong("FrequencyRatio/MChip-8"), 7); // untouched: its own default

@@ -45,13 +45,9 @@ protected:
             "{\"" + vip + "\": 0, \"" + timed + "\": 1, \"" + keyed + "\": 2, \"" + xo + "\": 3}";
         std::string error;
         ASSERT_TRUE(db.parse(programs, hashes, error)) << error;
-        BrixoFrame::useProgramDatabase(&db);
     }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        BrixoFrame::useProgramDatabase(nullptr);
-    }
+    // The window of these tests looks ROMs up in the test's database.
+    BrixoFrame* createFrame() { return testsupport::createFrame(&db); }
     static std::string sha1Of(const std::vector<uint8_t>& bytes) { return sha1Hex(bytes.data(), bytes.size()); }
 
     std::string mode() { return statusText(frame, BrixoFrame::StatusBarFieldsMode); }
@@ -115,7 +111,7 @@ TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
 
 TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDefault)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     const std::string path = writeRomFile(shifter(1), "chosen.ch8");
     ASSERT_TRUE(frame->OpenRom(path));
@@ -156,7 +152,7 @@ TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDe
 
 TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomatic)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
@@ -190,7 +186,7 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
 
 TEST_F(CompatibilityTest, KeyRolesBindTheFreeArrowSpaceAndEnterKeys)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
     EXPECT_EQ(statusText(frame, 0), "Keys for this ROM: Up = key 5, Space = key 6");
@@ -250,7 +246,7 @@ TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
 
 TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(4), "planes.ch8")));

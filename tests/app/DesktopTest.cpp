@@ -36,12 +36,12 @@ struct Messages {
     std::vector<wxString> texts;
     Messages()
     {
-        setUserMessageHandler([this](const wxString& text, const wxString&, long) {
+        testsupport::messages().setHandler([this](const wxString& text, const wxString&, long) {
             texts.push_back(text);
             return wxOK;
         });
     }
-    ~Messages() { setUserMessageHandler({}); }
+    ~Messages() { testsupport::messages().setHandler({}); }
 };
 
 } // namespace

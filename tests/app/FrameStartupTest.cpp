@@ -54,7 +54,7 @@ TEST_F(FrameTest, FirstStartShowsTheLogoRunningWithTheDefaultSettings)
     // The store's empty last folder became the executable's folder, which the open dialog uses.
     const wxString exeFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     EXPECT_EQ(frame->getRomFolder(), exeFolder);
-    EXPECT_EQ(frame->getRomFolder(), BrixoConfig::getInstance()->getLastFolder());
+    EXPECT_EQ(frame->getRomFolder(), testsupport::settings().getLastFolder());
     EXPECT_TRUE(frame->getRomPath().IsEmpty());
     EXPECT_TRUE(frame->getRomFileName().IsEmpty());
 
@@ -80,7 +80,7 @@ TEST_F(FrameTest, StoredFixedSpeedSurvivesARestart)
     EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed4));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "7.04 Khz");
-    EXPECT_FALSE(BrixoConfig::getInstance()->getSpeedAuto());
+    EXPECT_FALSE(testsupport::settings().getSpeedAuto());
 }
 
 // Each field shows its longest texts whole, in the status bar's own font.

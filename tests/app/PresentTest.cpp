@@ -17,7 +17,7 @@ TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "128x64");
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "3.52 Khz"; }));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(SCHIP8), 4);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(SCHIP8), 4);
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed2));
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
@@ -33,11 +33,11 @@ TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
     EXPECT_EQ(readMachine(frame, [](Chip8* m) { return m->getColorTheme(); }), CT_DEFAULT);
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCTDefault));
-    EXPECT_EQ(BrixoConfig::getInstance()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(testsupport::settings().getColorTheme(), CT_GAMEBOY);
 
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz"; }));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(MCHIP8), 7);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(MCHIP8), 7);
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed16));
 }
 

@@ -24,7 +24,7 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
 {
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
 
     const struct {
         const char* name;
@@ -79,7 +79,7 @@ TEST_F(FrameTest, AutomaticSpeedKeepsTheTypesStepAcrossARestart)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed1));
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(CHIP8), 5);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(CHIP8), 5);
 
     destroyFrame(frame);
     frame = createFrame();

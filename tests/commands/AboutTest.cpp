@@ -1,5 +1,6 @@
 // The About box text and its message box.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/UserMessage.h"
 
@@ -54,7 +55,7 @@ TEST_F(AboutBoxTest, ShowsTheLongTextUnderTheWindowTitle)
 {
     std::vector<std::pair<wxString, wxString>> shown;
     long shownStyle = 0;
-    setUserMessageHandler([&](const wxString& text, const wxString& caption, long style) {
+    testsupport::messages().setHandler([&](const wxString& text, const wxString& caption, long style) {
         shown.emplace_back(caption, text);
         shownStyle = style;
         return wxOK;

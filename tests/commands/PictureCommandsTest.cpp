@@ -17,7 +17,7 @@ using cmdtest::Program;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &testsupport::settings(); }
 
 wxCommandEvent menuEvent(long id)
 {

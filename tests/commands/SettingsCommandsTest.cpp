@@ -16,7 +16,7 @@ using cmdtest::Program;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &testsupport::settings(); }
 
 wxCommandEvent menuEvent(long id, bool checked = false)
 {

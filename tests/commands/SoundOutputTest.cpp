@@ -2,6 +2,7 @@
 // digitised sound, one beep per timer run, and the releases of a hard reset. The audible tests
 // record the mixer's output with SDL's disk driver.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/BrixoConfig.h"
 
@@ -104,7 +105,7 @@ TEST_F(RecordedSoundTest, BeepSoundsWhileTheTimerRunsAndIsSilentAfter)
 TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
 {
     frame->SetSound(false);
-    EXPECT_FALSE(BrixoConfig::getInstance()->getSound());
+    EXPECT_FALSE(testsupport::settings().getSound());
     EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "Off");
 
@@ -117,7 +118,7 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
 
     wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
     frame->OnMenuSoundSelected(menu); // sound on again
-    EXPECT_TRUE(BrixoConfig::getInstance()->getSound());
+    EXPECT_TRUE(testsupport::settings().getSound());
     EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "On");
     EXPECT_TRUE(testsupport::waitUntil([&] { return loud(unmuted + Lag, written()) > 1000u; }));

@@ -16,7 +16,7 @@ using namespace inputtest;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &static_cast<BrixoApp*>(wxTheApp)->getConfig(); }
 
 // Box positions of some machine keys (row by row: 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F).
 constexpr int BOX_KEY_1 = 0;
@@ -62,13 +62,13 @@ protected:
     }
     void open()
     {
-        dialog = new InputDialog("General", mainFrame());
+        dialog = new InputDialog("General", mainFrame(), *config(), mainFrame()->joysticks(), mainFrame()->messages());
         wxTheApp->SetTopWindow(dialog);
         dialog->Show();
         testsupport::pumpEvents(50);
     }
 
-    UserMessages messages;
+    AnsweredMessages messages;
     InputDialog* dialog = nullptr;
 };
 
@@ -134,7 +134,7 @@ TEST_F(InputDialogTest, RomProfileWithoutGroupIsListedAndStoresOnlyItsChange)
     config()->writeString("Keys/General/Alt4", "K");
     config()->loadKeyProfile("General");
     ASSERT_FALSE(config()->getConfig()->HasGroup("/Keys/pong.ch8"));
-    dialog = new InputDialog("pong.ch8", mainFrame());
+    dialog = new InputDialog("pong.ch8", mainFrame(), *config(), mainFrame()->joysticks(), mainFrame()->messages());
     wxTheApp->SetTopWindow(dialog);
     dialog->Show();
     testsupport::pumpEvents(50);
@@ -293,7 +293,7 @@ class InputCommandTest : public ::testing::TestWithParam<MenuCase> {};
 TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
 {
     BrixoFrame* frame = mainFrame();
-    UserMessages messages;
+    AnsweredMessages messages;
     const Closing closing = GetParam().closing;
     messages.answer("Profile modified", closing == Closing::Ok ? wxYES : wxNO);
     // Settings changed and not saved yet: the dialog leaves them as they are.
@@ -345,7 +345,7 @@ const MenuCase kMenuCases[] = {{"Ok", Closing::Ok, WXK_F5},
 TEST(InputCommand, EscapeCancelsTheDialog)
 {
     BrixoFrame* frame = mainFrame();
-    UserMessages messages;
+    AnsweredMessages messages;
     messages.answer("Profile modified", wxNO);
     int result = wxID_NONE;
     frame->CallAfter([&] {

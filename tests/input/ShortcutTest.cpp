@@ -24,7 +24,7 @@ using namespace inputtest;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &static_cast<BrixoApp*>(wxTheApp)->getConfig(); }
 
 Chip8Types machineType()
 {
@@ -292,7 +292,7 @@ namespace {
 // F1 is the About box's menu accelerator: the key filter lets it through to the menu.
 TEST(F1, OpensTheAboutBox)
 {
-    UserMessages messages;
+    AnsweredMessages messages;
     focusCanvas();
     tapKey(WXK_F1);
     EXPECT_TRUE(testsupport::waitUntil([&] { return messages.shown("Mega/Super/HiRes/Chip-8 Emulator"); }, 3000));

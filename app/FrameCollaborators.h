@@ -1,0 +1,14 @@
+#pragma once
+// What the main window works with and does not own: the application object (or a test) makes
+// these and hands them to the window, which passes them on to its dialogs.
+class BrixoConfig;
+class Joysticks;
+class ProgramDatabase;
+class UserMessages;
+
+struct FrameCollaborators {
+    BrixoConfig& config;               // the settings and the key profile in use
+    Joysticks& joysticks;              // the game controllers
+    const ProgramDatabase& database;   // where ROMs are looked up
+    const UserMessages& messages;      // where messages to the user go
+};
