@@ -78,8 +78,9 @@ bool BrixoApp::OnInit()
 }
 
 // While the main window is the top window, every key press and release in it goes to the
-// emulator's key handling and no other handler sees it. Keys of another top-level window (a
-// dialog) take their normal course, and so does F1, whose menu accelerator opens the About box.
+// emulator's key handling and no other handler sees it: the menus' accelerators neither, so a
+// command runs once, from the command table. Keys of another top-level window (a dialog) take
+// their normal course.
 int BrixoApp::FilterEvent(wxEvent& event)
 {
     if (mainFrame == nullptr || GetTopWindow() != mainFrame)
@@ -94,7 +95,7 @@ int BrixoApp::FilterEvent(wxEvent& event)
     if (type == wxEVT_KEY_DOWN) {
         wxKeyEvent& key = static_cast<wxKeyEvent&>(event);
         mainFrame->OnKeyDown(key);
-        return key.GetKeyCode() == WXK_F1 && key.GetModifiers() == wxMOD_NONE ? Event_Skip : Event_Processed;
+        return Event_Processed;
     }
     if (type == wxEVT_KEY_UP) {
         mainFrame->OnKeyUp(static_cast<wxKeyEvent&>(event));

@@ -243,7 +243,7 @@ void BrixoFrame::applyCompatibility(bool opened, const std::vector<char>& image)
         if (romEntry && romEntry->tickrate) {
             romSpeedStep = nearestSpeedStep(romEntry->tickrate);
             session->setFrequency(rateOfStep(romSpeedStep));
-            menuSpeedItems[romSpeedStep]->Check(true);
+            checkCommand(speedCommand(romSpeedStep), true);
             statusBar->SetStatusText(getFrequencyStr(session->getFrequency()), StatusBarFieldsFrequency);
         } else {
             restoreAutomaticSpeed();

@@ -35,15 +35,10 @@ void restartMachine(BrixoFrame& frame)
 
 } // namespace
 
-void BrixoFrame::OnOpen(wxCommandEvent&)
-{
-    DoOpen();
-}
-
 void BrixoFrame::DoOpen()
 {
     wxFileDialog dialog(this, _("Open a M/S/Hi-Res/Chip-8 Rom"), romFolder, wxEmptyString,
-                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8)|*.ch8;*.sc8;*.mc8|All files (*)|*"), wxFD_OPEN,
+                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8;*.xo8)|*.ch8;*.sc8;*.mc8;*.xo8|All files (*)|*"), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (dialog.ShowModal() == wxID_OK)
         OpenRom(dialog.GetPath());
@@ -79,11 +74,6 @@ bool BrixoFrame::OpenRom(const wxString& path)
     return true;
 }
 
-void BrixoFrame::OnMenuClose(wxCommandEvent&)
-{
-    CloseRom();
-}
-
 void BrixoFrame::CloseRom()
 {
     restartMachine(*this);
@@ -94,11 +84,6 @@ void BrixoFrame::CloseRom()
     clearCompatibility();
     romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
     DoStartCPUThread();
-}
-
-void BrixoFrame::OnReset(wxCommandEvent&)
-{
-    Reset();
 }
 
 void BrixoFrame::Reset()
@@ -162,16 +147,6 @@ void BrixoFrame::hardReset()
     SetColorTheme(config->getColorTheme(), true);
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());
-}
-
-void BrixoFrame::OnPause(wxCommandEvent&)
-{
-    SetPause(!isPaused());
-}
-
-void BrixoFrame::OnQuit(wxCommandEvent&)
-{
-    Close(false);
 }
 
 // The close request is never refused.

@@ -26,11 +26,6 @@ const ScreenshotKind screenshotKinds[] = {
 
 } // namespace
 
-void BrixoFrame::OnMenuScreenshotSelected(wxCommandEvent&)
-{
-    DoScreenshot();
-}
-
 void BrixoFrame::DoScreenshot()
 {
     const PauseGuard pause(*this);

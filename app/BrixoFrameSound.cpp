@@ -13,14 +13,10 @@ void BrixoFrame::initAudio()
 
 void BrixoFrame::SetSound(bool on)
 {
-    if (menuSound) menuSound->Check(on);
+    checkCommand("emulation.sound", on);
     settings().setSound(on);
     if (statusBar) statusBar->SetStatusText(on ? _("On") : _("Off"), StatusBarFieldsSound);
     // Muted channels go on playing, silently.
     sound.setVolume(on);
 }
 
-void BrixoFrame::OnMenuSoundSelected(wxCommandEvent&)
-{
-    SetSound(!settings().getSound());
-}

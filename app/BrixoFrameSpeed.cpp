@@ -35,8 +35,8 @@ void BrixoFrame::updateFrequency(int ratio)
     }
 
     for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index) {
-        menuSpeedItems[index]->SetItemLabel(
-            wxString::Format(wxGetTranslation(speedLabelFormats[index]), wxString(getFrequencyStr(rateOf(index)))));
+        menuBar->SetLabel(commandId(speedCommand(index)), wxString::Format(wxGetTranslation(speedLabelFormats[index]),
+                                                                           wxString(getFrequencyStr(rateOf(index)))));
         if (session->getFrequency() != -1 && ratio == static_cast<int>(FREQ_MENU_INDEX[index]))
             config->setFrequencyRatio(type, index);
     }
@@ -49,7 +49,7 @@ void BrixoFrame::SetSpeedAuto(bool on)
 {
     BrixoConfig* config = &settings();
     config->setSpeedAuto(on);
-    menuSpeedAuto->Check(on);
+    checkCommand("speed.auto", on);
     if (on)
         session->setFrequency(-1);
     if (!session->hasMachine())
@@ -74,32 +74,17 @@ void BrixoFrame::SetSpeedAuto(bool on)
                 marked = index;
         }
     }
-    menuSpeedItems[marked]->Check(true);
+    checkCommand(speedCommand(marked), true);
     const int shown = on ? static_cast<int>(multiplicator * BASE_FREQ) : static_cast<int>(session->getFrequency());
     statusBar->SetStatusText(getFrequencyStr(shown), StatusBarFieldsFrequency);
 }
 
-void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
+void BrixoFrame::selectSpeed(int index)
 {
-    if (!session->hasMachine())
+    if (!session->hasMachine() || index < 0 || index >= FREQ_MENU_COUNT)
         return;
     PauseGuard pause(*this);
-
-    const long id = event.GetId();
-    if (id == idMenuSpeedAuto) {
-        // A check item: choosing it switches automatic speed on or off.
-        SetSpeedAuto(!settings().getSpeedAuto());
-        return;
-    }
-
-    const long speedIds[FREQ_MENU_COUNT] = {idMenuSpeedDiv40, idMenuSpeedDiv20, idMenuSpeedDiv4, idMenuSpeed1,
-                                            idMenuSpeed2,     idMenuSpeed4,     idMenuSpeed8,    idMenuSpeed16,
-                                            idMenuSpeed32,    idMenuSpeed256};
-    for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
-        if (id == speedIds[index]) {
-            session->setFrequency(rateOf(index));
-            romSpeedStep = -1; // the user's step replaces the database's speed
-            updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
-        }
-    }
+    session->setFrequency(rateOf(index));
+    romSpeedStep = -1; // the user's step replaces the database's speed
+    updateFrequency(static_cast<int>(FREQ_MENU_INDEX[index]));
 }

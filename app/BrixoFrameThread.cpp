@@ -76,11 +76,7 @@ void BrixoFrame::SetSyncClock(bool on)
     if (!session->hasMachine())
         return;
     session->withMachine([on](Chip8* m) { m->SetSyncClockToOriginal(on); });
-    menuSyncClock->Check(on);
+    checkCommand("speed.sync", on);
     settings().setSyncClock(on);
 }
 
-void BrixoFrame::OnMenuSyncClock(wxCommandEvent&)
-{
-    SetSyncClock(menuSyncClock->IsChecked());
-}

@@ -190,7 +190,7 @@ void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
 {
     frame->OpenRom(path);
     runLoop(0.3);
-    sendMenu(frame, BrixoFrame::idMenuSpeed256);
+    sendMenu(frame, frame->commandId("speed.256x"));
     frame->SetUseSleep(true);
     runLoop(5); // settle before the first sample
     std::vector<long> rss;
@@ -226,7 +226,7 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
     const struct {
         const char* label;
         long id; // 0: unpaced
-    } speeds[] = {{"1x", BrixoFrame::idMenuSpeed1}, {"256x", BrixoFrame::idMenuSpeed256}, {"max", 0}};
+    } speeds[] = {{"1x", frame->commandId("speed.1x")}, {"256x", frame->commandId("speed.256x")}, {"max", 0}};
     for (const auto& speed : speeds) {
         if (speed.id == 0 && std::string(program) != "CHIP-8")
             continue;
@@ -304,16 +304,16 @@ int main(int argc, char** argv)
         const char* label;
         long id;
     } speeds[] = {{"auto", 0},
-                  {"1/40x", BrixoFrame::idMenuSpeedDiv40},
-                  {"1/20x", BrixoFrame::idMenuSpeedDiv20},
-                  {"1/4x", BrixoFrame::idMenuSpeedDiv4},
-                  {"1x", BrixoFrame::idMenuSpeed1},
-                  {"2x", BrixoFrame::idMenuSpeed2},
-                  {"4x", BrixoFrame::idMenuSpeed4},
-                  {"8x", BrixoFrame::idMenuSpeed8},
-                  {"16x", BrixoFrame::idMenuSpeed16},
-                  {"32x", BrixoFrame::idMenuSpeed32},
-                  {"256x", BrixoFrame::idMenuSpeed256}};
+                  {"1/40x", frame->commandId("speed.1/40x")},
+                  {"1/20x", frame->commandId("speed.1/20x")},
+                  {"1/4x", frame->commandId("speed.1/4x")},
+                  {"1x", frame->commandId("speed.1x")},
+                  {"2x", frame->commandId("speed.2x")},
+                  {"4x", frame->commandId("speed.4x")},
+                  {"8x", frame->commandId("speed.8x")},
+                  {"16x", frame->commandId("speed.16x")},
+                  {"32x", frame->commandId("speed.32x")},
+                  {"256x", frame->commandId("speed.256x")}};
     // Every speed step for CHIP-8; MegaChip at its own rate and the steps around it.
     for (const auto& s : speeds)
         for (bool sleep : {true, false})

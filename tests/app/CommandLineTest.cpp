@@ -134,10 +134,10 @@ TEST_F(FrameTest, RunOnlySettingsApplyButAreNotStored)
     frame = createFrame();
 
     auto expectHeld = [this](const char* when) {
-        EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuFullScreen)) << when;
-        EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSound)) << when;
-        EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto)) << when;
-        EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed8)) << when;
+        EXPECT_TRUE(isMenuChecked(frame, frame->commandId("view.fullscreen"))) << when;
+        EXPECT_FALSE(isMenuChecked(frame, frame->commandId("emulation.sound"))) << when;
+        EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto"))) << when;
+        EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.8x"))) << when;
         EXPECT_EQ(frame->getFrequency(), 320 * 44) << when;
     };
     expectHeld("at start");
@@ -170,14 +170,14 @@ TEST_F(FrameTest, AMenuChoiceEndsTheHoldAndIsStored)
     options.quirks = "chip48";
     holdRunSettings(testsupport::settings(), options);
     frame = createFrame();
-    sendMenuCommand(frame, BrixoFrame::idMenuSpeed2);
+    sendMenuCommand(frame, frame->commandId("speed.2x"));
     sendMenuCommand(frame, presetMenuId("modernChip8"));
     EXPECT_EQ(frame->getFrequency(), 80 * 44);
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("modernChip8")));
     // The next ROM has no choice of its own: it takes the one just made for "General".
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter(), "count.ch8")));
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("modernChip8")));
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSound));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("emulation.sound")));
     destroyFrame(frame);
 
     BrixoConfig* config = &testsupport::settings();

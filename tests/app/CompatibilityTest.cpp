@@ -157,7 +157,7 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
     EXPECT_EQ(frame->getFrequency(), 440) << "7 a frame is 420 a second: the /4 step";
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedDiv4));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1/4x")));
     EXPECT_TRUE(config->getSpeedAuto()) << "the user's automatic speed stays";
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "440.00 Hz");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 2 && mode().rfind("SChip-8", 0) == 0; }));
@@ -166,11 +166,11 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_TRUE(config->getSpeedAuto());
 
     // A step the user chooses replaces the ROM's speed, as any fixed step does.
-    wxCommandEvent twice(wxEVT_MENU, BrixoFrame::idMenuSpeed2);
-    frame->OnMenuSpeedSelected(twice);
+    wxCommandEvent twice(wxEVT_MENU, frame->commandId("speed.2x"));
+    frame->GetEventHandler()->ProcessEvent(twice);
     EXPECT_EQ(frame->getFrequency(), 3520);
     EXPECT_FALSE(config->getSpeedAuto());
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto")));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "3.52 Khz");
     frame->SetSpeedAuto(true);
 

@@ -134,7 +134,7 @@ TEST_F(FrameTest, CloseRomGoesBackToTheLogoAndKeepsTheImageName)
     frame = createFrame();
     const std::string path = writeRomFile(programs::counter(), "count.ch8");
     ASSERT_TRUE(frame->OpenRom(path));
-    sendMenuCommand(frame, BrixoFrame::idMenuClose);
+    sendMenuCommand(frame, frame->commandId("file.close"));
 
     EXPECT_TRUE(runsTheLogo(frame));
     EXPECT_EQ(title(), GenericTitle);
@@ -150,7 +150,7 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
     ASSERT_TRUE(waitUntil([this] { return reg(0) > 0; }));
 
-    sendMenuCommand(frame, BrixoFrame::idMenuPause);
+    sendMenuCommand(frame, frame->commandId("emulation.pause"));
     EXPECT_TRUE(frame->isPaused());
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Paused");
     // The worker stops at its next pass, which may be late on a busy machine.
@@ -163,7 +163,7 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     pumpEvents(100);
     EXPECT_EQ(reg(0), held);
 
-    sendMenuCommand(frame, BrixoFrame::idMenuPause);
+    sendMenuCommand(frame, frame->commandId("emulation.pause"));
     EXPECT_FALSE(frame->isPaused());
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
     EXPECT_TRUE(waitUntil([&] { return reg(0) != held; }));
@@ -202,7 +202,7 @@ TEST_F(FrameTest, QuitBeforeAnyOpenStoresTheBindingsUnderGeneral)
 {
     frame = createFrame();
     testsupport::settings().setKey(5, 'Z');
-    sendMenuCommand(frame, BrixoFrame::idMenuQuit);
+    sendMenuCommand(frame, frame->commandId("file.quit"));
     EXPECT_TRUE(frame->isClosing());
     destroyFrame(frame);
 

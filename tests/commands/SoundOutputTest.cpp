@@ -106,7 +106,7 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
 {
     frame->SetSound(false);
     EXPECT_FALSE(testsupport::settings().getSound());
-    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "Off");
 
     stopWorker();
@@ -116,10 +116,10 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
     ASSERT_TRUE(testsupport::waitUntil([&] { return Mix_Playing(-1) > 0 && written() > start + 4 * Lag; }));
     const size_t unmuted = written();
 
-    wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
-    frame->OnMenuSoundSelected(menu); // sound on again
+    wxCommandEvent menu(wxEVT_MENU, frame->commandId("emulation.sound"));
+    frame->GetEventHandler()->ProcessEvent(menu); // sound on again
     EXPECT_TRUE(testsupport::settings().getSound());
-    EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "On");
     EXPECT_TRUE(testsupport::waitUntil([&] { return loud(unmuted + Lag, written()) > 1000u; }));
     EXPECT_EQ(loud(start, unmuted), 0u);

@@ -312,7 +312,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
         else
             click(closing == Closing::Ok ? dialog->getOkButton() : dialog->getCancelButton());
     });
-    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    wxCommandEvent event(wxEVT_MENU, frame->commandId("emulation.input"));
     frame->OnMenuCheckKeypadSelected(event);
 
     EXPECT_TRUE(pausedInside);
@@ -321,7 +321,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_TRUE(config()->getDisplayHUD());
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
     EXPECT_FALSE(config()->getUseSleep());
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(frame->commandId("emulation.sleep"))->IsChecked());
     EXPECT_FALSE(config()->readBool("DisplayHUD")) << "the dialog stores the key bindings only";
     EXPECT_EQ(frame->getInputDialog(), nullptr);
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
@@ -359,7 +359,7 @@ TEST(InputCommand, EscapeCancelsTheDialog)
         if (dialog->IsModal() && result != wxID_CANCEL)
             dialog->EndModal(wxID_OK); // ESC did not close it: end the test instead of hanging
     });
-    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    wxCommandEvent event(wxEVT_MENU, frame->commandId("emulation.input"));
     frame->OnMenuCheckKeypadSelected(event);
 
     EXPECT_TRUE(messages.shown("Profile modified"));
