@@ -3,7 +3,8 @@
 // to the emulation session, the mixer to the sound output; the window shows the session's
 // snapshots on a display-rate timer and feeds them to the sound output.
 // Its members are split by concern over several source files:
-//   BrixoFrameStartup.cpp   ids, construction, menus and status bar
+//   BrixoFrameStartup.cpp   construction, menus from the command table, and status bar
+//   CommandList.cpp         the command table's rows: every menu item and key of the window
 //   BrixoFrameRom.cpp       open, close, reset, pause command, quit and shutdown
 //   BrixoFrameThread.cpp    starting, pausing, resuming and stopping the worker; sync clock
 //   BrixoFrameSpeed.cpp     speed menu and frequency
@@ -11,7 +12,7 @@
 //   BrixoFrameSettings.cpp  display and settings switches, window sizes
 //   BrixoFrameSound.cpp     audio start-up, mute
 //   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
-//   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
+//   BrixoFrameKeys.cpp      key handlers, the table's keys and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
 //   BrixoFrameRecent.cpp    File > Recent
 //   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
@@ -190,8 +191,6 @@ public:
     const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
 
     // --- saved states and rewind (BrixoFrameStates.cpp)
-    static const long idMenuSaveState;
-    static const long idMenuLoadState;
     static constexpr int QuickStateSlot = 0; // F2 saves it, F3 loads it
     static constexpr int StateSlotCount = 10; // slots 1..10 of File > Save state / Load state
     // The open ROM's folder of states, $XDG_DATA_HOME/Brixo/states/<ROM's SHA-1>; empty when no
@@ -259,6 +258,8 @@ private:
 
     // construction steps
     std::vector<Command> commandRows(); // CommandList.cpp
+    // Runs a handler of menu events as its menu item would.
+    void runMenuHandler(void (BrixoFrame::*handler)(wxCommandEvent&), const char* name);
     void buildMenus();
     void buildStatusBar();
     // Every text a status bar field can show (none for the first); its width fits the widest.
@@ -281,7 +282,6 @@ private:
     void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
 
     // saved states (BrixoFrameStates.cpp)
-    void appendStateMenuItems(wxMenu* menuFile);
     // F2, F3 and Backspace (when no machine key is bound to it); true when the key was taken.
     bool stateKey(int code, bool down);
     // The canvas lost the focus, or the window its activation: a rewind ends.

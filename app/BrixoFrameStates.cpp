@@ -18,8 +18,6 @@
 
 #include <vector>
 
-const long BrixoFrame::idMenuSaveState = wxNewId();
-const long BrixoFrame::idMenuLoadState = wxNewId();
 
 namespace {
 
@@ -59,16 +57,6 @@ bool writeThumbnail(const wxString& path, const std::vector<unsigned char>& rgba
 }
 
 } // namespace
-
-void BrixoFrame::appendStateMenuItems(wxMenu* menuFile)
-{
-    menuFile->AppendSeparator();
-    menuFile->Append(idMenuSaveState, _("Save state..."), _("Save the game in one of ten slots"));
-    menuFile->Append(idMenuLoadState, _("Load state..."), _("Load a game saved in a slot"));
-    menuFile->AppendSeparator();
-    Bind(wxEVT_MENU, &BrixoFrame::OnMenuSaveState, this, static_cast<int>(idMenuSaveState));
-    Bind(wxEVT_MENU, &BrixoFrame::OnMenuLoadState, this, static_cast<int>(idMenuLoadState));
-}
 
 wxString BrixoFrame::statesFolder() const
 {

@@ -85,6 +85,13 @@ const char* const Help = "&Help";
 
 } // namespace
 
+void BrixoFrame::runMenuHandler(void (BrixoFrame::*handler)(wxCommandEvent&), const char* name)
+{
+    wxCommandEvent event(wxEVT_MENU, commandId(name));
+    event.SetEventObject(this);
+    (this->*handler)(event);
+}
+
 std::string BrixoFrame::speedCommand(int index)
 {
     static const char* const names[FREQ_MENU_COUNT] = {"speed.1/40x", "speed.1/20x", "speed.1/4x", "speed.1x",
@@ -100,7 +107,12 @@ std::vector<Command> BrixoFrame::commandRows()
         item("file.close", File, _("Close"), _("Close current ROM"), CommandKind::Normal, ctrl('C'),
              [this] { CloseRom(); }),
         part(File, [this](wxMenu& menu) { buildRecentMenu(&menu); }),
-        part(File, [this](wxMenu& menu) { appendStateMenuItems(&menu); }),
+        separator(File),
+        item("file.savestate", File, _("Save state..."), _("Save the game in one of ten slots"), CommandKind::Normal,
+             NoKey, [this] { runMenuHandler(&BrixoFrame::OnMenuSaveState, "file.savestate"); }),
+        item("file.loadstate", File, _("Load state..."), _("Load a game saved in a slot"), CommandKind::Normal,
+             NoKey, [this] { runMenuHandler(&BrixoFrame::OnMenuLoadState, "file.loadstate"); }),
+        separator(File),
         // In full screen ESC first gives the window back.
         item("file.quit", File, _("Quit"), _("Quit emulator"), CommandKind::Normal, plain(WXK_ESCAPE), [this] {
             if (IsFullScreen())
@@ -201,10 +213,8 @@ std::vector<Command> BrixoFrame::commandRows()
                             if (machine()) SetFullScreenMode(isCommandChecked("view.fullscreen"));
                         }));
 
-    rows.push_back(item("emulation.input", Emulation, _("Input"), _("Check keypad"), CommandKind::Normal, NoKey, [this] {
-        wxCommandEvent event(wxEVT_MENU, commandId("emulation.input"));
-        OnMenuCheckKeypadSelected(event);
-    }));
+    rows.push_back(item("emulation.input", Emulation, _("Input"), _("Check keypad"), CommandKind::Normal, NoKey,
+                        [this] { runMenuHandler(&BrixoFrame::OnMenuCheckKeypadSelected, "emulation.input"); }));
     rows.push_back(item("emulation.keypadtest", "", _("Keypad test program"), wxEmptyString, CommandKind::Key,
                         ctrl('K'), [this] { runKeypadTest(); }));
     rows.push_back(item("emulation.debugger", Emulation, _("Debugger"), _("Show the debugger"), CommandKind::Normal,
@@ -220,10 +230,7 @@ std::vector<Command> BrixoFrame::commandRows()
     rows.push_back(listedKey("keypad.letters", _("1234 QWER ASDF ZXCV"), _("Machine keypad, second keys (default)")));
 
     rows.push_back(item("help.about", Help, _("About"), _("Show info about this application"), CommandKind::Normal,
-                        plain(WXK_F1), [this] {
-                            wxCommandEvent event(wxEVT_MENU, commandId("help.about"));
-                            OnAbout(event);
-                        }));
+                        plain(WXK_F1), [this] { runMenuHandler(&BrixoFrame::OnAbout, "help.about"); }));
     rows.push_back(item("help.shortcuts", Help, _("Keyboard shortcuts"), _("List every key of the emulator"),
                         CommandKind::Normal, NoKey, [this] { showShortcuts(); }));
     return rows;
