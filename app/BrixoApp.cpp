@@ -2,7 +2,7 @@
 #include "app/BrixoApp.h"
 
 #include "app/BrixoFrame.h"
-#include "config/BrixoConfig.h"
+#include "core/ProgramDatabase.h"
 #include "input/Joysticks.h"
 
 #include <wx/image.h>
@@ -14,8 +14,6 @@
 #include <cstdio>
 
 namespace {
-LaunchOptions launchOptions;
-
 // SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
 // to the main loop, where the shutdown may run.
 gboolean onTerminationSignal(gpointer data)
@@ -30,25 +28,24 @@ gboolean onTerminationSignal(gpointer data)
 }
 } // namespace
 
-BrixoApp::~BrixoApp() = default;
-
-void BrixoApp::setLaunchOptions(const LaunchOptions& options)
+void holdRunSettings(BrixoConfig& config, const LaunchOptions& options)
 {
-    launchOptions = options;
-}
-
-void BrixoApp::holdRunSettings(const LaunchOptions& options)
-{
-    BrixoConfig* config = BrixoConfig::getInstance();
     if (options.fullScreen)
-        config->holdFullScreen(true);
+        config.holdFullScreen(true);
     if (options.mute)
-        config->holdSound(false);
+        config.holdSound(false);
     if (options.speedGiven)
-        config->holdSpeed(options.speedAuto, options.speedStep);
+        config.holdSpeed(options.speedAuto, options.speedStep);
     if (!options.quirks.empty())
-        config->holdCompatibility(options.quirks);
+        config.holdCompatibility(options.quirks);
 }
+
+BrixoApp::BrixoApp(const LaunchOptions& options)
+    : launchOptions(options), config(messages), database(ProgramDatabase::builtIn())
+{
+}
+
+BrixoApp::~BrixoApp() = default;
 
 bool BrixoApp::OnInit()
 {
@@ -57,11 +54,11 @@ bool BrixoApp::OnInit()
     // runs, when the window is there.
     g_unix_signal_add(SIGTERM, onTerminationSignal, this);
     g_unix_signal_add(SIGINT, onTerminationSignal, this);
-    holdRunSettings(launchOptions);
+    holdRunSettings(config, launchOptions);
     // The controllers run from the start, whether or not the sound ever opens.
-    if (!Joysticks::getInstance()->start(sdl))
+    if (!joysticks.start(sdl))
         std::printf("No game controllers: %s\n", sdl.error().c_str());
-    mainFrame = new BrixoFrame(nullptr, wxID_ANY, sdl);
+    mainFrame = new BrixoFrame(nullptr, wxID_ANY, FrameCollaborators{config, joysticks, database, messages, sdl});
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
@@ -86,8 +83,9 @@ bool BrixoApp::OnInit()
 }
 
 // While the main window is the top window, every key press and release in it goes to the
-// emulator's key handling and no other handler sees it. Keys of another top-level window (a
-// dialog) take their normal course, and so does F1, whose menu accelerator opens the About box.
+// emulator's key handling and no other handler sees it: the menus' accelerators neither, so a
+// command runs once, from the command table. Keys of another top-level window (a dialog) take
+// their normal course.
 int BrixoApp::FilterEvent(wxEvent& event)
 {
     if (mainFrame == nullptr || GetTopWindow() != mainFrame)
@@ -102,7 +100,7 @@ int BrixoApp::FilterEvent(wxEvent& event)
     if (type == wxEVT_KEY_DOWN) {
         wxKeyEvent& key = static_cast<wxKeyEvent&>(event);
         mainFrame->OnKeyDown(key);
-        return key.GetKeyCode() == WXK_F1 && key.GetModifiers() == wxMOD_NONE ? Event_Skip : Event_Processed;
+        return Event_Processed;
     }
     if (type == wxEVT_KEY_UP) {
         mainFrame->OnKeyUp(static_cast<wxKeyEvent&>(event));

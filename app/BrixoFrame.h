@@ -3,7 +3,8 @@
 // to the emulation session, the mixer to the sound output; the window shows the session's
 // snapshots on a display-rate timer and feeds them to the sound output.
 // Its members are split by concern over several source files:
-//   BrixoFrameStartup.cpp   ids, construction, menus and status bar
+//   BrixoFrameStartup.cpp   construction, menus from the command table, and status bar
+//   CommandList.cpp         the command table's rows: every menu item and key of the window
 //   BrixoFrameRom.cpp       open, close, reset, pause command, quit and shutdown
 //   BrixoFrameThread.cpp    starting, pausing, resuming and stopping the worker; sync clock
 //   BrixoFrameSpeed.cpp     speed menu and frequency
@@ -11,12 +12,14 @@
 //   BrixoFrameSettings.cpp  display and settings switches, window sizes
 //   BrixoFrameSound.cpp     audio start-up, mute
 //   BrixoFrameScreenshot.cpp, BrixoFrameAbout.cpp
-//   BrixoFrameKeys.cpp      key handlers, shortcuts and the controller step
+//   BrixoFrameKeys.cpp      key handlers, the table's keys and the controller step
 //   BrixoFrameKeypadDialog.cpp  the keypad configuration command
 //   BrixoFrameRecent.cpp    File > Recent
 //   BrixoFrameStates.cpp    saved states (quick state, slots) and rewind
 //   BrixoFrameDebugger.cpp  the debugger window command
 
+#include "app/CommandTable.h"
+#include "app/FrameCollaborators.h"
 #include "engine/EmulationSession.h"
 #include "engine/SessionSnapshot.h"
 #include "sound/SoundOutput.h"
@@ -45,6 +48,7 @@ struct RomEntry;
 class InputDialog;
 class wxFileHistory;
 class DebuggerWindow;
+class ShortcutsWindow;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
@@ -53,60 +57,36 @@ wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
 std::string getFrequencyStr(long hz);
 
 enum wxbuildinfoformat { BUILD_INFO_SHORT, BUILD_INFO_LONG };
-// The About box text.
+// The About box text: the program, its build and its thanks.
 wxString wxbuildinfo(wxbuildinfoformat format);
+// The About box's list of keys, one "KEY: what it does" line each.
+wxString shortcutsText(const CommandTable& commands);
 
 class BrixoFrame : public wxFrame {
 public:
-    // `sdl` starts SDL's audio for the sound output; it outlives the window.
-    BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl);
+    BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators& with);
     ~BrixoFrame() override;
 
-    // --- window and menu ids (given by wxNewId() during static initialisation, in this order)
-    static const long idChipGLCanvas;
-    static const long idMenuOpen;
-    static const long idMenuClose;
-    static const long idMenuQuit;
-    static const long idMenuUseSleep;
-    static const long idMenuReset;
-    static const long idMenuPause;
-    static const long idMenuSound;
-    static const long idMenuCTDefault;
-    static const long idMenuCTC64;
-    static const long idMenuCTGameBoy;
-    static const long idMenuCTRed;
-    static const long idMenuCTGreen;
-    static const long idMenuCTBlue;
-    static const long idMenuCTInverse;
-    static const long ID_MENUITEM3;
-    static const long idMenuSpeedAuto;
-    static const long idMenuSpeedDiv40;
-    static const long idMenuSpeedDiv20;
-    static const long idMenuSpeedDiv4;
-    static const long idMenuSpeed1;
-    static const long idMenuSpeed2;
-    static const long idMenuSpeed4;
-    static const long idMenuSpeed8;
-    static const long idMenuSpeed16;
-    static const long idMenuSpeed32;
-    static const long idMenuSpeed256;
-    static const long idSyncToBase;
-    static const long idMenuSpeed;
-    static const long idMenuScreenshot;
-    static const long idMenuDisplayHUD;
-    static const long idMenuFiltered;
-    static const long idMenuSize1x1;
-    static const long idMenuSize2x2;
-    static const long idMenuSize3x3;
-    static const long idMenuSize4x4;
-    static const long idMenuSize5x5;
-    static const long idMenuSize10x10;
-    static const long idMenuFullScreen;
-    static const long ID_MENUITEM1;
-    static const long ID_MENUITEM2;
-    static const long idMenuAbout;
-    static const long ID_STATUSBAR1;
-    static const long idMenuKeepAspectRatio;
+    // --- the collaborators the window was given
+    BrixoConfig& settings() const { return collaborators.config; }
+    Joysticks& joysticks() const { return collaborators.joysticks; }
+    const ProgramDatabase& database() const { return collaborators.database; }
+    const UserMessages& messages() const { return collaborators.messages; }
+
+    // --- the commands of the menus and keys (CommandList.cpp), and their menu items
+    const CommandTable& commands() const { return *commandTable; }
+    // The menu item id of a command by name ("file.open"); wxID_NONE for an unknown name.
+    int commandId(const std::string& name) const;
+    // Whether the check or radio item of a command is marked; marks it or takes the mark off.
+    bool isCommandChecked(const std::string& name) const;
+    void checkCommand(const std::string& name, bool on);
+    // The name of the speed item with speed index 0 (/40) .. 9 (256x).
+    static std::string speedCommand(int index);
+    // Runs the command of a key pressed in the window; false when the table has none for it.
+    bool runCommandKey(const KeyChord& key);
+    // Help > Keyboard shortcuts: the window that lists every key.
+    void showShortcuts();
+    ShortcutsWindow* getShortcutsWindow() const { return shortcutsWindow; }
 
     // --- status bar fields
     static const int StatusBarFieldsStatus = 1;
@@ -118,16 +98,11 @@ public:
     static const int StatusBarFieldCount = 7;
 
     // --- ROM lifecycle and emulation commands
-    void OnOpen(wxCommandEvent& event);
     void DoOpen();                          // the open dialog, then OpenRom on OK
     bool OpenRom(const wxString& path);     // what DoOpen does with the chosen path; result of loadGame
-    void OnMenuClose(wxCommandEvent& event);
     void CloseRom();
-    void OnReset(wxCommandEvent& event);
     void Reset();
     void hardReset();
-    void OnPause(wxCommandEvent& event);
-    void OnQuit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void exitApplication();
 
@@ -147,20 +122,14 @@ public:
     void SetFullScreenMode(bool on);
     void SetColorTheme(Chip8ColorTheme theme, bool save);
     void SetInverseColor(bool inverse, bool save);
-    void OnChooseColorTheme(wxCommandEvent& event);
-    void OnMenuColorInverse(wxCommandEvent& event);
-    void OnMenuDisplayHUDSelected(wxCommandEvent& event);
-    void OnFilter(wxCommandEvent& event);
-    void OnMenuKeepAspectRatioSelected(wxCommandEvent& event);
-    void OnMenuUseSleepSelected(wxCommandEvent& event);
-    void OnMenuSizeSelected(wxCommandEvent& event);
+    // The picture at `scale` times the machine's screen size (a window size command).
+    void setPictureScale(int scale);
 
     // --- screenshot and About
     void DoScreenshot();
     // What DoScreenshot does with the dialog's full path and filter index (0 PNG, 1 JPEG, 2 BMP);
     // true when the file was written.
     bool saveScreenshot(const wxString& path, int filterIndex);
-    void OnMenuScreenshotSelected(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
     // --- worker thread (the session's)
@@ -171,18 +140,17 @@ public:
     void SetPause(bool pause);
     void OnCPUThreadCompletion(wxThreadEvent& event);
     void SetSyncClock(bool on);
-    void OnMenuSyncClock(wxCommandEvent& event);
     // Every press and release of a machine key, from keys and controllers (any thread).
     void setMachineKey(unsigned n, bool down) { session->press(KeyInput::machineKey(n), down); }
 
     // --- speed
     void updateFrequency(int step); // a fixed step chosen: stored for the machine type running
     void SetSpeedAuto(bool on);
-    void OnMenuSpeedSelected(wxCommandEvent& event);
+    // One of the ten fixed speeds, by speed index, as its menu item chooses it.
+    void selectSpeed(int index);
 
     // --- sound
     void SetSound(bool on);
-    void OnMenuSoundSelected(wxCommandEvent& event);
 
     // --- frame presentation: update() takes a snapshot of the session and brings the status
     // bar, the sound output and the canvas up to it; the presentation timer calls it once per
@@ -203,8 +171,6 @@ public:
     static const long idMenuCompatibilityAuto;
     static long idMenuCompatibilityPreset(size_t index); // by quirkPresets() order
     static long idMenuCompatibilityQuirk(size_t index);  // by the order of the quirk items
-    // The database that ROMs are looked up in (tests give their own; null: the embedded one).
-    static void useProgramDatabase(const ProgramDatabase* database);
     void OnMenuCompatibility(wxCommandEvent& event);
     // After the engine opened or reset a program: the title, preset and menu marks it decided;
     // `opened` also shows the speed and the key roles.
@@ -221,8 +187,6 @@ public:
     const std::vector<RoleBinding>& getRoleBindings() const { return roleKeys; }
 
     // --- saved states and rewind (BrixoFrameStates.cpp)
-    static const long idMenuSaveState;
-    static const long idMenuLoadState;
     static constexpr int QuickStateSlot = 0; // F2 saves it, F3 loads it
     static constexpr int StateSlotCount = 10; // slots 1..10 of File > Save state / Load state
     // The open ROM's folder of states, $XDG_DATA_HOME/Brixo/states/<ROM's SHA-1>; empty when no
@@ -242,8 +206,6 @@ public:
     void OnMenuLoadState(wxCommandEvent& event);
 
     // --- the debugger window (BrixoFrameDebugger.cpp): Emulation > Debugger, CTRL+D
-    static const long idMenuDebugger;
-    void OnMenuDebugger(wxCommandEvent& event);
     void ShowDebugger(bool show); // opens it beside the window, or closes it
     DebuggerWindow* getDebuggerWindow() const { return debuggerWindow; }
     // F5..F8 in the main window while the debugger is open; false for other keys.
@@ -282,15 +244,19 @@ private:
     void buildCompatibilityMenu();
     void showCompatibility();
     wxString choiceProfile() const; // where the choice is stored: the open ROM's profile or General
-    static CompatibilityChoice storedChoice(const wxString& profile);
-    static const ProgramDatabase* programDatabase(); // the one tests gave, or null
+    CompatibilityChoice storedChoice(const wxString& profile) const;
 
     // construction steps
+    std::vector<Command> commandRows(); // CommandList.cpp
+    // Runs a handler of menu events as its menu item would.
+    void runMenuHandler(void (BrixoFrame::*handler)(wxCommandEvent&), const char* name);
     void buildMenus();
     void buildStatusBar();
     // Every text a status bar field can show (none for the first); its width fits the widest.
     static std::vector<wxString> statusFieldTexts(int field);
     void bindHandlers();
+    std::unique_ptr<CommandTable> commandTable;
+    ShortcutsWindow* shortcutsWindow = nullptr; // a child of the window, made when first shown
 
     // sound output (BrixoFrameSound.cpp)
     // Opens the sound output for `on` when it is not open yet; without a device the window
@@ -304,12 +270,10 @@ private:
     void onMenuOpenOrClose(wxMenuEvent& event);
     int openMenus = 0;          // menus of the menu bar open now: ESC then closes the menu only
     wxLongLong menuClosedAt = 0; // when a menu closed last (wxGetLocalTimeMillis)
-    // CTRL shortcuts of OnKeyDown (BrixoFrameKeys.cpp)
-    void runShortcut(int keyCode);
+    // CTRL with keypad + or - (BrixoFrameKeys.cpp)
     void stepSpeed(int direction);   // +1: keypad +, -1: keypad -
 
     // saved states (BrixoFrameStates.cpp)
-    void appendStateMenuItems(wxMenu* menuFile);
     // F2, F3 and Backspace (when no machine key is bound to it); true when the key was taken.
     bool stateKey(int code, bool down);
     // The canvas lost the focus, or the window its activation: a rewind ends.
@@ -336,6 +300,7 @@ private:
     wxString shownResolution;
     wxString shownTypeText;
 
+    FrameCollaborators collaborators;
     std::atomic<bool> closing{false};
     std::unique_ptr<SessionHost> sessionEvents; // declared before the session that uses it
     std::unique_ptr<EmulationSession> session;
@@ -354,38 +319,7 @@ private:
 
     // menus (owned by the menu bar)
     wxMenuBar* menuBar = nullptr;
-    wxMenu* menuEmulation = nullptr;
-    wxMenu* menuColorTheme = nullptr;
-    wxMenu* menuSpeed = nullptr;
-    wxMenu* menuGraphics = nullptr;
-    wxMenuItem* menuOpen = nullptr;
-    wxMenuItem* menuClose = nullptr;
-    wxMenuItem* menuUseSleep = nullptr;
-    wxMenuItem* menuReset = nullptr;
-    wxMenuItem* menuPause = nullptr;
-    wxMenuItem* menuSound = nullptr;
-    wxMenuItem* menuCTDefault = nullptr;
-    wxMenuItem* menuCTC64 = nullptr;
-    wxMenuItem* menuCTGameBoy = nullptr;
-    wxMenuItem* menuCTRed = nullptr;
-    wxMenuItem* menuCTGreen = nullptr;
-    wxMenuItem* menuCTBlue = nullptr;
-    wxMenuItem* menuCTInverse = nullptr;
-    wxMenuItem* menuSpeedAuto = nullptr;
-    wxMenuItem* menuSpeedItems[FREQ_MENU_COUNT] = {}; // by speed index 0 (/40) .. 9 (256x)
-    wxMenuItem* menuSyncClock = nullptr;
-    wxMenuItem* menuScreenshot = nullptr;
-    wxMenuItem* menuDisplayHUD = nullptr;
-    wxMenuItem* menuFiltered = nullptr;
-    wxMenuItem* menuKeepAspectRatio = nullptr;
-    wxMenuItem* menuSize1x1 = nullptr;
-    wxMenuItem* menuSize2x2 = nullptr;
-    wxMenuItem* menuSize3x3 = nullptr;
-    wxMenuItem* menuSize4x4 = nullptr;
-    wxMenuItem* menuSize5x5 = nullptr;
-    wxMenuItem* menuSize10x10 = nullptr;
-    wxMenuItem* menuFullScreen = nullptr;
-    wxMenuItem* menuInput = nullptr;
+    wxMenu* menuEmulation = nullptr; // where the compatibility menu goes
 
     wxStatusBar* statusBar = nullptr;
     Chip8GL* glCanvas = nullptr;

@@ -48,18 +48,22 @@ wxString wxbuildinfo(wxbuildinfoformat format)
     text << "\n\nBrixo is written by the Brixo developers."
             "\nHUD font: DejaVu Sans Mono (Bitstream Vera licence)."
             "\nThanks to the CHIP-8 community for its documentation and test programs.";
-    text << "\n\nShortcuts:\n\n";
-    text << "ESC: Quit\t\t\t\tCTRL+O: Open\nCTRL+F: Fullscreen\t\tCTRL+H: Display HUD\n"
-            "CTRL+L: Filter\t\t\tCTRL+R: Reset\nCTRL+C: Close Rom\t\tCTRL+Space: Pause / Resume\n"
-            "CTRL+Y: Sync Clock @60 Hz";
-    text << "\nCTRL +/-: Increase / Decrease frequency\n"
-            "Chip-8 Keypad (0-F): Default Numpad (0-9.+-/*ENTER)\n"
-            "CTRL+K: Check Keypad Test\nCTRL+M: Mute sound\t\tCTRL+S: Take Screenshot";
+    return text;
+}
+
+wxString shortcutsText(const CommandTable& commands)
+{
+    wxString text;
+    for (const auto& [key, label] : commands.keyList()) {
+        if (!text.empty()) text << '\n';
+        text << key << ": " << label;
+    }
     return text;
 }
 
 void BrixoFrame::OnAbout(wxCommandEvent&)
 {
     // Emulation goes on while the box is open.
-    showUserMessage(wxbuildinfo(BUILD_INFO_LONG), _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
+    messages().show(wxbuildinfo(BUILD_INFO_LONG) + "\n\nShortcuts:\n\n" + shortcutsText(commands()),
+                    _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-const ProgramDatabase* givenDatabase = nullptr;
-
 
 const std::vector<long>& presetIds()
 {
@@ -54,20 +52,10 @@ long BrixoFrame::idMenuCompatibilityQuirk(size_t index)
     return index < quirkIds().size() ? quirkIds()[index] : long(wxID_NONE);
 }
 
-void BrixoFrame::useProgramDatabase(const ProgramDatabase* db)
-{
-    givenDatabase = db;
-}
-
-const ProgramDatabase* BrixoFrame::programDatabase()
-{
-    return givenDatabase;
-}
-
-CompatibilityChoice BrixoFrame::storedChoice(const wxString& profile)
+CompatibilityChoice BrixoFrame::storedChoice(const wxString& profile) const
 {
     CompatibilityChoice choice;
-    const wxString text = BrixoConfig::getInstance()->getCompatibility(profile);
+    const wxString text = settings().getCompatibility(profile);
     parseCompatibilityChoice(text.ToStdString(), choice); // unreadable text: automatic
     return choice;
 }
@@ -144,7 +132,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
             choice = quirksChoice(now, quirks);
         }
     }
-    BrixoConfig::getInstance()->setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
+    settings().setCompatibility(choiceProfile(), formatCompatibilityChoice(choice));
     if (session->setCompatibility(choice))
         Reset(); // into or out of XO-Chip: the program starts again on the other machine
     showCompatibility();
@@ -167,7 +155,7 @@ void BrixoFrame::showProgram(bool opened)
 void BrixoFrame::updateRoleKeys()
 {
     // The key roles, on the host keys the user has left free.
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     std::vector<int> bound;
     for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n) {
         bound.push_back(config->getKey(n));

@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-const long BrixoFrame::idMenuDebugger = wxNewId();
-
-void BrixoFrame::OnMenuDebugger(wxCommandEvent&)
-{
-    ShowDebugger(true);
-}
 
 void BrixoFrame::ShowDebugger(bool show)
 {

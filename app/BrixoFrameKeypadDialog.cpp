@@ -13,7 +13,7 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     const PauseGuard pause(*this);
 
     const wxString profile = romFileName.empty() ? wxString("General") : romFileName;
-    inputDialog = new InputDialog(profile, this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    inputDialog = new InputDialog(profile, this, settings(), joysticks(), messages());
 
     // While the dialog is the top window the application's key filter leaves key events to it.
     wxWindow* previousTop = wxTheApp->GetTopWindow();
@@ -23,7 +23,7 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     // The dialog may have loaded other profiles or captured keys it did not save; whatever the
     // answer, the bindings in use are those of this window's profile as stored now. Only the
     // bindings: every other setting stays as this window has it, saved or not.
-    BrixoConfig::getInstance()->loadKeyProfile(romFileName);
+    settings().loadKeyProfile(romFileName);
     updateRoleKeys();
 
     inputDialog->Destroy();

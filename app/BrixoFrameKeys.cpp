@@ -1,5 +1,5 @@
-// Keyboard and controller input of the main window: machine keys, the CTRL shortcuts, ESC, and
-// the controller step of the presentation timer. OnKeyDown and OnKeyUp are called by
+// Keyboard and controller input of the main window: machine keys, the keys of the command
+// table, and the controller step of the presentation timer. OnKeyDown and OnKeyUp are called by
 // BrixoApp::FilterEvent for every key event while this window is the top window.
 #include "app/BrixoFrame.h"
 #include "app/PauseGuard.h"
@@ -33,30 +33,43 @@ bool controlHeld()
 void BrixoFrame::OnKeyDown(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
-    if (!controlHeld()) {
-        if (stateKey(code, true) || runDebuggerKey(code))
-            return;
-        const int keypadCode = numpadKeyAsDigit(code);
-        BrixoConfig* config = BrixoConfig::getInstance();
-        int* keys = config->getKeys();
-        for (int n = 0; n < KEY_COUNT; ++n) {
-            const unsigned char key = static_cast<unsigned char>(n);
-            // A letter read back from the store is the lower-case code; key events report the
-            // upper-case one. The change stays in the profile.
-            if (keys[n] >= 'a' && keys[n] <= 'z')
-                keys[n] -= 32;
-            if (hostBindingMatches(key, code, keypadCode))
-                setMachineKey(key, true);
-        }
-        pressRoleKey(code, true);
-        // ESC quits from the window itself; closing a menu with it does not. The toolkit may
-        // close the menu on the key press and then hand the same press to the window.
-        const bool menuJustClosed = wxGetLocalTimeMillis() - menuClosedAt < 150;
-        if (code == WXK_ESCAPE && openMenus == 0 && !menuJustClosed)
-            exitApplication();
+    if (controlHeld()) {
+        runCommandKey(KeyChord{wxMOD_CONTROL, code});
         return;
     }
-    runShortcut(code);
+    if (stateKey(code, true) || runDebuggerKey(code))
+        return;
+    const int keypadCode = numpadKeyAsDigit(code);
+    BrixoConfig* config = &settings();
+    int* keys = config->getKeys();
+    for (int n = 0; n < KEY_COUNT; ++n) {
+        const unsigned char key = static_cast<unsigned char>(n);
+        // A letter read back from the store is the lower-case code; key events report the
+        // upper-case one. The change stays in the profile.
+        if (keys[n] >= 'a' && keys[n] <= 'z')
+            keys[n] -= 32;
+        if (hostBindingMatches(key, code, keypadCode))
+            setMachineKey(key, true);
+    }
+    pressRoleKey(code, true);
+    // ESC is the window's own; closing a menu with it is not. The toolkit may close the
+    // menu on the key press and then hand the same press to the window.
+    const bool menuJustClosed = wxGetLocalTimeMillis() - menuClosedAt < 150;
+    if (code == WXK_ESCAPE && (openMenus > 0 || menuJustClosed))
+        return;
+    runCommandKey(KeyChord{wxMOD_NONE, code});
+}
+
+bool BrixoFrame::runCommandKey(const KeyChord& key)
+{
+    const Command* command = commands().findByKey(key);
+    if (!command)
+        return false;
+    // A check item's mark turns over, as choosing the item in its menu turns it over.
+    if (command->kind == CommandKind::Check && command->id != wxID_NONE && menuBar)
+        menuBar->Check(command->id, !menuBar->IsChecked(command->id));
+    command->run();
+    return true;
 }
 
 // A release always releases, also while CTRL is held: a machine key let go during a
@@ -76,7 +89,7 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
 
 bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const
 {
-    const BrixoConfig* config = BrixoConfig::getInstance();
+    const BrixoConfig* config = &settings();
     const int first = config->getKey(key);
     const int second = config->getSecondKey(key);
     return (first >= 0 && bindingMatches(first, code, keypadCode)) ||
@@ -101,32 +114,6 @@ void BrixoFrame::bindKeyHandlers()
     Bind(wxEVT_MENU_CLOSE, &BrixoFrame::onMenuOpenOrClose, this);
 }
 
-void BrixoFrame::runShortcut(int code)
-{
-    BrixoConfig* config = BrixoConfig::getInstance();
-    switch (code) {
-    case WXK_SPACE: SetPause(!isPaused()); break;
-    case 'A': SetSpeedAuto(!config->getSpeedAuto()); break;
-    case 'C': CloseRom(); break;
-    case 'D': ShowDebugger(true); break;
-    case 'F': SetFullScreenMode(!config->getFullScreen()); break;
-    case 'H':
-        if (glCanvas)
-            SetDisplayHUD(!glCanvas->getDisplayHUD());
-        break;
-    case 'K': runKeypadTest(); break;
-    case 'L': SetFiltered(!config->getFiltered()); break;
-    case 'M': SetSound(!config->getSound()); break;
-    case 'O': DoOpen(); break;
-    case 'R': Reset(); break;
-    case 'S': DoScreenshot(); break;
-    case 'Y': SetSyncClock(!config->getSyncClock()); break;
-    case WXK_NUMPAD_ADD: stepSpeed(+1); break;
-    case WXK_NUMPAD_SUBTRACT: stepSpeed(-1); break;
-    default: break;
-    }
-}
-
 // CTRL+K: restart the machine, in its current type, with the built-in keypad test program.
 void BrixoFrame::runKeypadTest()
 {
@@ -143,7 +130,7 @@ void BrixoFrame::stepSpeed(int direction)
         return;
     const PauseGuard pause(*this);
     // From the type's stored step, wrapping round at both ends.
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     const int stored = config->getFrequencyRatio(session->geometry().type);
     int step;
     if (direction > 0)
@@ -162,16 +149,16 @@ void BrixoFrame::pollControllers()
 {
     if (!session->hasMachine())
         return;
-    Joysticks* joysticks = Joysticks::getInstance();
-    joysticks->initJoysticks();
-    Joystick* joystick = joysticks->updateJoyState();
-    const bool deviceChanged = joysticks->IsDeviceEvent();
+    Joysticks& pads = joysticks();
+    pads.initJoysticks();
+    Joystick* joystick = pads.updateJoyState();
+    const bool deviceChanged = pads.IsDeviceEvent();
     if (!joystick && !deviceChanged)
         return;
     // A controller's event tells about that controller only: keys bound to the other one
     // keep their state.
     const int controller = joystick ? joystick->getMyNum() : -1;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
         bool concerned = false;
@@ -180,7 +167,7 @@ void BrixoFrame::pollControllers()
             if (code >= 0 || (!deviceChanged && Joysticks::controllerOfCode(code) != controller))
                 continue;
             concerned = true;
-            active = active || (joystick && joysticks->checkCodeFromJoystick(joystick, code));
+            active = active || (joystick && pads.checkCodeFromJoystick(joystick, code));
         }
         // Only a change of the controller's own state reaches the machine key, so that a
         // controller event never releases what the keyboard holds.

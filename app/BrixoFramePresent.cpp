@@ -59,7 +59,7 @@ void BrixoFrame::update()
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
     }
-    if (snapshot.loaded && BrixoConfig::getInstance()->hasJoystick() && !isPaused())
+    if (snapshot.loaded && settings().hasJoystick() && !isPaused())
         pollControllers();
 }
 
@@ -75,7 +75,7 @@ void BrixoFrame::updateStatusFPS()
     if (statusBar->GetStatusText(StatusBarFieldsFramePerSec) != fps)
         statusBar->SetStatusText(fps, StatusBarFieldsFramePerSec);
 
-    if (BrixoConfig::getInstance()->getDisplayHUD()) {
+    if (settings().getDisplayHUD()) {
         const int green = 0x00FF0000;
         const int red = static_cast<int>(0xFF000000u);
         const wxString mode = wxT("@ ") + shownMode;

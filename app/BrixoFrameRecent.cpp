@@ -23,7 +23,7 @@ void BrixoFrame::buildRecentMenu(wxMenu* menuFile)
 
 void BrixoFrame::loadRecent()
 {
-    const wxArrayString paths = BrixoConfig::getInstance()->getRecentFiles();
+    const wxArrayString paths = settings().getRecentFiles();
     // Added oldest first, so that the latest ends on top.
     for (size_t n = paths.size(); n > 0; --n)
         recentFiles->AddFileToHistory(paths[n - 1]);
@@ -40,7 +40,7 @@ wxArrayString BrixoFrame::getRecentFiles() const
 
 void BrixoFrame::storeRecent()
 {
-    BrixoConfig::getInstance()->setRecentFiles(getRecentFiles());
+    settings().setRecentFiles(getRecentFiles());
     menuBar->Enable(idMenuRecent, recentFiles->GetCount() > 0);
 }
 
@@ -60,7 +60,7 @@ bool BrixoFrame::openRecent(size_t index)
     if (!wxFileName::FileExists(path)) {
         recentFiles->RemoveFileFromHistory(index);
         storeRecent();
-        showUserMessage(wxString::Format(_("The ROM \"%s\" is no longer there; it has been removed from the recent files."), path),
+        messages().show(wxString::Format(_("The ROM \"%s\" is no longer there; it has been removed from the recent files."), path),
                         _("Brixo"), wxOK | wxICON_INFORMATION);
         return false;
     }

@@ -16,9 +16,9 @@
 namespace {
 
 // Tells the user why the image at `path` was not opened; the running program goes on.
-void reportUnloadable(const wxString& path, const wxString& problem)
+void reportUnloadable(const UserMessages& messages, const wxString& path, const wxString& problem)
 {
-    showUserMessage(wxString::Format(_("The ROM \"%s\" can't be opened: %s."), path, problem), _("Brixo"),
+    messages.show(wxString::Format(_("The ROM \"%s\" can't be opened: %s."), path, problem), _("Brixo"),
                     wxOK | wxICON_ERROR);
 }
 
@@ -30,20 +30,15 @@ void restartMachine(BrixoFrame& frame)
     if (frame.isPaused())
         frame.SetPause(false);
     frame.hardReset();
-    frame.SetInverseColor(BrixoConfig::getInstance()->getInverseColor(), false);
+    frame.SetInverseColor(frame.settings().getInverseColor(), false);
 }
 
 } // namespace
 
-void BrixoFrame::OnOpen(wxCommandEvent&)
-{
-    DoOpen();
-}
-
 void BrixoFrame::DoOpen()
 {
     wxFileDialog dialog(this, _("Open a M/S/Hi-Res/Chip-8 Rom"), romFolder, wxEmptyString,
-                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8)|*.ch8;*.sc8;*.mc8|All files (*)|*"), wxFD_OPEN,
+                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8;*.xo8)|*.ch8;*.sc8;*.mc8;*.xo8|All files (*)|*"), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (dialog.ShowModal() == wxID_OK)
         OpenRom(dialog.GetPath());
@@ -54,11 +49,11 @@ bool BrixoFrame::OpenRom(const wxString& path)
     // Read first: a file that can't run leaves the running program, its names and profiles alone.
     const RomImage image = readRomImage(std::string(path.fn_str()));
     if (!image.problem.empty()) {
-        reportUnloadable(path, wxString::FromUTF8(image.problem));
+        reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         return false;
     }
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     restartMachine(*this);
     OpenRequest request;
     request.settings = machineSettings();
@@ -73,7 +68,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     request.image = image.bytes;
     request.path = std::string(path.utf8_str());
     request.choice = storedChoice(romFileName);
-    request.database = programDatabase();
+    request.database = &database();
     request.speed = speedSetting();
     session->open(request);
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
@@ -81,11 +76,6 @@ bool BrixoFrame::OpenRom(const wxString& path)
     DoStartCPUThread();
     rememberRecent(path);
     return true;
-}
-
-void BrixoFrame::OnMenuClose(wxCommandEvent&)
-{
-    CloseRom();
 }
 
 void BrixoFrame::CloseRom()
@@ -99,11 +89,6 @@ void BrixoFrame::CloseRom()
     DoStartCPUThread();
 }
 
-void BrixoFrame::OnReset(wxCommandEvent&)
-{
-    Reset();
-}
-
 void BrixoFrame::Reset()
 {
     if (!session->hasMachine())
@@ -113,7 +98,7 @@ void BrixoFrame::Reset()
     if (!romPath.IsEmpty()) {
         image = readRomImage(std::string(romPath.fn_str()));
         if (!image.problem.empty()) {
-            reportUnloadable(romPath, wxString::FromUTF8(image.problem));
+            reportUnloadable(messages(), romPath, wxString::FromUTF8(image.problem));
             return;
         }
     }
@@ -127,7 +112,7 @@ void BrixoFrame::Reset()
 // worker is deleted and waited for next, and only then is the machine replaced.
 void BrixoFrame::hardReset()
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
 
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
@@ -162,16 +147,6 @@ void BrixoFrame::hardReset()
     SetUseSleep(config->getUseSleep());
 }
 
-void BrixoFrame::OnPause(wxCommandEvent&)
-{
-    SetPause(!isPaused());
-}
-
-void BrixoFrame::OnQuit(wxCommandEvent&)
-{
-    Close(false);
-}
-
 // The close request is never refused.
 void BrixoFrame::OnClose(wxCloseEvent&)
 {
@@ -189,9 +164,9 @@ void BrixoFrame::exitApplication()
     DeleteCPUThread();
     // The window's place and size for the next start, unless it covers the screen now.
     if (!IsFullScreen() && !IsMaximized() && !IsIconized())
-        BrixoConfig::getInstance()->setWindowRect(wxRect(GetPosition(), GetClientSize()));
-    BrixoConfig::getInstance()->saveConfig(romFileName);
-    Joysticks::getInstance()->close();
+        settings().setWindowRect(wxRect(GetPosition(), GetClientSize()));
+    settings().saveConfig(romFileName);
+    joysticks().close();
     sound.close();
     // A worker that did not stop keeps using its machine: both are left to the process's end.
     session->discardMachine();
@@ -200,7 +175,7 @@ void BrixoFrame::exitApplication()
 
 SpeedSetting BrixoFrame::speedSetting() const
 {
-    const BrixoConfig* config = BrixoConfig::getInstance();
+    const BrixoConfig* config = &settings();
     SpeedSetting speed;
     speed.automatic = config->getSpeedAuto();
     for (int t = 0; t < SpeedSetting::TypeCount; ++t)
@@ -210,7 +185,7 @@ SpeedSetting BrixoFrame::speedSetting() const
 
 MachineSettings BrixoFrame::machineSettings() const
 {
-    const BrixoConfig* config = BrixoConfig::getInstance();
+    const BrixoConfig* config = &settings();
     MachineSettings settings;
     settings.syncClock = config->getSyncClock();
     settings.theme = config->getColorTheme();

@@ -26,11 +26,6 @@ const ScreenshotKind screenshotKinds[] = {
 
 } // namespace
 
-void BrixoFrame::OnMenuScreenshotSelected(wxCommandEvent&)
-{
-    DoScreenshot();
-}
-
 void BrixoFrame::DoScreenshot()
 {
     const PauseGuard pause(*this);
@@ -58,6 +53,6 @@ bool BrixoFrame::saveScreenshot(const wxString& path, int filterIndex)
         target += kind.extension;
 
     if (!picture.IsOk() || !picture.SaveFile(target, kind.type)) return false;
-    showUserMessage(_("Screenshot saved."), "Brixo", wxOK);
+    messages().show(_("Screenshot saved."), "Brixo", wxOK);
     return true;
 }

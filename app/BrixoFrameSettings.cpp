@@ -7,42 +7,18 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
-namespace {
-
-// The theme chosen by an item of the "Color Theme" menu (no item selects CT_INVERSE).
-bool themeOfMenuId(long id, Chip8ColorTheme& theme)
-{
-    const struct {
-        long id;
-        Chip8ColorTheme theme;
-    } items[] = {
-        {BrixoFrame::idMenuCTDefault, CT_DEFAULT}, {BrixoFrame::idMenuCTC64, CT_C64},
-        {BrixoFrame::idMenuCTGameBoy, CT_GAMEBOY}, {BrixoFrame::idMenuCTRed, CT_RED},
-        {BrixoFrame::idMenuCTGreen, CT_GREEN},     {BrixoFrame::idMenuCTBlue, CT_BLUE},
-    };
-    for (const auto& item : items) {
-        if (item.id == id) {
-            theme = item.theme;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void BrixoFrame::SetUseSleep(bool on)
 {
-    if (menuUseSleep) menuUseSleep->Check(on);
-    BrixoConfig::getInstance()->setUseSleep(on);
+    checkCommand("emulation.sleep", on);
+    settings().setUseSleep(on);
     session->setUseSleep(on);
 }
 
 void BrixoFrame::SetDisplayHUD(bool on)
 {
-    if (menuDisplayHUD) menuDisplayHUD->Check(on);
+    checkCommand("view.hud", on);
     if (glCanvas) glCanvas->setDisplayHUD(on);
-    BrixoConfig::getInstance()->setDisplayHUD(on);
+    settings().setDisplayHUD(on);
 }
 
 void BrixoFrame::SetFiltered(bool on)
@@ -50,15 +26,15 @@ void BrixoFrame::SetFiltered(bool on)
     if (!session->hasMachine()) return;
     if (glCanvas) glCanvas->setFiltered(on);
     presentedSerial = 0; // shown again with the new filter
-    if (menuFiltered) menuFiltered->Check(on);
-    BrixoConfig::getInstance()->setFiltered(on);
+    checkCommand("view.filter", on);
+    settings().setFiltered(on);
 }
 
 void BrixoFrame::SetKeepAspectRatio(bool on)
 {
     if (glCanvas) glCanvas->setKeepAspectRatio(on);
-    if (menuKeepAspectRatio) menuKeepAspectRatio->Check(on);
-    BrixoConfig::getInstance()->setKeepAspectRatio(on);
+    checkCommand("view.aspect", on);
+    settings().setKeepAspectRatio(on);
 }
 
 void BrixoFrame::updateLetterboxColor()
@@ -70,9 +46,9 @@ void BrixoFrame::updateLetterboxColor()
 void BrixoFrame::SetFullScreenMode(bool on)
 {
     if (!session->hasMachine()) return;
-    if (menuFullScreen) menuFullScreen->Check(on);
+    checkCommand("view.fullscreen", on);
     ShowFullScreen(on, wxFULLSCREEN_ALL);
-    BrixoConfig::getInstance()->setFullScreen(on);
+    settings().setFullScreen(on);
 }
 
 void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
@@ -84,18 +60,18 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
     updateLetterboxColor();
     if (!changed) save = false;
 
-    wxMenuItem* item = menuCTDefault;
+    const char* item = "theme.default";
     switch (theme) {
-    case CT_C64: item = menuCTC64; break;
-    case CT_GAMEBOY: item = menuCTGameBoy; break;
-    case CT_RED: item = menuCTRed; break;
-    case CT_GREEN: item = menuCTGreen; break;
-    case CT_BLUE: item = menuCTBlue; break;
+    case CT_C64: item = "theme.c64"; break;
+    case CT_GAMEBOY: item = "theme.gameboy"; break;
+    case CT_RED: item = "theme.red"; break;
+    case CT_GREEN: item = "theme.green"; break;
+    case CT_BLUE: item = "theme.blue"; break;
     default: break; // CT_DEFAULT, CT_INVERSE and unknown values show "Default"
     }
-    if (item) item->Check(true);
+    checkCommand(item, true);
 
-    if (save) BrixoConfig::getInstance()->setColorTheme(theme);
+    if (save) settings().setColorTheme(theme);
 }
 
 // The check mark shows what the screen shows, also when the change is not recorded (a MegaChip
@@ -105,59 +81,13 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
     if (!session->hasMachine()) return;
     session->setInverseColor(inverse);
     updateLetterboxColor();
-    if (menuCTInverse) menuCTInverse->Check(inverse);
-    if (save) BrixoConfig::getInstance()->setInverseColor(inverse);
+    checkCommand("theme.inverse", inverse);
+    if (save) settings().setInverseColor(inverse);
 }
 
-void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
+void BrixoFrame::setPictureScale(int scale)
 {
-    Chip8ColorTheme theme = CT_DEFAULT;
-    if (session->hasMachine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
-}
-
-void BrixoFrame::OnMenuColorInverse(wxCommandEvent& event)
-{
-    SetInverseColor(event.IsChecked(), true);
-}
-
-void BrixoFrame::OnMenuDisplayHUDSelected(wxCommandEvent&)
-{
-    SetDisplayHUD(menuDisplayHUD && menuDisplayHUD->IsChecked());
-}
-
-void BrixoFrame::OnFilter(wxCommandEvent&)
-{
-    SetFiltered(!BrixoConfig::getInstance()->getFiltered());
-}
-
-void BrixoFrame::OnMenuKeepAspectRatioSelected(wxCommandEvent&)
-{
-    SetKeepAspectRatio(!BrixoConfig::getInstance()->getKeepAspectRatio());
-}
-
-void BrixoFrame::OnMenuUseSleepSelected(wxCommandEvent&)
-{
-    SetUseSleep(!BrixoConfig::getInstance()->getUseSleep());
-}
-
-void BrixoFrame::OnMenuSizeSelected(wxCommandEvent& event)
-{
-    if (!session->hasMachine()) return;
-    const long id = event.GetId();
-    if (id == idMenuFullScreen) {
-        SetFullScreenMode(menuFullScreen && menuFullScreen->IsChecked());
-        return;
-    }
-
-    int scale = 0;
-    if (id == idMenuSize1x1) scale = 1;
-    else if (id == idMenuSize2x2) scale = 2;
-    else if (id == idMenuSize3x3) scale = 3;
-    else if (id == idMenuSize4x4) scale = 4;
-    else if (id == idMenuSize5x5) scale = 5;
-    else if (id == idMenuSize10x10) scale = 10;
-    if (scale == 0) return;
-
+    if (!session->hasMachine() || scale <= 0) return;
     const EmulationSession::Geometry geometry = session->geometry();
     const int width = geometry.width;
     const int height = geometry.height;

@@ -10,9 +10,8 @@ bool BrixoFrame::soundDeviceFor(bool on)
         return on;
     // The stored choice stays as the user made it, for a run that has a device; this run is
     // silent. Switching the sound on again tries the device again.
-    BrixoConfig* config = BrixoConfig::getInstance();
-    if (config->getSound())
-        config->holdSound(false);
+    if (settings().getSound())
+        settings().holdSound(false);
     if (statusBar) statusBar->SetStatusText(_("No sound device: sound off"), 0);
     return false;
 }
@@ -20,15 +19,11 @@ bool BrixoFrame::soundDeviceFor(bool on)
 void BrixoFrame::SetSound(bool on)
 {
     const bool heard = soundDeviceFor(on);
-    if (menuSound) menuSound->Check(heard);
+    checkCommand("emulation.sound", heard);
     if (heard == on) // a device that is missing changes no stored choice
-        BrixoConfig::getInstance()->setSound(heard);
+        settings().setSound(heard);
     if (statusBar) statusBar->SetStatusText(heard ? _("On") : _("Off"), StatusBarFieldsSound);
     // Muted channels go on playing, silently.
     sound.setVolume(heard);
 }
 
-void BrixoFrame::OnMenuSoundSelected(wxCommandEvent&)
-{
-    SetSound(!BrixoConfig::getInstance()->getSound());
-}

@@ -21,11 +21,11 @@ void BrixoFrame::showSpeed()
 {
     const SpeedReport speed = session->speed();
     for (int index = FREQ_MENU_COUNT - 1; index >= 0; --index)
-        menuSpeedItems[index]->SetItemLabel(wxString::Format(wxGetTranslation(speedLabelFormats[index]),
-                                                             wxString(getFrequencyStr(rateOfSpeedStep(index)))));
-    menuSpeedAuto->Check(speed.automatic);
+        menuBar->SetLabel(commandId(speedCommand(index)), wxString::Format(wxGetTranslation(speedLabelFormats[index]),
+                                                                           wxString(getFrequencyStr(rateOfSpeedStep(index)))));
+    checkCommand("speed.auto", speed.automatic);
     if (speed.step >= 0 && speed.step < FREQ_MENU_COUNT)
-        menuSpeedItems[speed.step]->Check(true);
+        checkCommand(speedCommand(speed.step), true);
     statusBar->SetStatusText(getFrequencyStr(speed.hz), StatusBarFieldsFrequency);
     shownSpeed = speed;
 }
@@ -34,12 +34,12 @@ void BrixoFrame::showSpeed()
 // switching it off returns to that step.
 void BrixoFrame::SetSpeedAuto(bool on)
 {
-    BrixoConfig::getInstance()->setSpeedAuto(on);
+    settings().setSpeedAuto(on);
     session->setSpeedAutomatic(on);
     if (session->hasMachine())
         showSpeed();
     else
-        menuSpeedAuto->Check(on);
+        checkCommand("speed.auto", on);
 }
 
 // A fixed step chosen by the user becomes the running machine type's stored one.
@@ -47,30 +47,17 @@ void BrixoFrame::updateFrequency(int step)
 {
     if (!session->hasMachine())
         return;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
     session->chooseSpeedStep(step);
     config->setFrequencyRatio(session->geometry().type, step);
     config->setSpeedAuto(false);
     showSpeed();
 }
 
-void BrixoFrame::OnMenuSpeedSelected(wxCommandEvent& event)
+void BrixoFrame::selectSpeed(int index)
 {
-    if (!session->hasMachine())
+    if (!session->hasMachine() || index < 0 || index >= FREQ_MENU_COUNT)
         return;
     PauseGuard pause(*this);
-
-    const long id = event.GetId();
-    if (id == idMenuSpeedAuto) {
-        // A check item: choosing it switches automatic speed on or off.
-        SetSpeedAuto(!BrixoConfig::getInstance()->getSpeedAuto());
-        return;
-    }
-
-    const long speedIds[FREQ_MENU_COUNT] = {idMenuSpeedDiv40, idMenuSpeedDiv20, idMenuSpeedDiv4, idMenuSpeed1,
-                                            idMenuSpeed2,     idMenuSpeed4,     idMenuSpeed8,    idMenuSpeed16,
-                                            idMenuSpeed32,    idMenuSpeed256};
-    for (int index = 0; index < FREQ_MENU_COUNT; ++index)
-        if (id == speedIds[index])
-            updateFrequency(index);
+    updateFrequency(index);
 }

@@ -2,6 +2,7 @@
 #include "app/BrixoFrame.h"
 
 #include "app/RomDropTarget.h"
+#include "app/ShortcutsWindow.h"
 #include "config/BrixoConfig.h"
 #include "core/Quirks.h"
 #include "display/Chip8GL.h"
@@ -18,50 +19,6 @@
 
 #include "resources/icon/brixo.xpm"
 
-const long BrixoFrame::idChipGLCanvas = wxNewId();
-const long BrixoFrame::idMenuOpen = wxNewId();
-const long BrixoFrame::idMenuClose = wxNewId();
-const long BrixoFrame::idMenuQuit = wxNewId();
-const long BrixoFrame::idMenuUseSleep = wxNewId();
-const long BrixoFrame::idMenuReset = wxNewId();
-const long BrixoFrame::idMenuPause = wxNewId();
-const long BrixoFrame::idMenuSound = wxNewId();
-const long BrixoFrame::idMenuCTDefault = wxNewId();
-const long BrixoFrame::idMenuCTC64 = wxNewId();
-const long BrixoFrame::idMenuCTGameBoy = wxNewId();
-const long BrixoFrame::idMenuCTRed = wxNewId();
-const long BrixoFrame::idMenuCTGreen = wxNewId();
-const long BrixoFrame::idMenuCTBlue = wxNewId();
-const long BrixoFrame::idMenuCTInverse = wxNewId();
-const long BrixoFrame::ID_MENUITEM3 = wxNewId();
-const long BrixoFrame::idMenuSpeedAuto = wxNewId();
-const long BrixoFrame::idMenuSpeedDiv40 = wxNewId();
-const long BrixoFrame::idMenuSpeedDiv20 = wxNewId();
-const long BrixoFrame::idMenuSpeedDiv4 = wxNewId();
-const long BrixoFrame::idMenuSpeed1 = wxNewId();
-const long BrixoFrame::idMenuSpeed2 = wxNewId();
-const long BrixoFrame::idMenuSpeed4 = wxNewId();
-const long BrixoFrame::idMenuSpeed8 = wxNewId();
-const long BrixoFrame::idMenuSpeed16 = wxNewId();
-const long BrixoFrame::idMenuSpeed32 = wxNewId();
-const long BrixoFrame::idMenuSpeed256 = wxNewId();
-const long BrixoFrame::idSyncToBase = wxNewId();
-const long BrixoFrame::idMenuSpeed = wxNewId();
-const long BrixoFrame::idMenuScreenshot = wxNewId();
-const long BrixoFrame::idMenuDisplayHUD = wxNewId();
-const long BrixoFrame::idMenuFiltered = wxNewId();
-const long BrixoFrame::idMenuSize1x1 = wxNewId();
-const long BrixoFrame::idMenuSize2x2 = wxNewId();
-const long BrixoFrame::idMenuSize3x3 = wxNewId();
-const long BrixoFrame::idMenuSize4x4 = wxNewId();
-const long BrixoFrame::idMenuSize5x5 = wxNewId();
-const long BrixoFrame::idMenuSize10x10 = wxNewId();
-const long BrixoFrame::idMenuFullScreen = wxNewId();
-const long BrixoFrame::ID_MENUITEM1 = wxNewId();
-const long BrixoFrame::ID_MENUITEM2 = wxNewId();
-const long BrixoFrame::idMenuAbout = wxNewId();
-const long BrixoFrame::ID_STATUSBAR1 = wxNewId();
-const long BrixoFrame::idMenuKeepAspectRatio = wxNewId();
 const long BrixoFrame::idMenuRecent = wxNewId();
 
 namespace {
@@ -109,14 +66,15 @@ namespace {
 const int StatusFieldPadding = 8;
 } // namespace
 
-BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl)
-    : sessionEvents(std::make_unique<SessionEvents>(this)),
-      session(std::make_unique<EmulationSession>(sessionEvents.get())), sound(sdl)
+BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators& with)
+    : collaborators(with), sessionEvents(std::make_unique<SessionEvents>(this)),
+      session(std::make_unique<EmulationSession>(sessionEvents.get())), sound(with.sdl)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings();
 
     Create(parent, id, _("Chip 8 Emulator"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, wxT("id"));
+    commandTable = std::make_unique<CommandTable>(commandRows());
     buildMenus();
     buildStatusBar();
     bindHandlers();
@@ -124,7 +82,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl)
     SetIcon(wxICON(brixo));
 
     int attributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 16, WX_GL_STENCIL_SIZE, 0, 0};
-    glCanvas = new Chip8GL(this, idChipGLCanvas, attributes);
+    glCanvas = new Chip8GL(this, wxID_ANY, attributes);
     glCanvas->setFiltered(config->getFiltered());
     glCanvas->setDisplayHUD(config->getDisplayHUD());
     // Files dropped on the picture or on the rest of the window open as File > Open does.
@@ -182,12 +140,12 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, SdlSubsystems& sdl)
 
 void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
 {
-    const wxRect stored = BrixoConfig::getInstance()->getWindowRect();
+    const wxRect stored = settings().getWindowRect();
     // Only a size that fits a screen, and a place that lies on one, are taken back.
     const int MaxSide = 16384;
     const bool sized = stored.width > 0 && stored.height > 0 && stored.width <= MaxSide && stored.height <= MaxSide;
     const bool placed = sized && wxDisplay::GetFromPoint(stored.GetTopLeft()) != wxNOT_FOUND;
-    if (!BrixoConfig::getInstance()->getFullScreen())
+    if (!settings().getFullScreen())
         SetClientSize(sized ? stored.GetSize() : wxSize(10 * machineWidth, 10 * machineHeight));
     if (placed)
         Move(stored.GetTopLeft());
@@ -210,122 +168,42 @@ BrixoFrame::~BrixoFrame()
 void BrixoFrame::buildMenus()
 {
     menuBar = new wxMenuBar();
-
-    wxMenu* menuFile = new wxMenu();
-    menuOpen = new wxMenuItem(menuFile, idMenuOpen, _("Open"), _("Open ROM"), wxITEM_NORMAL);
-    menuFile->Append(menuOpen);
-    menuClose = new wxMenuItem(menuFile, idMenuClose, _("Close"), _("Close current ROM"), wxITEM_NORMAL);
-    menuFile->Append(menuClose);
-    buildRecentMenu(menuFile);
-    appendStateMenuItems(menuFile);
-    menuFile->Append(new wxMenuItem(menuFile, idMenuQuit, _("Quit"), _("Quit emulator"), wxITEM_NORMAL));
-    menuBar->Append(menuFile, _("&File"));
-
-    menuEmulation = new wxMenu();
-    menuUseSleep = new wxMenuItem(menuEmulation, idMenuUseSleep, _("Use Sleep"),
-                                  _("Enable sleep in thread (recommended)"), wxITEM_CHECK);
-    menuEmulation->Append(menuUseSleep);
-    menuEmulation->AppendSeparator();
-    menuReset = new wxMenuItem(menuEmulation, idMenuReset, _("Reset"), _("Reset Emulator"), wxITEM_NORMAL);
-    menuEmulation->Append(menuReset);
-    menuPause = new wxMenuItem(menuEmulation, idMenuPause, _("Start / Pause"), _("Start / Pause emulation"),
-                               wxITEM_NORMAL);
-    menuEmulation->Append(menuPause);
-    menuEmulation->AppendSeparator();
-    menuSound = new wxMenuItem(menuEmulation, idMenuSound, _("Sound"), _("Set mute on sound"), wxITEM_CHECK);
-    menuEmulation->Append(menuSound);
-    menuEmulation->AppendSeparator();
-
-    menuColorTheme = new wxMenu();
-    menuCTDefault = new wxMenuItem(menuColorTheme, idMenuCTDefault, _("Default"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTDefault);
-    menuCTC64 = new wxMenuItem(menuColorTheme, idMenuCTC64, _("C64"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTC64);
-    menuCTGameBoy = new wxMenuItem(menuColorTheme, idMenuCTGameBoy, _("Game Boy"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTGameBoy);
-    menuCTRed = new wxMenuItem(menuColorTheme, idMenuCTRed, _("Red"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTRed);
-    menuCTGreen = new wxMenuItem(menuColorTheme, idMenuCTGreen, _("Green"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTGreen);
-    menuCTBlue = new wxMenuItem(menuColorTheme, idMenuCTBlue, _("Blue"), wxEmptyString, wxITEM_RADIO);
-    menuColorTheme->Append(menuCTBlue);
-    menuColorTheme->AppendSeparator();
-    menuCTInverse = new wxMenuItem(menuColorTheme, idMenuCTInverse, _("Inverse"), wxEmptyString, wxITEM_CHECK);
-    menuColorTheme->Append(menuCTInverse);
-    menuEmulation->Append(ID_MENUITEM3, _("Color Theme"), menuColorTheme, wxEmptyString);
-    menuEmulation->AppendSeparator();
-
-    menuSpeed = new wxMenu();
-    menuSpeedAuto = new wxMenuItem(menuSpeed, idMenuSpeedAuto, _("Automatic"), wxEmptyString, wxITEM_CHECK);
-    menuSpeed->Append(menuSpeedAuto);
-    menuSpeedAuto->Check(true);
-    menuSpeed->AppendSeparator();
-    const long speedIds[FREQ_MENU_COUNT] = {idMenuSpeedDiv40, idMenuSpeedDiv20, idMenuSpeedDiv4, idMenuSpeed1,
-                                            idMenuSpeed2,     idMenuSpeed4,     idMenuSpeed8,    idMenuSpeed16,
-                                            idMenuSpeed32,    idMenuSpeed256};
-    const char* speedLabels[FREQ_MENU_COUNT] = {"/40", "/20", "/4", "1x", "2x", "4x", "8x", "16x", "32x", "256x"};
-    for (int i = 0; i < FREQ_MENU_COUNT; ++i) {
-        menuSpeedItems[i] = new wxMenuItem(menuSpeed, speedIds[i], wxGetTranslation(speedLabels[i]), wxEmptyString,
-                                           wxITEM_RADIO);
-        menuSpeed->Append(menuSpeedItems[i]);
-    }
-    menuSpeed->AppendSeparator();
-    menuSyncClock = new wxMenuItem(menuSpeed, idSyncToBase, _("Sync clock @60Hz"), wxEmptyString, wxITEM_CHECK);
-    menuSpeed->Append(menuSyncClock);
-    menuSyncClock->Check(true);
-    menuEmulation->Append(idMenuSpeed, _("Speed"), menuSpeed, wxEmptyString);
-    buildCompatibilityMenu();
-
-    menuGraphics = new wxMenu();
-    menuScreenshot = new wxMenuItem(menuGraphics, idMenuScreenshot, _("Screenshot"),
-                                    _("Take a screenshot from OpenGL"), wxITEM_NORMAL);
-    menuGraphics->Append(menuScreenshot);
-    menuGraphics->AppendSeparator();
-    menuDisplayHUD = new wxMenuItem(menuGraphics, idMenuDisplayHUD, _("Display HUD"),
-                                    _("Display on screen informations"), wxITEM_CHECK);
-    menuGraphics->Append(menuDisplayHUD);
-    menuFiltered = new wxMenuItem(menuGraphics, idMenuFiltered, _("Filter Texture"),
-                                  _("Apply OpenGL linear filtering"), wxITEM_CHECK);
-    menuGraphics->Append(menuFiltered);
-    menuKeepAspectRatio = new wxMenuItem(menuGraphics, idMenuKeepAspectRatio, _("Keep aspect ratio"),
-                                         _("Show square pixels, with bars beside the picture"), wxITEM_CHECK);
-    menuGraphics->Append(menuKeepAspectRatio);
-    menuGraphics->AppendSeparator();
-    menuSize1x1 = new wxMenuItem(menuGraphics, idMenuSize1x1, _("1x1"),
-                                 _("Set base size (Chip-8: 64x32, SChip-8: 128x64)"), wxITEM_NORMAL);
-    menuGraphics->Append(menuSize1x1);
-    menuSize2x2 = new wxMenuItem(menuGraphics, idMenuSize2x2, _("2x2"), wxEmptyString, wxITEM_NORMAL);
-    menuGraphics->Append(menuSize2x2);
-    menuSize3x3 = new wxMenuItem(menuGraphics, idMenuSize3x3, _("3x3"), wxEmptyString, wxITEM_NORMAL);
-    menuGraphics->Append(menuSize3x3);
-    menuSize4x4 = new wxMenuItem(menuGraphics, idMenuSize4x4, _("4x4"), wxEmptyString, wxITEM_NORMAL);
-    menuGraphics->Append(menuSize4x4);
-    menuSize5x5 = new wxMenuItem(menuGraphics, idMenuSize5x5, _("5x5"), wxEmptyString, wxITEM_NORMAL);
-    menuGraphics->Append(menuSize5x5);
-    menuSize10x10 = new wxMenuItem(menuGraphics, idMenuSize10x10, _("10x10"), wxEmptyString, wxITEM_NORMAL);
-    menuGraphics->Append(menuSize10x10);
-    menuGraphics->AppendSeparator();
-    menuFullScreen = new wxMenuItem(menuGraphics, idMenuFullScreen, _("FullScreen"), _("Set emulator fullscreen"),
-                                    wxITEM_CHECK);
-    menuGraphics->Append(menuFullScreen);
-    menuEmulation->Append(ID_MENUITEM1, _("Graphics"), menuGraphics, wxEmptyString);
-
-    menuInput = new wxMenuItem(menuEmulation, ID_MENUITEM2, _("Input"), _("Check keypad"), wxITEM_NORMAL);
-    menuEmulation->Append(menuInput);
-    menuEmulation->Append(idMenuDebugger, _("Debugger\tCtrl+D"), _("Show the debugger"));
-    menuBar->Append(menuEmulation, _("&Emulation"));
-
-    wxMenu* menuHelp = new wxMenu();
-    menuHelp->Append(new wxMenuItem(menuHelp, idMenuAbout, _("About\tF1"), _("Show info about this application"),
-                                    wxITEM_NORMAL));
-    menuBar->Append(menuHelp, _("&Help"));
-
+    commands().buildMenus(*menuBar);
     SetMenuBar(menuBar);
+    checkCommand("speed.auto", true);
+    checkCommand("speed.sync", true);
+}
+
+int BrixoFrame::commandId(const std::string& name) const
+{
+    return commandTable ? commandTable->id(name) : wxID_NONE;
+}
+
+bool BrixoFrame::isCommandChecked(const std::string& name) const
+{
+    const int id = commandId(name);
+    return menuBar && id != wxID_NONE && menuBar->IsChecked(id);
+}
+
+void BrixoFrame::checkCommand(const std::string& name, bool on)
+{
+    const int id = commandId(name);
+    if (menuBar && id != wxID_NONE)
+        menuBar->Check(id, on);
+}
+
+void BrixoFrame::showShortcuts()
+{
+    // Made once; closing it hides it, and it goes with the window.
+    if (!shortcutsWindow)
+        shortcutsWindow = new ShortcutsWindow(this, commands());
+    shortcutsWindow->Show();
+    shortcutsWindow->Raise();
 }
 
 void BrixoFrame::buildStatusBar()
 {
-    statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, wxT("ID_STATUSBAR1"));
+    statusBar = new wxStatusBar(this, wxID_ANY, 0, wxT("ID_STATUSBAR1"));
     const int styles[StatusBarFieldCount] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL,
                                              wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     statusBar->SetFieldsCount(StatusBarFieldCount);
@@ -392,53 +270,11 @@ std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
 
 void BrixoFrame::bindHandlers()
 {
-    struct MenuBinding {
-        long id;
-        void (BrixoFrame::*handler)(wxCommandEvent&);
-    };
-    const MenuBinding bindings[] = {
-        {idMenuOpen, &BrixoFrame::OnOpen},
-        {idMenuClose, &BrixoFrame::OnMenuClose},
-        {idMenuQuit, &BrixoFrame::OnQuit},
-        {idMenuUseSleep, &BrixoFrame::OnMenuUseSleepSelected},
-        {idMenuReset, &BrixoFrame::OnReset},
-        {idMenuPause, &BrixoFrame::OnPause},
-        {idMenuSound, &BrixoFrame::OnMenuSoundSelected},
-        {idMenuCTDefault, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTC64, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTGameBoy, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTRed, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTGreen, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTBlue, &BrixoFrame::OnChooseColorTheme},
-        {idMenuCTInverse, &BrixoFrame::OnMenuColorInverse},
-        {idMenuSpeedAuto, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeedDiv40, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeedDiv20, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeedDiv4, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed1, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed2, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed4, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed8, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed16, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed32, &BrixoFrame::OnMenuSpeedSelected},
-        {idMenuSpeed256, &BrixoFrame::OnMenuSpeedSelected},
-        {idSyncToBase, &BrixoFrame::OnMenuSyncClock},
-        {idMenuScreenshot, &BrixoFrame::OnMenuScreenshotSelected},
-        {idMenuDisplayHUD, &BrixoFrame::OnMenuDisplayHUDSelected},
-        {idMenuFiltered, &BrixoFrame::OnFilter},
-        {idMenuKeepAspectRatio, &BrixoFrame::OnMenuKeepAspectRatioSelected},
-        {idMenuSize1x1, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuSize2x2, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuSize3x3, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuSize4x4, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuSize5x5, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuSize10x10, &BrixoFrame::OnMenuSizeSelected},
-        {idMenuFullScreen, &BrixoFrame::OnMenuSizeSelected},
-        {ID_MENUITEM2, &BrixoFrame::OnMenuCheckKeypadSelected},
-        {idMenuAbout, &BrixoFrame::OnAbout},
-        {idMenuDebugger, &BrixoFrame::OnMenuDebugger},
-    };
-    for (const MenuBinding& b : bindings)
-        Bind(wxEVT_MENU, b.handler, this, static_cast<int>(b.id));
+    for (const Command& command : commands().rows()) {
+        if (command.id == wxID_NONE || !command.run)
+            continue;
+        const std::function<void()> run = command.run;
+        Bind(wxEVT_MENU, [run](wxCommandEvent&) { run(); }, command.id);
+    }
     Bind(wxEVT_CLOSE_WINDOW, &BrixoFrame::OnClose, this);
 }

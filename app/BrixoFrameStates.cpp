@@ -17,8 +17,6 @@
 
 #include <vector>
 
-const long BrixoFrame::idMenuSaveState = wxNewId();
-const long BrixoFrame::idMenuLoadState = wxNewId();
 
 namespace {
 
@@ -54,16 +52,6 @@ bool writeThumbnail(const wxString& path, const std::vector<unsigned char>& rgba
 
 } // namespace
 
-void BrixoFrame::appendStateMenuItems(wxMenu* menuFile)
-{
-    menuFile->AppendSeparator();
-    menuFile->Append(idMenuSaveState, _("Save state..."), _("Save the game in one of ten slots"));
-    menuFile->Append(idMenuLoadState, _("Load state..."), _("Load a game saved in a slot"));
-    menuFile->AppendSeparator();
-    Bind(wxEVT_MENU, &BrixoFrame::OnMenuSaveState, this, static_cast<int>(idMenuSaveState));
-    Bind(wxEVT_MENU, &BrixoFrame::OnMenuLoadState, this, static_cast<int>(idMenuLoadState));
-}
-
 StateFiles BrixoFrame::stateFiles() const
 {
     session->setDataFolder(utf8(userDataFolder()));
@@ -96,7 +84,7 @@ bool BrixoFrame::saveState(int slot)
                                                         : wxString::Format(_("State saved in slot %d"), slot), 0);
         return true;
     }
-    showUserMessage(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(saved.error)),
+    messages().show(wxString::Format(_("The state can't be saved: %s."), wxString::FromUTF8(saved.error)),
                     _("Brixo"), wxOK | wxICON_ERROR);
     return false;
 }
@@ -116,7 +104,7 @@ bool BrixoFrame::loadState(int slot)
     case StateOutcome::Kind::Loaded:
         break;
     default:
-        showUserMessage(wxString::Format(_("The state \"%s\" can't be loaded: %s."), wxString::FromUTF8(loaded.path),
+        messages().show(wxString::Format(_("The state \"%s\" can't be loaded: %s."), wxString::FromUTF8(loaded.path),
                                          wxString::FromUTF8(loaded.error)),
                         _("Brixo"), wxOK | wxICON_ERROR);
         return false;

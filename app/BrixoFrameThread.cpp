@@ -71,11 +71,7 @@ void BrixoFrame::SetSyncClock(bool on)
     if (!session->hasMachine())
         return;
     session->setSyncClock(on);
-    menuSyncClock->Check(on);
-    BrixoConfig::getInstance()->setSyncClock(on);
+    checkCommand("speed.sync", on);
+    settings().setSyncClock(on);
 }
 
-void BrixoFrame::OnMenuSyncClock(wxCommandEvent&)
-{
-    SetSyncClock(menuSyncClock->IsChecked());
-}

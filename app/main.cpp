@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-wxIMPLEMENT_APP_NO_MAIN(BrixoApp);
-
 int main(int argc, char** argv)
 {
     // File names on the command line are in the user's encoding.
@@ -21,6 +19,7 @@ int main(int argc, char** argv)
         std::fputs(err.c_str(), stderr);
         return status;
     }
-    BrixoApp::setLaunchOptions(options);
+    // The toolkit takes this application object over and deletes it when it ends.
+    wxApp::SetInstance(new BrixoApp(options));
     return wxEntry(argc, argv);
 }

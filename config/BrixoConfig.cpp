@@ -4,6 +4,10 @@
 #include "config/ConfigStore.h"
 #include "core/Frequency.h"
 
+#include <wx/log.h>
+
+#include <utility>
+
 namespace {
 
 // The stored speed step each machine type starts with: the position of its own multiplier.
@@ -16,10 +20,8 @@ wxString frequencyRatioKey(int type)
 
 } // namespace
 
-BrixoConfig BrixoConfig::_Instance;
-
-BrixoConfig::BrixoConfig()
-    : keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false),
+BrixoConfig::BrixoConfig(const UserMessages& messages, ConfigStoreFactory storeFactory)
+    : messages(messages), storeFactory(std::move(storeFactory)), keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false),
       displayHUD(false), filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
       inverseColor(false), config(nullptr)
 {
@@ -33,7 +35,13 @@ BrixoConfig::~BrixoConfig()
 
 void BrixoConfig::openStore(bool* damaged)
 {
-    config = openConfigStore(damaged);
+    if (!storeFactory) {
+        config = openConfigStore(damaged);
+        return;
+    }
+    if (damaged) *damaged = false;
+    wxLogNull quiet; // what the store cannot read is dealt with here, not shown
+    config = storeFactory();
 }
 
 void BrixoConfig::closeStore()

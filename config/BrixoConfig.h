@@ -3,6 +3,7 @@
 //
 // Everything else reads and changes settings only through this object. Setters change the
 // object in memory; the store is written by saveConfig, and every save ends with a re-read.
+#include "config/ConfigStore.h"
 #include "core/Chip8Types.h"
 
 #include <wx/arrstr.h>
@@ -13,18 +14,20 @@
 #include <atomic>
 #include <cstdint>
 
+class UserMessages;
+
 class BrixoConfig {
 public:
     static constexpr int KEY_COUNT = 16;
     static constexpr int TYPE_COUNT = 6; // Chip8Types values 0..5
 
-    BrixoConfig();
+    // Problems of the stored key profile go to `messages`; the store is the user's file, or what
+    // `storeFactory` makes when given.
+    explicit BrixoConfig(const UserMessages& messages, ConfigStoreFactory storeFactory = {});
     virtual ~BrixoConfig();
 
     BrixoConfig(const BrixoConfig&) = delete;
     BrixoConfig& operator=(const BrixoConfig&) = delete;
-
-    static BrixoConfig* getInstance() { return &_Instance; }
 
     // Opens the store if needed and reads every setting and the key profile.
     void loadConfig(const wxString& profile);
@@ -164,7 +167,8 @@ private:
     void openStore(bool* damaged);
     void closeStore();
 
-    static BrixoConfig _Instance;
+    const UserMessages& messages;
+    ConfigStoreFactory storeFactory;
 
     // A setting held for this run: `stored` is what the store holds while the field shows `value`.
     template <typename T>

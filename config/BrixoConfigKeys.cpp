@@ -1,9 +1,9 @@
 // The key profile half of BrixoConfig: default bindings, reading and writing a profile.
 #include "config/BrixoConfig.h"
 
+#include "config/ControllerCodes.h"
 #include "config/KeyNames.h"
 #include "config/UserMessage.h"
-#include "input/Joysticks.h"
 
 #include <wx/accel.h>
 #include <wx/defs.h>
@@ -143,7 +143,7 @@ TextRead codeFromText(const wxString& text, bool noneAllowed, int& code)
         return TextRead::Ok;
     }
     if (isControllerText(text))
-        return Joysticks::readCodeFromString(text, code) ? TextRead::Ok : TextRead::Unreadable;
+        return readControllerCode(text, code) ? TextRead::Ok : TextRead::Unreadable;
     return hostKeyFromText(text, code);
 }
 
@@ -151,7 +151,7 @@ wxString textOfCode(int code)
 {
     // Code 0 names no host key; as a first binding it is kept in its controller form
     // (JOY_0_), which reads back as 0.
-    return code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code);
+    return code <= 0 ? controllerCodeText(code) : hostKeyText(code);
 }
 
 } // namespace
@@ -234,13 +234,13 @@ bool BrixoConfig::loadKeyboard(const wxString& profile)
     bool controllerBound = false;
     switch (readBindings(profile, first, second, fallback, controllerBound)) {
     case BindingsRead::Unsupported:
-        showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
-                        _("Key not supported"), wxOK | wxCENTRE);
+        messages.show(_("This key cannot be converted by wxAcceleratorEntry.\nI will fall back to default key configuration."),
+                      _("Key not supported"), wxOK | wxCENTRE);
         resetKeyboard();
         return false;
     case BindingsRead::Unreadable:
-        showUserMessage(_("This key is not recognized.\nI will fall back to default key configuration."),
-                        _("Error reading key"), wxOK | wxCENTRE);
+        messages.show(_("This key is not recognized.\nI will fall back to default key configuration."),
+                      _("Error reading key"), wxOK | wxCENTRE);
         resetKeyboard();
         return false;
     case BindingsRead::Ok: break;

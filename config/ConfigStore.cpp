@@ -16,12 +16,6 @@
 
 namespace {
 
-std::function<wxConfigBase*()>& storeFactory()
-{
-    static std::function<wxConfigBase*()> factory;
-    return factory;
-}
-
 // Whether wxFileConfig can take a line as it stands: blank, a comment, a group header or an
 // entry with a name. Anything else it reports, and an entry without a name even stops it.
 bool lineParses(std::string_view line)
@@ -132,7 +126,6 @@ wxConfigBase* openConfigStore(bool* damaged)
 {
     if (damaged) *damaged = false;
     wxLogNull quiet; // what the store cannot read is dealt with by its user, not shown
-    if (storeFactory()) return storeFactory()();
 
     const wxFileName file(userConfigFileName());
     if (!wxFileName::DirExists(file.GetPath()))
@@ -140,11 +133,6 @@ wxConfigBase* openConfigStore(bool* damaged)
     if (dropDamagedLines(file.GetFullPath()) && damaged) *damaged = true;
     return new wxFileConfig("Brixo", "Quellmarsh", file.GetFullPath(), wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-}
-
-void setConfigStoreFactory(std::function<wxConfigBase*()> factory)
-{
-    storeFactory() = std::move(factory);
 }
 
 void closeConfigStore(wxConfigBase* store)

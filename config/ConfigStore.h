@@ -26,9 +26,9 @@ std::string keepParsableLines(const std::string& text, bool& damaged);
 // (when given) tells so; nothing is shown to the user.
 wxConfigBase* openConfigStore(bool* damaged = nullptr);
 
-// Replaces the way stores are made (an empty function restores the file store); for
-// stores of another kind, such as one that refuses writes.
-void setConfigStoreFactory(std::function<wxConfigBase*()> factory);
+// Makes a store of another kind in place of the file store, such as one that refuses writes;
+// the store object is owned by the caller.
+using ConfigStoreFactory = std::function<wxConfigBase*()>;
 
 // Releases a store object, writing its changes. Write failures are not reported.
 void closeConfigStore(wxConfigBase* store);

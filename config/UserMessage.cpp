@@ -2,23 +2,8 @@
 
 #include <wx/msgdlg.h>
 
-#include <utility>
-
-namespace {
-UserMessageHandler& currentHandler()
+int UserMessages::show(const wxString& text, const wxString& caption, long style) const
 {
-    static UserMessageHandler handler;
-    return handler;
-}
-} // namespace
-
-int showUserMessage(const wxString& text, const wxString& caption, long style)
-{
-    if (currentHandler()) return currentHandler()(text, caption, style);
+    if (handler) return handler(text, caption, style);
     return wxMessageBox(text, caption, style, nullptr);
-}
-
-void setUserMessageHandler(UserMessageHandler handler)
-{
-    currentHandler() = std::move(handler);
 }

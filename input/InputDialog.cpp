@@ -43,7 +43,9 @@ wxEND_EVENT_TABLE()
 // give every control the room its text needs, in this order from the top: the profile line,
 // the two controller lines, the help line, the original keypad beside the mapping (each
 // machine key's two boxes one above the other), and the buttons.
-InputDialog::InputDialog(const wxString& name, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+InputDialog::InputDialog(const wxString& name, wxWindow* parent, BrixoConfig& settings, Joysticks& pads,
+                         const UserMessages& messages, wxWindowID, const wxPoint&, const wxSize&)
+    : settings(settings), pads(pads), messages(messages)
 {
     Create(parent, wxID_ANY, _("Edit configuration"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE);

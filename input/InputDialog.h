@@ -19,7 +19,10 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+class BrixoConfig;
 class Joystick;
+class Joysticks;
+class UserMessages;
 
 // The keypad digit (WXK_NUMPAD0..9) or decimal key that a key of the numeric keypad stands for
 // when GTK reports it under its navigation name because NumLock is off (WXK_NUMPAD_HOME is 7,
@@ -32,8 +35,10 @@ class InputDialog : public wxDialog {
 public:
     static const int KEY_COUNT = 16;
 
-    InputDialog(const wxString& profile, wxWindow* parent, wxWindowID id = wxID_ANY,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    // Edits the bindings of `settings`, shows the state of `pads` and asks through `messages`.
+    InputDialog(const wxString& profile, wxWindow* parent, BrixoConfig& settings, Joysticks& pads,
+                const UserMessages& messages, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
     ~InputDialog() override;
 
     static const long ID_STATICBOX3;
@@ -107,6 +112,10 @@ private:
     // Closes the dialog with `result`: ends the modal loop, or hides a dialog shown modelessly.
     void finish(int result);
     void showJoystickStatus(wxStaticText* line, Joystick* joystick, bool attached, const wxString& absentText);
+
+    BrixoConfig& settings;
+    Joysticks& pads;
+    const UserMessages& messages;
 
     wxStaticBox* StaticBox3 = nullptr;
     wxStaticBox* StaticBox1 = nullptr;

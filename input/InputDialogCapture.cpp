@@ -34,11 +34,11 @@ int numpadKeyAsDigit(int keyCode)
 void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
 {
     const int code = numpadKeyAsDigit(event.GetKeyCode());
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings;
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
         if (config->getKey(key) == code || (code != BrixoConfig::NO_KEY && config->getSecondKey(key) == code)) {
-            showUserMessage(_("This key is already binded to another key.\nPlease choose another one."),
+            messages.show(_("This key is already binded to another key.\nPlease choose another one."),
                             _("Key in use"), wxOK | wxCENTRE);
             return;
         }
@@ -52,7 +52,7 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     wxAcceleratorEntry entry;
     entry.Set(wxACCEL_NORMAL, code, 0);
     if (!entry.IsOk()) {
-        showUserMessage(_("This key is not supported.\nPlease choose another one."), _("Key not supported"),
+        messages.show(_("This key is not supported.\nPlease choose another one."), _("Key not supported"),
                         wxOK | wxCENTRE);
         return;
     }
@@ -60,7 +60,7 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     try {
         text = hostKeyText(code); // the text the profile stores for this key
     } catch (...) {
-        showUserMessage(_("This key cannot be converted by wxAcceleratorEntry.\nPlease choose another one."),
+        messages.show(_("This key cannot be converted by wxAcceleratorEntry.\nPlease choose another one."),
                         _("Key not supported"), wxOK | wxCENTRE);
         return;
     }
@@ -97,7 +97,7 @@ void InputDialog::showJoystickStatus(wxStaticText* line, Joystick* joystick, boo
 // next controller input as that box's binding.
 void InputDialog::OnIdle(wxIdleEvent&)
 {
-    Joysticks* joysticks = Joysticks::getInstance();
+    Joysticks* joysticks = &pads;
     if (!Joysticks::HasJoysticks()) {
         if (StaticText4->GetForegroundColour() != AbsentColour) {
             StaticText2->SetForegroundColour(AbsentColour);
@@ -131,9 +131,9 @@ void InputDialog::OnIdle(wxIdleEvent&)
     const int code = joysticks->getCodeFromJoystick(joystick, true);
     if (second) {
         TxtKeypadSecond[p]->ChangeValue(text);
-        BrixoConfig::getInstance()->setSecondKey(KeypadCorrespondingIndex[p], code);
+        settings.setSecondKey(KeypadCorrespondingIndex[p], code);
     } else {
         TxtKeypad[p]->ChangeValue(text);
-        BrixoConfig::getInstance()->setKey(KeypadCorrespondingIndex[p], code);
+        settings.setKey(KeypadCorrespondingIndex[p], code);
     }
 }

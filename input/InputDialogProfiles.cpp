@@ -17,7 +17,7 @@ void InputDialog::LoadConfig()
 {
     wxArrayString names;
     int selected = wxNOT_FOUND;
-    if (wxConfigBase* store = BrixoConfig::getInstance()->getConfig()) {
+    if (wxConfigBase* store = settings.getConfig()) {
         const wxString oldPath = store->GetPath();
         store->SetPath("/Keys");
         wxString group;
@@ -48,7 +48,7 @@ void InputDialog::LoadConfig()
 
 void InputDialog::SaveConfig()
 {
-    BrixoConfig::getInstance()->saveKeyProfile(profile);
+    settings.saveKeyProfile(profile);
 }
 
 // True when the dialog may go on: nothing unsaved, or the user answered Yes (saved) or No.
@@ -56,7 +56,7 @@ bool InputDialog::CheckDirty()
 {
     if (!dirty)
         return true;
-    const int answer = showUserMessage(
+    const int answer = messages.show(
         wxString::Format(_("The profile '%s' has been modified.\nShould we save it ?"), profile),
         _("Profile modified"), wxYES_NO | wxCANCEL | wxCENTRE);
     if (answer == wxYES) {
@@ -77,7 +77,7 @@ void InputDialog::LoadKeypad(const wxString& name)
     if (name.empty() || !CheckDirty())
         return;
     profile = name;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings;
     config->loadKeyProfile(name);
     for (int p = 0; p < KEY_COUNT; ++p) {
         showBinding(TxtKeypad[p], config->getKey(KeypadCorrespondingIndex[p]));
@@ -117,11 +117,11 @@ void InputDialog::OnBtnCancelClick(wxCommandEvent&)
 
 void InputDialog::OnBtnResetClick(wxCommandEvent&)
 {
-    const int answer = showUserMessage(_("Are you sure you want to reset to default key configuration ?"),
+    const int answer = messages.show(_("Are you sure you want to reset to default key configuration ?"),
                                        _("Reset key configuration"), wxYES_NO);
     if (answer != wxYES)
         return;
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &settings;
     config->resetKeyboard();
     config->saveKeyProfile(profile);
     dirty = false;

@@ -1,26 +1,13 @@
 #include "input/Joysticks.h"
 
+#include "config/ControllerCodes.h"
+
 #include <wx/crt.h>
-#include <wx/tokenzr.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-struct DirectionText {
-    Joystick::EJoystickDirections dir;
-    const char* text;
-};
-
-const DirectionText kDirectionTexts[] = {
-    {Joystick::DIR_LEFT, "LEFT"},       {Joystick::DIR_RIGHT, "RIGHT"},
-    {Joystick::DIR_UP, "UP"},           {Joystick::DIR_DOWN, "DOWN"},
-    {Joystick::DIR_R_LEFT, "R-LEFT"},   {Joystick::DIR_R_RIGHT, "R-RIGHT"},
-    {Joystick::DIR_R_UP, "R-UP"},       {Joystick::DIR_R_DOWN, "R-DOWN"},
-    {Joystick::DIR_H_LEFT, "H-LEFT"},   {Joystick::DIR_H_RIGHT, "H-RIGHT"},
-    {Joystick::DIR_H_UP, "H-UP"},       {Joystick::DIR_H_DOWN, "H-DOWN"},
-};
 
 // Negative and positive direction of the axes 0..3.
 const Joystick::EJoystickDirections kAxisDirections[4][2] = {
@@ -30,13 +17,11 @@ const Joystick::EJoystickDirections kAxisDirections[4][2] = {
     {Joystick::DIR_R_UP, Joystick::DIR_R_DOWN},
 };
 
-constexpr int kButtonBase = -30;
+constexpr int kButtonBase = ControllerButtonBase;
 
-// Splits a code into controller number and local code (local = code + 100 * n).
 void splitCode(int code, int& n, int& local)
 {
-    n = std::abs(code / 100);
-    local = code + 100 * n;
+    splitControllerCode(code, n, local);
 }
 
 } // namespace
@@ -148,17 +133,12 @@ wxString Joystick::getPersistantButtonStr() const
 
 wxString Joystick::getDirectionStrFromCode(EJoystickDirections dir)
 {
-    for (const DirectionText& d : kDirectionTexts)
-        if (d.dir == dir) return d.text;
-    return wxString();
+    return controllerDirectionText(dir);
 }
 
 Joystick::EJoystickDirections Joystick::getDirectionFromStr(const wxString& text)
 {
-    const wxString upper = text.Upper();
-    for (const DirectionText& d : kDirectionTexts)
-        if (upper == d.text) return d.dir;
-    return DIR_NONE;
+    return static_cast<EJoystickDirections>(controllerDirectionOfText(text));
 }
 
 wxString Joystick::toString() const
@@ -173,8 +153,6 @@ wxString Joystick::toString() const
 
 // ---------------------------------------------------------------------------------------
 // Joysticks
-
-Joysticks Joysticks::_Instance;
 
 Joysticks::Joysticks()
     : moveEvent(false), buttonEvent(false), deviceEvent(false), joy1(nullptr), joy2(nullptr)
@@ -283,54 +261,12 @@ bool Joysticks::checkCodeFromJoystick(Joystick* j, int code) const
 
 wxString Joysticks::getStringFromCode(int code)
 {
-    int n, local;
-    splitCode(code, n, local);
-    if (local >= kButtonBase + 1)
-        return wxString::Format("JOY_%d_%s", n,
-                                Joystick::getDirectionStrFromCode(
-                                    static_cast<Joystick::EJoystickDirections>(local)));
-    return wxString::Format("JOY_%d_BTN_%d", n, std::abs(local - kButtonBase));
+    return controllerCodeText(code);
 }
-
-namespace {
-
-// A number of digits only, at most `limit`; an empty text reads 0, as it always has.
-bool readCount(const wxString& text, long limit, long& value)
-{
-    value = 0;
-    for (wxUniChar c : text) {
-        const long digit = static_cast<long>(c.GetValue()) - '0';
-        if (digit < 0 || digit > 9) return false;
-        value = value * 10 + digit;
-        if (value > limit) return false;
-    }
-    return true;
-}
-
-// The highest controller number and button number that a code can hold.
-constexpr long kMaxController = (INT32_MAX - 99) / 100;
-constexpr long kMaxButton = 99 + kButtonBase;
-
-} // namespace
 
 bool Joysticks::readCodeFromString(const wxString& text, int& code)
 {
-    if (text.empty() || text.Left(3).Upper() != "JOY") return false;
-    wxStringTokenizer tokens(text, "_"); // default mode keeps empty tokens between delimiters
-    tokens.GetNextToken();
-    long n;
-    if (!readCount(tokens.GetNextToken(), kMaxController, n)) return false;
-    const wxString kind = tokens.GetNextToken();
-    int local;
-    if (kind.Upper() == "BTN") {
-        long b;
-        if (!readCount(tokens.GetNextToken(), kMaxButton, b)) return false;
-        local = static_cast<int>(kButtonBase - b);
-    } else {
-        local = Joystick::getDirectionFromStr(kind);
-    }
-    code = local - 100 * static_cast<int>(n);
-    return true;
+    return readControllerCode(text, code);
 }
 
 int Joysticks::getCodeFromString(const wxString& text)

@@ -1,10 +1,9 @@
 #pragma once
 // Game controllers: up to two SDL joysticks standing in for keys of the machine's keypad.
 //
-// Every controller input has an integer code, local - 100 * n, where n is the controller
-// number (0 or 1) and local is a direction value (-1..-12) or -30 - b for button b, and a
-// text form ("JOY_%d_%s" with a direction text, "JOY_%d_BTN_%d" with a button number) that
-// key profiles store.
+// Every controller input has an integer code and a text form that key profiles store (see
+// config/ControllerCodes.h).
+#include "config/ControllerCodes.h"
 #include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
@@ -15,19 +14,19 @@
 class Joystick {
 public:
     enum EJoystickDirections : int32_t {
-        DIR_NONE = 0,
-        DIR_LEFT = -1,
-        DIR_RIGHT = -2,
-        DIR_UP = -3,
-        DIR_DOWN = -4,
-        DIR_R_LEFT = -5,
-        DIR_R_RIGHT = -6,
-        DIR_R_UP = -7,
-        DIR_R_DOWN = -8,
-        DIR_H_LEFT = -9,
-        DIR_H_RIGHT = -10,
-        DIR_H_UP = -11,
-        DIR_H_DOWN = -12
+        DIR_NONE = CONTROLLER_DIR_NONE,
+        DIR_LEFT = CONTROLLER_DIR_LEFT,
+        DIR_RIGHT = CONTROLLER_DIR_RIGHT,
+        DIR_UP = CONTROLLER_DIR_UP,
+        DIR_DOWN = CONTROLLER_DIR_DOWN,
+        DIR_R_LEFT = CONTROLLER_DIR_R_LEFT,
+        DIR_R_RIGHT = CONTROLLER_DIR_R_RIGHT,
+        DIR_R_UP = CONTROLLER_DIR_R_UP,
+        DIR_R_DOWN = CONTROLLER_DIR_R_DOWN,
+        DIR_H_LEFT = CONTROLLER_DIR_H_LEFT,
+        DIR_H_RIGHT = CONTROLLER_DIR_H_RIGHT,
+        DIR_H_UP = CONTROLLER_DIR_H_UP,
+        DIR_H_DOWN = CONTROLLER_DIR_H_DOWN
     };
 
     // Opens SDL device index `num` as controller number `num`.
@@ -92,8 +91,6 @@ public:
     Joysticks(const Joysticks&) = delete;
     Joysticks& operator=(const Joysticks&) = delete;
 
-    static Joysticks* getInstance() { return &_Instance; }
-
     static bool HasJoysticks();
     static bool HasJoy1();
     static bool HasJoy2();
@@ -130,8 +127,6 @@ public:
 
 private:
     Joystick* ownerOf(SDL_JoystickID which) const;
-
-    static Joysticks _Instance;
 
     bool moveEvent;
     bool buttonEvent;

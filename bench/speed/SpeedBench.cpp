@@ -9,6 +9,10 @@
 // needs only an X server (run-speed.sh provides one, with software GL as the tests use).
 #include "app/BrixoFrame.h"
 #include "app/DebuggerWindow.h"
+#include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
+#include "core/ProgramDatabase.h"
+#include "input/Joysticks.h"
 #include "display/Chip8GL.h"
 
 #include <wx/app.h>
@@ -185,7 +189,7 @@ void memoryRun(BrixoFrame* frame, const std::string& path, double seconds)
 {
     frame->OpenRom(path);
     runLoop(0.3);
-    sendMenu(frame, BrixoFrame::idMenuSpeed256);
+    sendMenu(frame, frame->commandId("speed.256x"));
     frame->SetUseSleep(true);
     runLoop(5); // settle before the first sample
     std::vector<long> rss;
@@ -221,7 +225,7 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
     const struct {
         const char* label;
         long id; // 0: unpaced
-    } speeds[] = {{"1x", BrixoFrame::idMenuSpeed1}, {"256x", BrixoFrame::idMenuSpeed256}, {"max", 0}};
+    } speeds[] = {{"1x", frame->commandId("speed.1x")}, {"256x", frame->commandId("speed.256x")}, {"max", 0}};
     for (const auto& speed : speeds) {
         if (speed.id == 0 && std::string(program) != "CHIP-8")
             continue;
@@ -281,7 +285,11 @@ int main(int argc, char** argv)
     const std::string mega = writeProgram(home, "present.mc8", {0x00, 0x11, 0x00, 0xE0, 0x70, 0x01, 0x12, 0x02});
 
     SdlSubsystems sdl;
-    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY, sdl);
+    UserMessages messages;
+    BrixoConfig config(messages);
+    Joysticks joysticks;
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY,
+                                       FrameCollaborators{config, joysticks, ProgramDatabase::builtIn(), messages, sdl});
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     runLoop(0.5);
@@ -296,16 +304,16 @@ int main(int argc, char** argv)
         const char* label;
         long id;
     } speeds[] = {{"auto", 0},
-                  {"1/40x", BrixoFrame::idMenuSpeedDiv40},
-                  {"1/20x", BrixoFrame::idMenuSpeedDiv20},
-                  {"1/4x", BrixoFrame::idMenuSpeedDiv4},
-                  {"1x", BrixoFrame::idMenuSpeed1},
-                  {"2x", BrixoFrame::idMenuSpeed2},
-                  {"4x", BrixoFrame::idMenuSpeed4},
-                  {"8x", BrixoFrame::idMenuSpeed8},
-                  {"16x", BrixoFrame::idMenuSpeed16},
-                  {"32x", BrixoFrame::idMenuSpeed32},
-                  {"256x", BrixoFrame::idMenuSpeed256}};
+                  {"1/40x", frame->commandId("speed.1/40x")},
+                  {"1/20x", frame->commandId("speed.1/20x")},
+                  {"1/4x", frame->commandId("speed.1/4x")},
+                  {"1x", frame->commandId("speed.1x")},
+                  {"2x", frame->commandId("speed.2x")},
+                  {"4x", frame->commandId("speed.4x")},
+                  {"8x", frame->commandId("speed.8x")},
+                  {"16x", frame->commandId("speed.16x")},
+                  {"32x", frame->commandId("speed.32x")},
+                  {"256x", frame->commandId("speed.256x")}};
     // Every speed step for CHIP-8; MegaChip at its own rate and the steps around it.
     for (const auto& s : speeds)
         for (bool sleep : {true, false})

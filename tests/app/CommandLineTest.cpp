@@ -130,14 +130,14 @@ TEST_F(FrameTest, RunOnlySettingsApplyButAreNotStored)
     options.speedGiven = true;
     options.speedStep = 6; // 8x
     options.quirks = "chip48";
-    BrixoApp::holdRunSettings(options);
+    holdRunSettings(testsupport::settings(), options);
     frame = createFrame();
 
     auto expectHeld = [this](const char* when) {
-        EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuFullScreen)) << when;
-        EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSound)) << when;
-        EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto)) << when;
-        EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed8)) << when;
+        EXPECT_TRUE(isMenuChecked(frame, frame->commandId("view.fullscreen"))) << when;
+        EXPECT_FALSE(isMenuChecked(frame, frame->commandId("emulation.sound"))) << when;
+        EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto"))) << when;
+        EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.8x"))) << when;
         EXPECT_EQ(frame->getFrequency(), 320 * 44) << when;
     };
     expectHeld("at start");
@@ -146,7 +146,7 @@ TEST_F(FrameTest, RunOnlySettingsApplyButAreNotStored)
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("chip48"))); // the logo runs on Brixo's own machine
     destroyFrame(frame);
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     EXPECT_FALSE(config->readBool("FullScreen"));
     EXPECT_TRUE(config->readBool("Sound"));
     EXPECT_TRUE(config->readBool("SpeedAuto"));
@@ -168,19 +168,19 @@ TEST_F(FrameTest, AMenuChoiceEndsTheHoldAndIsStored)
     options.speedGiven = true;
     options.speedStep = 6; // 8x
     options.quirks = "chip48";
-    BrixoApp::holdRunSettings(options);
+    holdRunSettings(testsupport::settings(), options);
     frame = createFrame();
-    sendMenuCommand(frame, BrixoFrame::idMenuSpeed2);
+    sendMenuCommand(frame, frame->commandId("speed.2x"));
     sendMenuCommand(frame, presetMenuId("modernChip8"));
     EXPECT_EQ(frame->getFrequency(), 80 * 44);
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("modernChip8")));
     // The next ROM has no choice of its own: it takes the one just made for "General".
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter(), "count.ch8")));
     EXPECT_TRUE(isMenuChecked(frame, presetMenuId("modernChip8")));
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSound));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("emulation.sound")));
     destroyFrame(frame);
 
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     EXPECT_FALSE(config->readBool("SpeedAuto"));
     EXPECT_EQ(config->readLong("FrequencyRatio/Chip-8"), 4);  // 2x
     EXPECT_EQ(config->readLong("FrequencyRatio/MChip-8"), 7); // untouched: its own default

@@ -62,13 +62,9 @@ protected:
             "{\"" + vip + "\": 0, \"" + timed + "\": 1, \"" + keyed + "\": 2, \"" + xo + "\": 3}";
         std::string error;
         ASSERT_TRUE(db.parse(programs, hashes, error)) << error;
-        BrixoFrame::useProgramDatabase(&db);
     }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        BrixoFrame::useProgramDatabase(nullptr);
-    }
+    // The window of these tests looks ROMs up in the test's database.
+    BrixoFrame* createFrame() { return testsupport::createFrame(&db); }
     static std::string sha1Of(const std::vector<uint8_t>& bytes) { return sha1Hex(bytes.data(), bytes.size()); }
 
     std::string mode() { return statusText(frame, BrixoFrame::StatusBarFieldsMode); }
@@ -132,7 +128,7 @@ TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
 
 TEST_F(CompatibilityTest, MenuChoiceIsStoredInTheRomsProfileAndGeneralHoldsTheDefault)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     const std::string path = writeRomFile(shifter(1), "chosen.ch8");
     ASSERT_TRUE(frame->OpenRom(path));
@@ -200,12 +196,12 @@ TEST_F(CompatibilityTest, SuperChipRunsModernUnderAutomaticAndLegacyOnChoice)
 
 TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomatic)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
     EXPECT_EQ(frame->getFrequency(), 440) << "7 a frame is 420 a second: the /4 step";
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedDiv4));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1/4x")));
     EXPECT_TRUE(config->getSpeedAuto()) << "the user's automatic speed stays";
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "440.00 Hz");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 2 && mode().rfind("SChip-8", 0) == 0; }));
@@ -214,11 +210,11 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_TRUE(config->getSpeedAuto());
 
     // A step the user chooses replaces the ROM's speed, as any fixed step does.
-    wxCommandEvent twice(wxEVT_MENU, BrixoFrame::idMenuSpeed2);
-    frame->OnMenuSpeedSelected(twice);
+    wxCommandEvent twice(wxEVT_MENU, frame->commandId("speed.2x"));
+    frame->GetEventHandler()->ProcessEvent(twice);
     EXPECT_EQ(frame->getFrequency(), 3520);
     EXPECT_FALSE(config->getSpeedAuto());
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto")));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "3.52 Khz");
     frame->SetSpeedAuto(true);
 
@@ -236,7 +232,7 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
 
 TEST_F(CompatibilityTest, KeyRolesBindTheFreeArrowSpaceAndEnterKeys)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
     EXPECT_EQ(statusText(frame, 0), "Keys for this ROM: Up = key 5, Space = key 6");
@@ -296,7 +292,7 @@ TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
 
 TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(4), "planes.ch8")));

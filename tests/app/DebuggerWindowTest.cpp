@@ -23,7 +23,7 @@ TEST_F(FrameTest, DebuggerWindowShowsLiveRegistersAndControlsTheProgram)
     frame = createFrame();
     // 0x200 v0 += 1; 0x202 v1 += 2; 0x204 jump 0x200
     ASSERT_TRUE(frame->OpenRom(writeRomFile({0x70, 0x01, 0x71, 0x02, 0x12, 0x00}, "count.ch8")));
-    sendMenuCommand(frame, BrixoFrame::idMenuDebugger);
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
     DebuggerWindow* window = frame->getDebuggerWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsShown());

@@ -36,12 +36,12 @@ struct Messages {
     std::vector<wxString> texts;
     Messages()
     {
-        setUserMessageHandler([this](const wxString& text, const wxString&, long) {
+        testsupport::messages().setHandler([this](const wxString& text, const wxString&, long) {
             texts.push_back(text);
             return wxOK;
         });
     }
-    ~Messages() { setUserMessageHandler({}); }
+    ~Messages() { testsupport::messages().setHandler({}); }
 };
 
 } // namespace
@@ -144,7 +144,7 @@ TEST_F(FrameTest, RecentFileThatHasGoneAwayLeavesTheList)
 TEST_F(FrameTest, WindowKeepsItsPlaceAndSizeAcrossARestart)
 {
     frame = createFrame();
-    sendMenuCommand(frame, BrixoFrame::idMenuSize5x5);
+    sendMenuCommand(frame, frame->commandId("view.size5"));
     EXPECT_EQ(frame->GetClientSize(), wxSize(320, 160));
     frame->Move(123, 77);
     EXPECT_TRUE(waitUntil([this] { return frame->GetPosition() == wxPoint(123, 77); }));
@@ -153,7 +153,7 @@ TEST_F(FrameTest, WindowKeepsItsPlaceAndSizeAcrossARestart)
     frame = createFrame();
     EXPECT_EQ(frame->GetClientSize(), wxSize(320, 160));
     EXPECT_EQ(frame->GetPosition(), wxPoint(123, 77));
-    sendMenuCommand(frame, BrixoFrame::idMenuSize10x10);
+    sendMenuCommand(frame, frame->commandId("view.size10"));
     EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));
     destroyFrame(frame);
 

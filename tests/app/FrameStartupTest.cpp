@@ -40,21 +40,21 @@ TEST_F(FrameTest, FirstStartShowsTheLogoRunningWithTheDefaultSettings)
         bool checked;
     };
     const Check checks[] = {
-        {BrixoFrame::idMenuUseSleep, true},    {BrixoFrame::idMenuSound, true},
-        {BrixoFrame::idSyncToBase, true},      {BrixoFrame::idMenuCTDefault, true},
-        {BrixoFrame::idMenuSpeedAuto, true},   {BrixoFrame::idMenuSpeed1, true},
-        {BrixoFrame::idMenuDisplayHUD, false}, {BrixoFrame::idMenuFiltered, false},
-        {BrixoFrame::idMenuFullScreen, false}, {BrixoFrame::idMenuCTInverse, false},
+        {frame->commandId("emulation.sleep"), true},    {frame->commandId("emulation.sound"), true},
+        {frame->commandId("speed.sync"), true},      {frame->commandId("theme.default"), true},
+        {frame->commandId("speed.auto"), true},   {frame->commandId("speed.1x"), true},
+        {frame->commandId("view.hud"), false}, {frame->commandId("view.filter"), false},
+        {frame->commandId("view.fullscreen"), false}, {frame->commandId("theme.inverse"), false},
     };
     for (const Check& c : checks)
         EXPECT_EQ(isMenuChecked(frame, c.id), c.checked) << menuLabel(frame, c.id);
-    EXPECT_EQ(menuLabel(frame, BrixoFrame::idMenuSpeedDiv40), "1/40x - 44.00 Hz");
-    EXPECT_EQ(menuLabel(frame, BrixoFrame::idMenuSpeed256), "256x - 450.56 Khz");
+    EXPECT_EQ(menuLabel(frame, frame->commandId("speed.1/40x")), "1/40x - 44.00 Hz");
+    EXPECT_EQ(menuLabel(frame, frame->commandId("speed.256x")), "256x - 450.56 Khz");
 
     // The store's empty last folder became the executable's folder, which the open dialog uses.
     const wxString exeFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     EXPECT_EQ(frame->getRomFolder(), exeFolder);
-    EXPECT_EQ(frame->getRomFolder(), BrixoConfig::getInstance()->getLastFolder());
+    EXPECT_EQ(frame->getRomFolder(), testsupport::settings().getLastFolder());
     EXPECT_TRUE(frame->getRomPath().IsEmpty());
     EXPECT_TRUE(frame->getRomFileName().IsEmpty());
 
@@ -72,15 +72,15 @@ TEST_F(FrameTest, FirstStartShowsTheLogoRunningWithTheDefaultSettings)
 TEST_F(FrameTest, StoredFixedSpeedSurvivesARestart)
 {
     frame = createFrame();
-    sendMenuCommand(frame, BrixoFrame::idMenuSpeed4);
+    sendMenuCommand(frame, frame->commandId("speed.4x"));
     destroyFrame(frame); // stores the settings
 
     frame = createFrame();
     EXPECT_EQ(frame->getFrequency(), 7040);
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed4));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto")));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.4x")));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "7.04 Khz");
-    EXPECT_FALSE(BrixoConfig::getInstance()->getSpeedAuto());
+    EXPECT_FALSE(testsupport::settings().getSpeedAuto());
 }
 
 // Each field shows its longest texts whole, in the status bar's own font.

@@ -17,10 +17,10 @@ TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "128x64");
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "3.52 Khz"; }));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(SCHIP8), 4);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(SCHIP8), 4);
     EXPECT_EQ(frame->getFrequency(), -1);
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed2));
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.2x")));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.auto")));
 }
 
 TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
@@ -32,13 +32,13 @@ TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
     EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_DEFAULT);
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCTDefault));
-    EXPECT_EQ(BrixoConfig::getInstance()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("theme.default")));
+    EXPECT_EQ(testsupport::settings().getColorTheme(), CT_GAMEBOY);
 
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz"; }));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(MCHIP8), 7);
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed16));
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(MCHIP8), 7);
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.16x")));
 }
 
 TEST_F(FrameTest, FramesPerSecondAndHudLinesAreRefreshed)

@@ -38,8 +38,8 @@ TEST_F(FrameTest, OpenRomRunsTheImageUnderItsName)
     EXPECT_EQ(frame->getRomFileName(), "count.ch8");
     const wxString folder = wxFileName(path).GetPath();
     EXPECT_EQ(frame->getRomFolder(), folder);
-    EXPECT_EQ(BrixoConfig::getInstance()->getLastFolder(), folder);
-    EXPECT_EQ(BrixoConfig::getInstance()->getProfileName(), "count.ch8");
+    EXPECT_EQ(testsupport::settings().getLastFolder(), folder);
+    EXPECT_EQ(testsupport::settings().getProfileName(), "count.ch8");
     EXPECT_TRUE(frame->hasCPUThread());
     EXPECT_TRUE(waitUntil([this] { return reg(0) > 10; }));
 }
@@ -49,7 +49,7 @@ TEST_F(FrameTest, OpenRomRunsTheImageUnderItsName)
 TEST_F(FrameTest, ImageThatCannotBeLoadedKeepsTheRunningProgram)
 {
     std::vector<wxString> messages;
-    setUserMessageHandler([&](const wxString& text, const wxString&, long) {
+    testsupport::messages().setHandler([&](const wxString& text, const wxString&, long) {
         messages.push_back(text);
         return wxOK;
     });
@@ -82,12 +82,12 @@ TEST_F(FrameTest, ImageThatCannotBeLoadedKeepsTheRunningProgram)
 
         EXPECT_EQ(title(), "Brixo - count.ch8");
         EXPECT_EQ(frame->getRomPath(), running);
-        EXPECT_EQ(BrixoConfig::getInstance()->getProfileName(), "count.ch8");
+        EXPECT_EQ(testsupport::settings().getProfileName(), "count.ch8");
         EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
         const int counted = reg(0);
         EXPECT_TRUE(waitUntil([&] { return reg(0) != counted; })) << "the running program stopped";
         const wxString name = wxFileName(c.path).GetFullName();
-        EXPECT_FALSE(BrixoConfig::getInstance()->getConfig()->HasGroup("/Keys/" + name));
+        EXPECT_FALSE(testsupport::settings().getConfig()->HasGroup("/Keys/" + name));
     }
 
     // The running image itself is gone: a reset says so and the program goes on.
@@ -99,7 +99,7 @@ TEST_F(FrameTest, ImageThatCannotBeLoadedKeepsTheRunningProgram)
     const int counted = reg(0);
     EXPECT_TRUE(waitUntil([&] { return reg(0) != counted; }));
     EXPECT_TRUE(frame->hasCPUThread());
-    setUserMessageHandler({});
+    testsupport::messages().setHandler({});
 }
 
 TEST_F(FrameTest, ResetRestartsTheLogoOrReloadsTheImageFromDisk)
@@ -134,7 +134,7 @@ TEST_F(FrameTest, CloseRomGoesBackToTheLogoAndKeepsTheImageName)
     frame = createFrame();
     const std::string path = writeRomFile(programs::counter(), "count.ch8");
     ASSERT_TRUE(frame->OpenRom(path));
-    sendMenuCommand(frame, BrixoFrame::idMenuClose);
+    sendMenuCommand(frame, frame->commandId("file.close"));
 
     EXPECT_TRUE(runsTheLogo(frame));
     EXPECT_EQ(title(), GenericTitle);
@@ -150,7 +150,7 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
     ASSERT_TRUE(waitUntil([this] { return reg(0) > 0; }));
 
-    sendMenuCommand(frame, BrixoFrame::idMenuPause);
+    sendMenuCommand(frame, frame->commandId("emulation.pause"));
     EXPECT_TRUE(frame->isPaused());
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Paused");
     // The worker stops at its next pass, which may be late on a busy machine.
@@ -163,7 +163,7 @@ TEST_F(FrameTest, StartPauseTwiceReturnsToRunning)
     pumpEvents(100);
     EXPECT_EQ(reg(0), held);
 
-    sendMenuCommand(frame, BrixoFrame::idMenuPause);
+    sendMenuCommand(frame, frame->commandId("emulation.pause"));
     EXPECT_FALSE(frame->isPaused());
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
     EXPECT_TRUE(waitUntil([&] { return reg(0) != held; }));
@@ -201,8 +201,8 @@ TEST_F(FrameTest, NewProgramOfAPausedWindowRunsAndTheStatusSaysSo)
 TEST_F(FrameTest, QuitBeforeAnyOpenStoresTheBindingsUnderGeneral)
 {
     frame = createFrame();
-    BrixoConfig::getInstance()->setKey(5, 'Z');
-    sendMenuCommand(frame, BrixoFrame::idMenuQuit);
+    testsupport::settings().setKey(5, 'Z');
+    sendMenuCommand(frame, frame->commandId("file.quit"));
     EXPECT_TRUE(frame->isClosing());
     destroyFrame(frame);
 

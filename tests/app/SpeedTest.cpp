@@ -24,7 +24,7 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
 {
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter())));
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
 
     const struct {
         const char* name;
@@ -35,18 +35,18 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
         long marked;
         bool automatic;
     } cases[] = {
-        {"4x", BrixoFrame::idMenuSpeed4, 7040, 5, "7.04 Khz", BrixoFrame::idMenuSpeed4, false},
+        {"4x", frame->commandId("speed.4x"), 7040, 5, "7.04 Khz", frame->commandId("speed.4x"), false},
         // The base rate of the type itself still rewrites the field.
-        {"1x", BrixoFrame::idMenuSpeed1, 1760, 3, "1.76 Khz", BrixoFrame::idMenuSpeed1, false},
-        {"256x", BrixoFrame::idMenuSpeed256, 450560, 9, "450.56 Khz", BrixoFrame::idMenuSpeed256, false},
-        {"1/40x", BrixoFrame::idMenuSpeedDiv40, 44, 0, "44.00 Hz", BrixoFrame::idMenuSpeedDiv40, false},
-        {"2x", BrixoFrame::idMenuSpeed2, 3520, 4, "3.52 Khz", BrixoFrame::idMenuSpeed2, false},
+        {"1x", frame->commandId("speed.1x"), 1760, 3, "1.76 Khz", frame->commandId("speed.1x"), false},
+        {"256x", frame->commandId("speed.256x"), 450560, 9, "450.56 Khz", frame->commandId("speed.256x"), false},
+        {"1/40x", frame->commandId("speed.1/40x"), 44, 0, "44.00 Hz", frame->commandId("speed.1/40x"), false},
+        {"2x", frame->commandId("speed.2x"), 3520, 4, "3.52 Khz", frame->commandId("speed.2x"), false},
         // Automatic runs at the type's base rate, marks its step and keeps the stored one ...
-        {"Automatic on", BrixoFrame::idMenuSpeedAuto, -1, 4, "1.76 Khz", BrixoFrame::idMenuSpeed1, true},
+        {"Automatic on", frame->commandId("speed.auto"), -1, 4, "1.76 Khz", frame->commandId("speed.1x"), true},
         // ... which applies again when it is switched off.
-        {"Automatic off", BrixoFrame::idMenuSpeedAuto, 3520, 4, "3.52 Khz", BrixoFrame::idMenuSpeed2, false},
-        {"Automatic on again", BrixoFrame::idMenuSpeedAuto, -1, 4, "1.76 Khz", BrixoFrame::idMenuSpeed1, true},
-        {"16x", BrixoFrame::idMenuSpeed16, 28160, 7, "28.16 Khz", BrixoFrame::idMenuSpeed16, false},
+        {"Automatic off", frame->commandId("speed.auto"), 3520, 4, "3.52 Khz", frame->commandId("speed.2x"), false},
+        {"Automatic on again", frame->commandId("speed.auto"), -1, 4, "1.76 Khz", frame->commandId("speed.1x"), true},
+        {"16x", frame->commandId("speed.16x"), 28160, 7, "28.16 Khz", frame->commandId("speed.16x"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,12 +56,12 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
         EXPECT_EQ(config->getSpeedAuto(), c.automatic);
         EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), c.field);
         EXPECT_TRUE(isMenuChecked(frame, c.marked));
-        EXPECT_EQ(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto), c.automatic);
+        EXPECT_EQ(isMenuChecked(frame, frame->commandId("speed.auto")), c.automatic);
         EXPECT_FALSE(frame->isPaused());
         EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
     }
-    EXPECT_EQ(menuLabel(frame, BrixoFrame::idMenuSpeed4), "4x - 7.04 Khz");
-    EXPECT_EQ(menuLabel(frame, BrixoFrame::idMenuSpeedDiv4), "1/4x - 440.00 Hz");
+    EXPECT_EQ(menuLabel(frame, frame->commandId("speed.4x")), "4x - 7.04 Khz");
+    EXPECT_EQ(menuLabel(frame, frame->commandId("speed.1/4x")), "1/4x - 440.00 Hz");
 
     // The worker goes on stepping after every change.
     const uint64_t steps = frame->getStepCount();
@@ -73,23 +73,23 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
 TEST_F(FrameTest, AutomaticSpeedKeepsTheTypesStepAcrossARestart)
 {
     frame = createFrame();
-    sendMenuCommand(frame, BrixoFrame::idMenuSpeed4);
+    sendMenuCommand(frame, frame->commandId("speed.4x"));
     frame->SetSpeedAuto(true);
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed1));
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
-    EXPECT_EQ(BrixoConfig::getInstance()->getFrequencyRatio(CHIP8), 5);
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1x")));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.auto")));
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(CHIP8), 5);
 
     destroyFrame(frame);
     frame = createFrame();
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed1));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1x")));
 
     frame->SetSpeedAuto(false);
     EXPECT_EQ(frame->getFrequency(), 7040);
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "7.04 Khz");
-    EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuSpeed4));
-    EXPECT_FALSE(isMenuChecked(frame, BrixoFrame::idMenuSpeedAuto));
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.4x")));
+    EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto")));
 }

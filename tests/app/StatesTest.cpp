@@ -24,7 +24,7 @@ class StatesTest : public FrameTest {
 protected:
     void SetUp() override
     {
-        setUserMessageHandler([this](const wxString& text, const wxString&, long) {
+        testsupport::messages().setHandler([this](const wxString& text, const wxString&, long) {
             messages.push_back(text.ToStdString());
             return wxOK;
         });
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         FrameTest::TearDown();
-        setUserMessageHandler({});
+        testsupport::messages().setHandler({});
     }
     std::string folder() const
     {

@@ -1,9 +1,12 @@
 // The About box text and its message box.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/UserMessage.h"
 
 #include <wx/tokenzr.h>
+
+#include <algorithm>
 #include <wx/version.h>
 
 using cmdtest::CommandTest;
@@ -33,9 +36,7 @@ TEST(AboutText, LongFormReadsAsTheBoxShowsIt)
     EXPECT_EQ(lines[5], "");
     EXPECT_EQ(lines[6], "Clock Precision: 1e-09");
     EXPECT_EQ(lines[7], "");
-    EXPECT_TRUE(text.EndsWith("\nCTRL+K: Check Keypad Test\nCTRL+M: Mute sound\t\tCTRL+S: Take Screenshot"));
-    EXPECT_TRUE(text.Contains("\n\nShortcuts:\n\nESC: Quit\t\t\t\tCTRL+O: Open\n"));
-    EXPECT_FALSE(text.Contains("CTRL+A"));
+    EXPECT_TRUE(text.EndsWith("\nThanks to the CHIP-8 community for its documentation and test programs."));
 }
 
 TEST(AboutText, ShortFormLeavesThePlatformLineOut)
@@ -54,16 +55,29 @@ TEST_F(AboutBoxTest, ShowsTheLongTextUnderTheWindowTitle)
 {
     std::vector<std::pair<wxString, wxString>> shown;
     long shownStyle = 0;
-    setUserMessageHandler([&](const wxString& text, const wxString& caption, long style) {
+    testsupport::messages().setHandler([&](const wxString& text, const wxString& caption, long style) {
         shown.emplace_back(caption, text);
         shownStyle = style;
         return wxOK;
     });
-    wxCommandEvent event(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuAbout));
-    frame->OnAbout(event);
+    testsupport::sendMenuCommand(frame, frame->commandId("help.about"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, "Mega/Super/HiRes/Chip-8 Emulator");
-    EXPECT_EQ(shown[0].second, wxbuildinfo(BUILD_INFO_LONG));
+    EXPECT_EQ(shown[0].second, wxbuildinfo(BUILD_INFO_LONG) + "\n\nShortcuts:\n\n" + shortcutsText(frame->commands()));
     EXPECT_EQ(shownStyle, wxOK | wxCENTRE);
     EXPECT_FALSE(frame->isPaused());
+}
+
+// The box lists every key of the window, those that the menus do not show too.
+TEST_F(AboutBoxTest, ListsEveryKeyOfTheWindow)
+{
+    const std::vector<wxString> lines = linesOf(shortcutsText(frame->commands()));
+    auto listed = [&](const wxString& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    for (const char* line : {"ESC: Quit", "F1: About", "CTRL+O: Open", "CTRL+D: Debugger", "CTRL+A: Automatic",
+                             "CTRL+K: Keypad test program", "CTRL+Keypad +: Next speed", "F2: Save the quick state",
+                             "F3: Load the quick state", "F5: Debugger: continue", "F6: Debugger: break",
+                             "F7: Debugger: step", "F8: Debugger: step over", "Backspace (held): Rewind",
+                             "1234 QWER ASDF ZXCV: Machine keypad, second keys (default)"})
+        EXPECT_TRUE(listed(line)) << line;
+    EXPECT_EQ(lines.size(), frame->commands().keyList().size());
 }

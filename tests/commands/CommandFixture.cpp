@@ -40,13 +40,13 @@ Program& Program::digitisedSound(unsigned rate, const std::vector<uint8_t>& samp
 void CommandTest::SetUp()
 {
     // Every test starts from the defaults of a first start.
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     config->loadConfig("General");
     config->resetConfig();
     config->setInverseColor(false);
     config->saveConfig("General");
     // Message boxes must never block a test.
-    setUserMessageHandler([](const wxString&, const wxString&, long) { return wxOK; });
+    testsupport::messages().setHandler([](const wxString&, const wxString&, long) { return wxOK; });
 
     frame = testsupport::createFrame();
     ASSERT_TRUE(frame->IsShownOnScreen());
@@ -56,7 +56,7 @@ void CommandTest::SetUp()
 void CommandTest::TearDown()
 {
     testsupport::destroyFrame(frame);
-    setUserMessageHandler({});
+    testsupport::messages().setHandler({});
 }
 
 void CommandTest::stopWorker()
@@ -69,7 +69,7 @@ void CommandTest::load(const Program& program)
 {
     OpenRequest request;
     request.image.assign(program.image().begin(), program.image().end());
-    request.settings.syncClock = BrixoConfig::getInstance()->getSyncClock();
+    request.settings.syncClock = testsupport::settings().getSyncClock();
     // The colours of the machine it replaces, saved or not.
     DebugSnapshot shown;
     frame->getSession().debugSnapshot(shown, 0, 0);

@@ -74,12 +74,12 @@ const PausingCommand commands[] = {
     {"Screenshot", true, [](BrixoFrame& f) { f.DoScreenshot(); }},
     {"Input", true,
      [](BrixoFrame& f) {
-         wxCommandEvent event(wxEVT_MENU, static_cast<int>(BrixoFrame::ID_MENUITEM2));
+         wxCommandEvent event(wxEVT_MENU, f.commandId("emulation.input"));
          f.OnMenuCheckKeypadSelected(event);
      }},
     {"keypad test", false, [](BrixoFrame& f) { f.runKeypadTest(); }},
-    {"speed 2x", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, BrixoFrame::idMenuSpeed2); }},
-    {"Automatic", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, BrixoFrame::idMenuSpeedAuto); }},
+    {"speed 2x", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, f.commandId("speed.2x")); }},
+    {"Automatic", false, [](BrixoFrame& f) { testsupport::sendMenuCommand(&f, f.commandId("speed.auto")); }},
 };
 
 using PauseCommandsTest = CommandTest;

@@ -17,7 +17,7 @@ using cmdtest::Program;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &testsupport::settings(); }
 
 wxCommandEvent menuEvent(long id)
 {
@@ -79,15 +79,15 @@ protected:
 
 TEST_F(PictureTest, KeepAspectRatioIsOnByDefaultSwitchedFromTheMenuAndStored)
 {
-    wxMenuItem* keep = item(BrixoFrame::idMenuKeepAspectRatio);
+    wxMenuItem* keep = item(frame->commandId("view.aspect"));
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->GetItemLabelText(), "Keep aspect ratio");
     EXPECT_TRUE(keep->IsCheckable());
     EXPECT_TRUE(keep->IsChecked());
     EXPECT_TRUE(frame->getCanvas()->getKeepAspectRatio());
 
-    wxCommandEvent event = menuEvent(BrixoFrame::idMenuKeepAspectRatio);
-    frame->OnMenuKeepAspectRatioSelected(event);
+    wxCommandEvent event = menuEvent(frame->commandId("view.aspect"));
+    frame->GetEventHandler()->ProcessEvent(event);
     EXPECT_FALSE(keep->IsChecked());
     EXPECT_FALSE(frame->getCanvas()->getKeepAspectRatio());
     EXPECT_FALSE(config()->getKeepAspectRatio());
@@ -95,14 +95,14 @@ TEST_F(PictureTest, KeepAspectRatioIsOnByDefaultSwitchedFromTheMenuAndStored)
     // Kept across a restart.
     testsupport::destroyFrame(frame);
     frame = testsupport::createFrame();
-    EXPECT_FALSE(item(BrixoFrame::idMenuKeepAspectRatio)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("view.aspect"))->IsChecked());
     EXPECT_FALSE(frame->getCanvas()->getKeepAspectRatio());
 
     // A store written before the switch existed has square pixels.
     testsupport::destroyFrame(frame);
     ASSERT_TRUE(config()->getConfig()->DeleteEntry("KeepAspectRatio"));
     frame = testsupport::createFrame();
-    EXPECT_TRUE(item(BrixoFrame::idMenuKeepAspectRatio)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("view.aspect"))->IsChecked());
     EXPECT_TRUE(frame->getCanvas()->getKeepAspectRatio());
 }
 
@@ -115,16 +115,16 @@ TEST_F(PictureTest, SmallWindowSizesShowThePictureAtItsExactSizeCentred)
         int scale;
         bool keepAspect;
     } cases[] = {
-        {BrixoFrame::idMenuSize1x1, 1, true},
-        {BrixoFrame::idMenuSize1x1, 1, false},
-        {BrixoFrame::idMenuSize2x2, 2, true},
-        {BrixoFrame::idMenuSize2x2, 2, false},
+        {frame->commandId("view.size1"), 1, true},
+        {frame->commandId("view.size1"), 1, false},
+        {frame->commandId("view.size2"), 2, true},
+        {frame->commandId("view.size2"), 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << "x" << c.scale << (c.keepAspect ? " square" : " stretched"));
         frame->SetKeepAspectRatio(c.keepAspect);
         wxCommandEvent event = menuEvent(c.id);
-        frame->OnMenuSizeSelected(event);
+        frame->GetEventHandler()->ProcessEvent(event);
         const wxSize asked(64 * c.scale, 32 * c.scale);
         Chip8GL* canvas = frame->getCanvas();
         // The toolkit gives the window the asked height, and the width of its menu bar.

@@ -1,6 +1,7 @@
 // Screenshot: the canvas's picture written in the format of the chosen filter, under the
 // chosen path, with the filter's extension added only to a file name without a dot.
 #include "CommandFixture.h"
+#include "FrameTestSupport.h"
 
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
@@ -40,7 +41,7 @@ protected:
     {
         CommandTest::SetUp();
         dir = testsupport::makeTempDir("brixo-shot");
-        setUserMessageHandler([this](const wxString& text, const wxString& caption, long) {
+        testsupport::messages().setHandler([this](const wxString& text, const wxString& caption, long) {
             messages.push_back(caption + ": " + text);
             return wxOK;
         });

@@ -16,7 +16,7 @@ using cmdtest::Program;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &testsupport::settings(); }
 
 wxCommandEvent menuEvent(long id, bool checked = false)
 {
@@ -66,25 +66,25 @@ protected:
 TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
 {
     showLitScreen();
-    wxCommandEvent gameBoy = menuEvent(BrixoFrame::idMenuCTGameBoy);
-    frame->OnChooseColorTheme(gameBoy);
+    wxCommandEvent gameBoy = menuEvent(frame->commandId("theme.gameboy"));
+    frame->GetEventHandler()->ProcessEvent(gameBoy);
 
     EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
     EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x103F10FF, 0x9CB916FF}));
-    EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
-    EXPECT_FALSE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("theme.gameboy"))->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("theme.default"))->IsChecked());
     EXPECT_EQ(config()->getColorTheme(), CT_GAMEBOY);
 
     // Every theme item selects its own theme and its own check mark.
     const struct {
         long id;
         Chip8ColorTheme theme;
-    } items[] = {{BrixoFrame::idMenuCTC64, CT_C64},     {BrixoFrame::idMenuCTRed, CT_RED},
-                 {BrixoFrame::idMenuCTGreen, CT_GREEN}, {BrixoFrame::idMenuCTBlue, CT_BLUE},
-                 {BrixoFrame::idMenuCTDefault, CT_DEFAULT}};
+    } items[] = {{frame->commandId("theme.c64"), CT_C64},     {frame->commandId("theme.red"), CT_RED},
+                 {frame->commandId("theme.green"), CT_GREEN}, {frame->commandId("theme.blue"), CT_BLUE},
+                 {frame->commandId("theme.default"), CT_DEFAULT}};
     for (const auto& c : items) {
         wxCommandEvent event = menuEvent(c.id);
-        frame->OnChooseColorTheme(event);
+        frame->GetEventHandler()->ProcessEvent(event);
         EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), c.theme);
         EXPECT_TRUE(item(c.id)->IsChecked()) << c.theme;
         EXPECT_EQ(config()->getColorTheme(), c.theme);
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
     frame->SetColorTheme(CT_GAMEBOY, true);
     restart();
     EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
-    EXPECT_TRUE(item(BrixoFrame::idMenuCTGameBoy)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("theme.gameboy"))->IsChecked());
 }
 
 TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
     showLitScreen();
     frame->SetColorTheme(CT_RED, false); // as the switch to MegaChip does: not recorded
     EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_RED);
-    EXPECT_TRUE(item(BrixoFrame::idMenuCTRed)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("theme.red"))->IsChecked());
     EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
 
     frame->SetColorTheme(CT_RED, true); // already active: nothing happens, nothing is recorded
@@ -110,16 +110,16 @@ TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
     // A value without a menu item (CT_INVERSE) checks "Default".
     frame->SetColorTheme(CT_INVERSE, true);
     EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_INVERSE);
-    EXPECT_TRUE(item(BrixoFrame::idMenuCTDefault)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("theme.default"))->IsChecked());
     EXPECT_EQ(config()->getColorTheme(), CT_INVERSE);
 }
 
 TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
 {
     showLitScreen();
-    item(BrixoFrame::idMenuCTInverse)->Check(true); // as the toolkit does on selection
-    wxCommandEvent event = menuEvent(BrixoFrame::idMenuCTInverse, true);
-    frame->OnMenuColorInverse(event);
+    item(frame->commandId("theme.inverse"))->Check(true); // as the toolkit does on selection
+    wxCommandEvent event = menuEvent(frame->commandId("theme.inverse"), true);
+    frame->GetEventHandler()->ProcessEvent(event);
 
     EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
     // Default theme swapped: lit pixels black, unlit ones white.
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
     // the choice.
     frame->SetInverseColor(false, false);
     EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
-    EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("theme.inverse"))->IsChecked());
     config()->saveConfig("General");
     EXPECT_TRUE(config()->readBool("InverseColor"));
 }
@@ -155,14 +155,14 @@ TEST_F(SettingsTest, StoredInverseAppliesToEveryNewMachine)
         SCOPED_TRACE(step.name);
         step.run();
         EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
-        EXPECT_TRUE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+        EXPECT_TRUE(item(frame->commandId("theme.inverse"))->IsChecked());
     }
 
     // Switched off, it stays off for the next machine.
     frame->SetInverseColor(false, true);
     restart();
     EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
-    EXPECT_FALSE(item(BrixoFrame::idMenuCTInverse)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("theme.inverse"))->IsChecked());
 }
 
 TEST_F(SettingsTest, SizesFollowTheMachineResolution)
@@ -173,12 +173,12 @@ TEST_F(SettingsTest, SizesFollowTheMachineResolution)
         long sizeId;
         wxSize expected;
     } cases[] = {
-        {"MegaChip 4x4", Program().words({0x0011, 0x1202}), BrixoFrame::idMenuSize4x4, {1024, 768}},
-        {"SCHIP extended 5x5", Program().words({0x00FF, 0x1202}), BrixoFrame::idMenuSize5x5, {640, 320}},
-        {"MegaChip 3x3", Program().words({0x0011, 0x1202}), BrixoFrame::idMenuSize3x3, {768, 576}},
-        {"CHIP-8 10x10", Program().words({0x1200}), BrixoFrame::idMenuSize10x10, {640, 320}},
+        {"MegaChip 4x4", Program().words({0x0011, 0x1202}), frame->commandId("view.size4"), {1024, 768}},
+        {"SCHIP extended 5x5", Program().words({0x00FF, 0x1202}), frame->commandId("view.size5"), {640, 320}},
+        {"MegaChip 3x3", Program().words({0x0011, 0x1202}), frame->commandId("view.size3"), {768, 576}},
+        {"CHIP-8 10x10", Program().words({0x1200}), frame->commandId("view.size10"), {640, 320}},
         {"HiRes CHIP-8 10x10", Program().words({0x1260}).at(0x2C0).words({0x12C0}),
-         BrixoFrame::idMenuSize10x10, {640, 640}},
+         frame->commandId("view.size10"), {640, 640}},
     };
     stopWorker();
     for (const auto& c : cases) {
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, SizesFollowTheMachineResolution)
         load(c.program);
         step();
         wxCommandEvent event = menuEvent(c.sizeId);
-        frame->OnMenuSizeSelected(event);
+        frame->GetEventHandler()->ProcessEvent(event);
         EXPECT_TRUE(testsupport::waitUntil([&] { return frame->GetClientSize() == c.expected; }, 2000))
             << frame->GetClientSize().x << "x" << frame->GetClientSize().y;
     }
@@ -194,20 +194,20 @@ TEST_F(SettingsTest, SizesFollowTheMachineResolution)
 
 TEST_F(SettingsTest, FullScreenFromTheMenuIsRecordedAndLeftAgain)
 {
-    item(BrixoFrame::idMenuFullScreen)->Check(true);
-    wxCommandEvent on = menuEvent(BrixoFrame::idMenuFullScreen, true);
-    frame->OnMenuSizeSelected(on);
+    item(frame->commandId("view.fullscreen"))->Check(true);
+    wxCommandEvent on = menuEvent(frame->commandId("view.fullscreen"), true);
+    frame->GetEventHandler()->ProcessEvent(on);
     EXPECT_TRUE(frame->IsFullScreen());
     EXPECT_TRUE(config()->getFullScreen());
 
     // A size command does not leave full screen.
-    wxCommandEvent size = menuEvent(BrixoFrame::idMenuSize2x2);
-    frame->OnMenuSizeSelected(size);
+    wxCommandEvent size = menuEvent(frame->commandId("view.size2"));
+    frame->GetEventHandler()->ProcessEvent(size);
     EXPECT_TRUE(frame->IsFullScreen());
 
     frame->SetFullScreenMode(false);
     EXPECT_FALSE(frame->IsFullScreen());
-    EXPECT_FALSE(item(BrixoFrame::idMenuFullScreen)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("view.fullscreen"))->IsChecked());
     EXPECT_FALSE(config()->getFullScreen());
 }
 
@@ -219,21 +219,21 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
 
     frame->SetDisplayHUD(true);
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
-    EXPECT_TRUE(item(BrixoFrame::idMenuDisplayHUD)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("view.hud"))->IsChecked());
     EXPECT_TRUE(config()->getDisplayHUD());
 
     frame->SetUseSleep(false);
-    EXPECT_FALSE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("emulation.sleep"))->IsChecked());
     EXPECT_FALSE(config()->getUseSleep());
 
     frame->SetFiltered(true);
     frame->SetFullScreenMode(true);
     frame->SetColorTheme(CT_RED, true);
     frame->SetInverseColor(true, true);
-    wxCommandEvent size = menuEvent(BrixoFrame::idMenuSize4x4);
-    frame->OnMenuSizeSelected(size);
+    wxCommandEvent size = menuEvent(frame->commandId("view.size4"));
+    frame->GetEventHandler()->ProcessEvent(size);
     EXPECT_FALSE(frame->getCanvas()->getFiltered());
-    EXPECT_FALSE(item(BrixoFrame::idMenuFiltered)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("view.filter"))->IsChecked());
     EXPECT_FALSE(config()->getFiltered());
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_FALSE(config()->getFullScreen());
@@ -245,26 +245,26 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
 
 TEST_F(SettingsTest, MenuHandlersToggleFilterHudAndSleep)
 {
-    wxCommandEvent filter = menuEvent(BrixoFrame::idMenuFiltered);
-    frame->OnFilter(filter);
+    wxCommandEvent filter = menuEvent(frame->commandId("view.filter"));
+    frame->GetEventHandler()->ProcessEvent(filter);
     EXPECT_TRUE(frame->getCanvas()->getFiltered());
-    EXPECT_TRUE(item(BrixoFrame::idMenuFiltered)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("view.filter"))->IsChecked());
     EXPECT_TRUE(config()->getFiltered());
-    frame->OnFilter(filter);
+    frame->GetEventHandler()->ProcessEvent(filter);
     EXPECT_FALSE(frame->getCanvas()->getFiltered());
     EXPECT_FALSE(config()->getFiltered());
 
-    item(BrixoFrame::idMenuDisplayHUD)->Check(true);
-    wxCommandEvent hud = menuEvent(BrixoFrame::idMenuDisplayHUD, true);
-    frame->OnMenuDisplayHUDSelected(hud);
+    item(frame->commandId("view.hud"))->Check(true);
+    wxCommandEvent hud = menuEvent(frame->commandId("view.hud"), true);
+    frame->GetEventHandler()->ProcessEvent(hud);
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
     EXPECT_TRUE(config()->getDisplayHUD());
 
-    wxCommandEvent sleep = menuEvent(BrixoFrame::idMenuUseSleep);
-    frame->OnMenuUseSleepSelected(sleep);
+    wxCommandEvent sleep = menuEvent(frame->commandId("emulation.sleep"));
+    frame->GetEventHandler()->ProcessEvent(sleep);
     EXPECT_FALSE(config()->getUseSleep());
-    EXPECT_FALSE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
-    frame->OnMenuUseSleepSelected(sleep);
+    EXPECT_FALSE(item(frame->commandId("emulation.sleep"))->IsChecked());
+    frame->GetEventHandler()->ProcessEvent(sleep);
     EXPECT_TRUE(config()->getUseSleep());
-    EXPECT_TRUE(item(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("emulation.sleep"))->IsChecked());
 }

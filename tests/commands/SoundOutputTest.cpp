@@ -105,8 +105,8 @@ TEST_F(RecordedSoundTest, BeepSoundsWhileTheTimerRunsAndIsSilentAfter)
 TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
 {
     frame->SetSound(false);
-    EXPECT_FALSE(BrixoConfig::getInstance()->getSound());
-    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_FALSE(testsupport::settings().getSound());
+    EXPECT_FALSE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "Off");
 
     stopWorker();
@@ -116,10 +116,10 @@ TEST_F(RecordedSoundTest, MutedSoundGoesOnPlayingSilently)
     ASSERT_TRUE(testsupport::waitUntil([&] { return Mix_Playing(-1) > 0 && written() > start + 4 * Lag; }));
     const size_t unmuted = written();
 
-    wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
-    frame->OnMenuSoundSelected(menu); // sound on again
-    EXPECT_TRUE(BrixoConfig::getInstance()->getSound());
-    EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
+    wxCommandEvent menu(wxEVT_MENU, frame->commandId("emulation.sound"));
+    frame->GetEventHandler()->ProcessEvent(menu); // sound on again
+    EXPECT_TRUE(testsupport::settings().getSound());
+    EXPECT_TRUE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(frame->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsSound), "On");
     EXPECT_TRUE(testsupport::waitUntil([&] { return loud(unmuted + Lag, written()) > 1000u; }));
     EXPECT_EQ(loud(start, unmuted), 0u);
@@ -216,7 +216,7 @@ protected:
     {
         CommandTest::TearDown();
         // The silent run held the sound off in the configuration; the next test starts afresh.
-        BrixoConfig::getInstance()->setSound(true);
+        testsupport::settings().setSound(true);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     std::string message() const { return frame->getStatusBar()->GetStatusText(0).ToStdString(); }
@@ -226,8 +226,8 @@ protected:
     }
     void switchSound()
     {
-        wxCommandEvent menu(wxEVT_MENU, static_cast<int>(BrixoFrame::idMenuSound));
-        frame->OnMenuSoundSelected(menu);
+        wxCommandEvent menu(wxEVT_MENU, frame->commandId("emulation.sound"));
+        frame->GetEventHandler()->ProcessEvent(menu);
     }
 };
 
@@ -238,7 +238,7 @@ protected:
 TEST_F(NoSoundDeviceTest, TheWindowRunsSilentAndTriesTheDeviceAgainWhenSwitchedOn)
 {
     EXPECT_EQ(message(), "No sound device: sound off");
-    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(soundField(), "Off");
     EXPECT_FALSE(frame->getSoundOutput().isOpen());
 
@@ -253,13 +253,13 @@ TEST_F(NoSoundDeviceTest, TheWindowRunsSilentAndTriesTheDeviceAgainWhenSwitchedO
     frame->getStatusBar()->SetStatusText("", 0);
     switchSound();
     EXPECT_EQ(message(), "No sound device: sound off");
-    EXPECT_FALSE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_FALSE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(soundField(), "Off");
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     switchSound();
     EXPECT_TRUE(frame->getSoundOutput().isOpen());
-    EXPECT_TRUE(item(BrixoFrame::idMenuSound)->IsChecked());
+    EXPECT_TRUE(item(frame->commandId("emulation.sound"))->IsChecked());
     EXPECT_EQ(soundField(), "On");
     EXPECT_TRUE(testsupport::waitUntil([&] { return frame->getSoundOutput().isBeeping(); }));
 }
@@ -269,6 +269,6 @@ TEST_F(NoSoundDeviceTest, TheStoredChoiceStaysOn)
 {
     switchSound(); // tried again and failed
     testsupport::destroyFrame(frame);
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &testsupport::settings();
     EXPECT_TRUE(config->readBool("Sound"));
 }

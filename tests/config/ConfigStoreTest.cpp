@@ -235,12 +235,11 @@ TEST_F(ConfigStoreTest, StoreThatRefusesWritesLoadsARomProfileWithoutSaving)
 {
     const wxString content = initialisedStore("Sound=1\n");
     int opened = 0;
-    setConfigStoreFactory([&]() -> wxConfigBase* {
+    BrixoConfig config(sink, [&]() -> wxConfigBase* {
         ++opened;
         wxStringInputStream in(content);
         return new wxFileConfig(in);
     });
-    BrixoConfig config;
     config.loadConfig("game.ch8");
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(config.getKey(1), WXK_NUMPAD7);

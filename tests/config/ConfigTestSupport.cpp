@@ -2,7 +2,6 @@
 
 #include "WxTestSupport.h"
 #include "config/ConfigStore.h"
-#include "config/UserMessage.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -32,7 +31,7 @@ void ConfigStoreFixture::SetUp()
     wxSetAssertHandler(failOnAssert);
     dir = testsupport::makeTempDir("brixo-config");
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    setUserMessageHandler([this](const wxString& text, const wxString& caption, long style) {
+    sink.setHandler([this](const wxString& text, const wxString& caption, long style) {
         messages.push_back({text, caption, style});
         return wxOK;
     });
@@ -40,14 +39,12 @@ void ConfigStoreFixture::SetUp()
 
 void ConfigStoreFixture::TearDown()
 {
-    setUserMessageHandler({});
-    setConfigStoreFactory({});
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 std::unique_ptr<BrixoConfig> ConfigStoreFixture::start(const wxString& profile)
 {
-    auto config = std::make_unique<BrixoConfig>();
+    auto config = std::make_unique<BrixoConfig>(sink);
     config->loadConfig(profile);
     return config;
 }

@@ -2,6 +2,7 @@
 // A fresh configuration store for every test, in a temporary XDG_CONFIG_HOME, and the
 // messages shown to the user collected instead of shown.
 #include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
@@ -33,6 +34,8 @@ protected:
 
     std::string dir;
     std::vector<ShownMessage> messages;
+    // Where the configuration objects of the test report: into `messages`.
+    UserMessages sink;
 };
 
 // The stored text of the default binding of each machine key.

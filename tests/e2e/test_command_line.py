@@ -91,6 +91,14 @@ def running_options(b):
             title="^Brixo - fill\\.ch8$")
     _, _, w, h = b.geometry(b.window)
     check(w >= SCREEN[0] and h >= SCREEN[1], "--fullscreen gave a window of %dx%d" % (w, h))
+    # The first ESC gives the window back from full screen, the second quits.
+    b.focus()
+    b.key("Escape")
+    end = time.time() + 10
+    while b.proc.poll() is None and b.geometry(b.window)[2] >= SCREEN[0] and time.time() < end:
+        time.sleep(0.1)
+    check(b.proc.poll() is None, "ESC in full screen ended brixo")
+    check(b.geometry(b.window)[2] < SCREEN[0], "ESC did not leave full screen")
     check(b.quit_with_escape() == 0, "the run with every run-only option did not end with status 0")
     after = store_without_window_place(b)
     # Opening the ROM made its key profile and the last folder, nothing else.

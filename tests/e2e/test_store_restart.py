@@ -7,7 +7,7 @@ import sys
 import time
 
 import chip8asm
-from brixo_e2e import check, main, run, session
+from brixo_e2e import check, main, run, session, wait_until
 
 GAMEBOY_LIT = (0x10, 0x3F, 0x10)
 GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
@@ -15,15 +15,24 @@ GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
 
 def choose_game_boy(b):
     """Emulation > Color Theme > Game Boy, with the mouse (the window passes every key press to
-    the machine, so the menu bar takes no keys). Positions are those of the GTK theme here."""
+    the machine, so the menu bar takes no keys). The rows are where the GTK theme here puts them;
+    the submenu is found as the program's rightmost popup, since the width of the menu depends on
+    its labels."""
     x, y, _, _ = b.geometry(b.window)
     run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
     time.sleep(0.7)
     run("xdotool", "mousemove", str(x + 110), str(y + 140))  # "Color Theme"
-    time.sleep(0.8)
-    run("xdotool", "mousemove", str(x + 250), str(y + 140))  # into the submenu
+
+    def submenu():
+        out = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(b.proc.pid), "--class", "",
+                  check_rc=False)
+        popups = [b.geometry(int(w)) for w in out.split()]
+        popups = [g for g in popups if g[0] > x + 110]
+        return max(popups) if popups else None
+    sx, _, _, _ = wait_until(submenu, 5, what="the Color Theme submenu")
+    run("xdotool", "mousemove", str(sx + 30), str(y + 140))  # into the submenu
     time.sleep(0.3)
-    run("xdotool", "mousemove", str(x + 265), str(y + 190), "click", "1")  # "Game Boy"
+    run("xdotool", "mousemove", str(sx + 45), str(y + 190), "click", "1")  # "Game Boy"
     time.sleep(0.5)
 
 

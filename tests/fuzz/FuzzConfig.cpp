@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
 std::string storeText; // what the next store opened reads
+// No message box may open: every message is answered as OK.
+const UserMessages messages([](const wxString&, const wxString&, long) { return int(wxOK); });
+std::unique_ptr<BrixoConfig> config; // opened once, as at start-up
 
 } // namespace
 
@@ -32,13 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // wxFileConfig asserts on some texts (a group header repeated under another group, among
     // others) and goes on; the printed assertion with its call stack would cost more than the run.
     wxSetAssertHandler(nullptr);
-    setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
     // A store without a file: Flush writes nothing, so every open reads the input again.
-    setConfigStoreFactory([] {
+    config = std::make_unique<BrixoConfig>(messages, [] {
         wxMemoryInputStream in(storeText.data(), storeText.size());
         return static_cast<wxConfigBase*>(new wxFileConfig(in));
     });
-    BrixoConfig::getInstance()->loadConfig("General");
+    config->loadConfig("General");
     return 0;
 }
 
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     bool damaged = false;
     storeText = keepParsableLines(std::string(reinterpret_cast<const char*>(data), size), damaged);
-    BrixoConfig* cfg = BrixoConfig::getInstance();
+    BrixoConfig* cfg = config.get();
     cfg->reloadConfig("General");
 
     unsigned sum = cfg->getSound() + cfg->getUseSleep() + cfg->getFullScreen() + cfg->getSpeedAuto() +

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace {
 
 std::string configFile;
 std::string tempRoot;
+// No message box may open: every message is answered as OK.
+const UserMessages messages([](const wxString&, const wxString&, long) { return int(wxOK); });
+std::unique_ptr<BrixoConfig> config; // opened once, as at start-up
 
 void removeTempRoot()
 {
@@ -57,18 +61,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // wxFileConfig asserts on some texts (a group header repeated under another group, among
     // others) and goes on; the printed assertion with its call stack would cost more than the run.
     wxSetAssertHandler(nullptr);
-    // No message box may open: answer every message as OK.
-    setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
     configFile = std::string(userConfigFileName().utf8_str());
     wxFileName::Mkdir(wxFileName(userConfigFileName()).GetPath(), 0700, wxPATH_MKDIR_FULL);
     // Open the store once, as start-up does, so that each input goes through a reload.
-    BrixoConfig::getInstance()->loadConfig("General");
+    config = std::make_unique<BrixoConfig>(messages);
+    config->loadConfig("General");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BrixoConfig* cfg = BrixoConfig::getInstance();
+    BrixoConfig* cfg = config.get();
     writeFile(configFile, data, size);
     cfg->reloadConfig("General");
 

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ControllerStep, BoundKeysFollowTheStick)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &static_cast<BrixoApp*>(wxTheApp)->getConfig();
     config->writeString("Keys/General/4", "JOY_0_LEFT");
     config->writeString("Keys/General/6", "JOY_0_RIGHT");
     config->writeString("Keys/General/8", "JOY_0_BTN_2");
@@ -21,7 +21,7 @@ TEST(ControllerStep, BoundKeysFollowTheStick)
 
     VirtualJoystick stick;
     ASSERT_TRUE(stick.ok());
-    ASSERT_TRUE(testsupport::waitUntil([] { return Joysticks::getInstance()->getJoy1() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return static_cast<BrixoApp*>(wxTheApp)->getJoysticks().getJoy1() != nullptr; }));
     testsupport::pumpEvents(100);
 
     stick.setAxis(0, -32768);
@@ -58,7 +58,7 @@ TEST(ControllerStep, BoundKeysFollowTheStick)
 // controller leave what the first one holds pressed.
 TEST(ControllerStep, EachControllerReleasesOnlyItsOwnKeys)
 {
-    BrixoConfig* config = BrixoConfig::getInstance();
+    BrixoConfig* config = &static_cast<BrixoApp*>(wxTheApp)->getConfig();
     config->writeString("Keys/General/4", "JOY_0_LEFT");
     config->writeString("Keys/General/8", "JOY_0_BTN_2");
     config->writeString("Keys/General/6", "JOY_1_RIGHT");
@@ -68,7 +68,7 @@ TEST(ControllerStep, EachControllerReleasesOnlyItsOwnKeys)
     VirtualJoystick first;
     VirtualJoystick second;
     ASSERT_TRUE(first.ok() && second.ok());
-    ASSERT_TRUE(testsupport::waitUntil([] { return Joysticks::getInstance()->getJoy2() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return static_cast<BrixoApp*>(wxTheApp)->getJoysticks().getJoy2() != nullptr; }));
     testsupport::pumpEvents(100);
 
     first.setAxis(0, -32768);

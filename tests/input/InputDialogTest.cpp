@@ -17,7 +17,7 @@ using namespace inputtest;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &static_cast<BrixoApp*>(wxTheApp)->getConfig(); }
 
 // Box positions of some machine keys (row by row: 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F).
 constexpr int BOX_KEY_1 = 0;
@@ -63,13 +63,13 @@ protected:
     }
     void open()
     {
-        dialog = new InputDialog("General", mainFrame());
+        dialog = new InputDialog("General", mainFrame(), *config(), mainFrame()->joysticks(), mainFrame()->messages());
         wxTheApp->SetTopWindow(dialog);
         dialog->Show();
         testsupport::pumpEvents(50);
     }
 
-    UserMessages messages;
+    AnsweredMessages messages;
     InputDialog* dialog = nullptr;
 };
 
@@ -135,7 +135,7 @@ TEST_F(InputDialogTest, RomProfileWithoutGroupIsListedAndStoresOnlyItsChange)
     config()->writeString("Keys/General/Alt4", "K");
     config()->loadKeyProfile("General");
     ASSERT_FALSE(config()->getConfig()->HasGroup("/Keys/pong.ch8"));
-    dialog = new InputDialog("pong.ch8", mainFrame());
+    dialog = new InputDialog("pong.ch8", mainFrame(), *config(), mainFrame()->joysticks(), mainFrame()->messages());
     wxTheApp->SetTopWindow(dialog);
     dialog->Show();
     testsupport::pumpEvents(50);
@@ -294,7 +294,7 @@ class InputCommandTest : public ::testing::TestWithParam<MenuCase> {};
 TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
 {
     BrixoFrame* frame = mainFrame();
-    UserMessages messages;
+    AnsweredMessages messages;
     const Closing closing = GetParam().closing;
     messages.answer("Profile modified", closing == Closing::Ok ? wxYES : wxNO);
     // Settings changed and not saved yet: the dialog leaves them as they are.
@@ -313,7 +313,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
         else
             click(closing == Closing::Ok ? dialog->getOkButton() : dialog->getCancelButton());
     });
-    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    wxCommandEvent event(wxEVT_MENU, frame->commandId("emulation.input"));
     frame->OnMenuCheckKeypadSelected(event);
 
     EXPECT_TRUE(pausedInside);
@@ -322,7 +322,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_TRUE(config()->getDisplayHUD());
     EXPECT_TRUE(frame->getCanvas()->getDisplayHUD());
     EXPECT_FALSE(config()->getUseSleep());
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(BrixoFrame::idMenuUseSleep)->IsChecked());
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(frame->commandId("emulation.sleep"))->IsChecked());
     EXPECT_FALSE(config()->readBool("DisplayHUD")) << "the dialog stores the key bindings only";
     EXPECT_EQ(frame->getInputDialog(), nullptr);
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
@@ -345,7 +345,7 @@ const MenuCase kMenuCases[] = {{"Ok", Closing::Ok, WXK_F5},
 TEST(InputCommand, EscapeCancelsTheDialog)
 {
     BrixoFrame* frame = mainFrame();
-    UserMessages messages;
+    AnsweredMessages messages;
     messages.answer("Profile modified", wxNO);
     int result = wxID_NONE;
     frame->CallAfter([&] {
@@ -359,7 +359,7 @@ TEST(InputCommand, EscapeCancelsTheDialog)
         if (dialog->IsModal() && result != wxID_CANCEL)
             dialog->EndModal(wxID_OK); // ESC did not close it: end the test instead of hanging
     });
-    wxCommandEvent event(wxEVT_MENU, BrixoFrame::ID_MENUITEM2);
+    wxCommandEvent event(wxEVT_MENU, frame->commandId("emulation.input"));
     frame->OnMenuCheckKeypadSelected(event);
 
     EXPECT_TRUE(messages.shown("Profile modified"));

@@ -171,21 +171,21 @@ bool waitMachineKey(int n, bool pressed, int timeoutMs)
     return testsupport::waitUntil([&] { return machineKey(n) == pressed; }, timeoutMs);
 }
 
-UserMessages::UserMessages()
+AnsweredMessages::AnsweredMessages()
 {
-    setUserMessageHandler([this](const wxString& text, const wxString& caption, long style) {
+    static_cast<BrixoApp*>(wxTheApp)->getMessages().setHandler([this](const wxString& text, const wxString& caption, long style) {
         messages.push_back({text, caption, style});
         auto it = answers.find(caption);
         return it != answers.end() ? it->second : static_cast<int>(wxOK);
     });
 }
 
-UserMessages::~UserMessages()
+AnsweredMessages::~AnsweredMessages()
 {
-    setUserMessageHandler(nullptr);
+    static_cast<BrixoApp*>(wxTheApp)->getMessages().setHandler(nullptr);
 }
 
-bool UserMessages::shown(const wxString& caption) const
+bool AnsweredMessages::shown(const wxString& caption) const
 {
     for (const Message& m : messages) {
         if (m.caption == caption)

@@ -2,6 +2,7 @@
 // Helpers for the input tests: the running main window, real key events through the X server,
 // answers to the user messages, and an SDL virtual joystick.
 #include "WxTestSupport.h"
+#include "app/BrixoApp.h"
 #include "app/BrixoFrame.h"
 
 #include <SDL.h>
@@ -41,15 +42,15 @@ bool waitMachineKey(int n, bool pressed, int timeoutMs = 2000);
 bool machineKey(int n);
 
 // Collects every user message and answers it: by caption from `answers`, else wxOK.
-class UserMessages {
+class AnsweredMessages {
 public:
     struct Message {
         wxString text;
         wxString caption;
         long style;
     };
-    UserMessages();
-    ~UserMessages();
+    AnsweredMessages();
+    ~AnsweredMessages();
     void answer(const wxString& caption, int result) { answers[caption] = result; }
     bool shown(const wxString& caption) const;
     const std::vector<Message>& all() const { return messages; }

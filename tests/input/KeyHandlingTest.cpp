@@ -9,7 +9,7 @@ using namespace inputtest;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &static_cast<BrixoApp*>(wxTheApp)->getConfig(); }
 
 class KeypadTest : public ::testing::TestWithParam<bool> {};
 

@@ -25,7 +25,7 @@ using namespace inputtest;
 
 namespace {
 
-BrixoConfig* config() { return BrixoConfig::getInstance(); }
+BrixoConfig* config() { return &static_cast<BrixoApp*>(wxTheApp)->getConfig(); }
 
 Chip8Types machineType()
 {
@@ -71,6 +71,8 @@ public:
     {
         wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog);
         messages.push_back(files ? files->GetMessage() : dialog->GetTitle());
+        if (files)
+            wildcards.push_back(files->GetWildcard());
         open = dialog;
         return wxID_NONE;
     }
@@ -81,6 +83,7 @@ public:
             open->EndModal(wxID_CANCEL);
     }
     std::vector<wxString> messages;
+    std::vector<wxString> wildcards; // of the file dialogs
 
 private:
     wxDialog* open = nullptr;
@@ -193,7 +196,7 @@ TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
         ctrlTap(c.key);
         EXPECT_TRUE(testsupport::waitUntil([&] { return config()->getFrequencyRatio(type) == c.to; }, 2000));
         EXPECT_EQ(frame->getFrequency(), static_cast<int>(FREQ_MENU_INDEX[c.to] * BASE_FREQ));
-        EXPECT_FALSE(frame->GetMenuBar()->FindItem(BrixoFrame::idMenuSpeedAuto)->IsChecked());
+        EXPECT_FALSE(frame->GetMenuBar()->FindItem(frame->commandId("speed.auto"))->IsChecked());
         EXPECT_FALSE(config()->getSpeedAuto());
         EXPECT_FALSE(frame->isPaused());
         EXPECT_FALSE(machineKey(0xD));
@@ -272,6 +275,25 @@ TEST(Escape, InADialogDoesNotQuit)
     dialog->Destroy();
 }
 
+// In full screen ESC gives the window back; only the next ESC quits.
+TEST(Escape, LeavesFullScreenBeforeItQuits)
+{
+    focusCanvas();
+    ctrlTap('F');
+    ASSERT_TRUE(testsupport::waitUntil([] { return mainFrame()->IsFullScreen(); }, 3000));
+    focusCanvas();
+    tapKey(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::waitUntil([] { return !mainFrame()->IsFullScreen(); }, 3000));
+    ASSERT_NE(mainFrame(), nullptr);
+    EXPECT_FALSE(mainFrame()->isClosing());
+    EXPECT_FALSE(config()->getFullScreen());
+
+    focusCanvas();
+    keyDown(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::waitUntil([] { return mainFrame() == nullptr; }, 3000));
+    releaseKey(WXK_ESCAPE);
+}
+
 // ESC quits; with CTRL held it does nothing.
 TEST(Escape, QuitsUnlessControlIsHeld)
 {
@@ -290,13 +312,29 @@ TEST(Escape, QuitsUnlessControlIsHeld)
 
 namespace {
 
-// F1 is the About box's menu accelerator: the key filter lets it through to the menu.
+// The open dialog offers every kind of program file the emulator runs.
+TEST(OpenDialog, OffersEveryProgramFileType)
+{
+    focusCanvas();
+    ModalCloser closer;
+    ctrlTap('O');
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !closer.wildcards.empty(); }, 3000));
+    // The first filter: "description|patterns".
+    const wxString patterns = closer.wildcards[0].AfterFirst('|').BeforeFirst('|');
+    for (const char* pattern : {"*.ch8", "*.sc8", "*.mc8", "*.xo8"})
+        EXPECT_TRUE(patterns.Contains(pattern)) << pattern << " in " << patterns;
+}
+
+// F1 opens the About box, once.
 TEST(F1, OpensTheAboutBox)
 {
-    UserMessages messages;
+    AnsweredMessages messages;
     focusCanvas();
     tapKey(WXK_F1);
     EXPECT_TRUE(testsupport::waitUntil([&] { return messages.shown("Mega/Super/HiRes/Chip-8 Emulator"); }, 3000));
+    // A second box would come from the menu's accelerator, right after the first.
+    testsupport::pumpEvents(200);
+    EXPECT_EQ(messages.all().size(), 1u);
 }
 
 } // namespace

@@ -43,8 +43,8 @@ class ControllerHotplug : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setUserMessageHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
-        BrixoConfig* config = BrixoConfig::getInstance();
+        testsupport::messages().setHandler([](const wxString&, const wxString&, long) { return int(wxOK); });
+        BrixoConfig* config = &testsupport::settings();
         config->loadConfig("General");
         config->resetConfig();
         config->writeString("Keys/General/5", "JOY_0_LEFT");
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         testsupport::destroyFrame(frame);
-        setUserMessageHandler({});
+        testsupport::messages().setHandler({});
     }
     bool key5()
     {
@@ -79,7 +79,7 @@ TEST_F(ControllerHotplug, UnpluggedAndPluggedBackWhileRunning)
         SCOPED_TRACE(testing::Message() << "plugged in for the " << round + 1 << ". time");
         Stick stick;
         ASSERT_TRUE(stick.ok()) << SDL_GetError();
-        ASSERT_TRUE(testsupport::waitUntil([] { return Joysticks::getInstance()->getJoy1() != nullptr; }, 3000));
+        ASSERT_TRUE(testsupport::waitUntil([] { return testsupport::joysticks().getJoy1() != nullptr; }, 3000));
         testsupport::pumpEvents(100);
         stick.left(true);
         EXPECT_TRUE(waitKey5(true));
@@ -94,7 +94,7 @@ TEST_F(ControllerHotplug, KeyHeldThroughAControllerIsReleasedWhenItIsPulledOut)
 {
     Stick stick;
     ASSERT_TRUE(stick.ok()) << SDL_GetError();
-    ASSERT_TRUE(testsupport::waitUntil([] { return Joysticks::getInstance()->getJoy1() != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return testsupport::joysticks().getJoy1() != nullptr; }, 3000));
     testsupport::pumpEvents(100);
     stick.left(true);
     ASSERT_TRUE(waitKey5(true));

@@ -1,6 +1,7 @@
 #include "FrameTestSupport.h"
 
 #include "WxTestSupport.h"
+#include "core/ProgramDatabase.h"
 
 #include <wx/app.h>
 
@@ -16,9 +17,42 @@ SdlSubsystems& sdl()
     return subsystems;
 }
 
-BrixoFrame* createFrame()
+namespace {
+struct Collaborators {
+    UserMessages messages;
+    BrixoConfig config{messages};
+    Joysticks joysticks;
+};
+
+Collaborators& collaborators()
 {
-    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY, sdl());
+    static Collaborators made;
+    return made;
+}
+} // namespace
+
+BrixoConfig& settings()
+{
+    return collaborators().config;
+}
+
+Joysticks& joysticks()
+{
+    return collaborators().joysticks;
+}
+
+UserMessages& messages()
+{
+    return collaborators().messages;
+}
+
+BrixoFrame* createFrame(const ProgramDatabase* database)
+{
+    Collaborators& with = collaborators();
+    BrixoFrame* frame = new BrixoFrame(nullptr, wxID_ANY,
+                                       FrameCollaborators{with.config, with.joysticks,
+                                                          database ? *database : ProgramDatabase::builtIn(),
+                                                          with.messages, sdl()});
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     waitUntil([frame] { return frame->IsShownOnScreen(); }, 5000);

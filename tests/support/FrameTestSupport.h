@@ -2,6 +2,9 @@
 // Helpers for tests that run the real main window in-process (under an X server, with the
 // toolkit started by brixo_wx_test_main).
 #include "app/BrixoFrame.h"
+#include "config/BrixoConfig.h"
+#include "config/UserMessage.h"
+#include "input/Joysticks.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +17,15 @@ namespace testsupport {
 // object holds it for the program's window.
 SdlSubsystems& sdl();
 
+// What the test's windows work with, made once for the test process as the application object
+// makes them once for the program: the settings, the controllers, the message sink.
+BrixoConfig& settings();
+Joysticks& joysticks();
+UserMessages& messages();
+
 // Creates the main window, shows it, makes it the top window and dispatches events until it
-// is on screen.
-BrixoFrame* createFrame();
+// is on screen. ROMs are looked up in `database` (null: the built-in one).
+BrixoFrame* createFrame(const ProgramDatabase* database = nullptr);
 
 // Runs the shutdown sequence (unless it already ran) and dispatches events until the toolkit
 // has deleted the window. Sets `frame` to null.
