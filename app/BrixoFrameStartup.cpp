@@ -96,8 +96,6 @@ private:
     BrixoFrame* frame;
 };
 
-// The presentation timer's interval: once per refresh of a 60 Hz display.
-const int PresentIntervalMs = 16;
 } // namespace
 
 // Every handler is bound at run time by the constructor.
@@ -197,7 +195,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
-    presentTimer.Start(PresentIntervalMs);
+    presentTimer.StartOnce(static_cast<int>(PresentInterval.count()));
 }
 
 void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
