@@ -346,8 +346,9 @@ private:
     unsigned shownMultiplicator = 0;
     // The presentation timer ticks twice per refresh of a 60 Hz display, on a fixed schedule
     // (update() sets each tick to its slot, so lateness does not add up), and a tick presents only
-    // when the one before it did not: each 60 Hz frame is seen by a tick, and shown once.
-    static constexpr std::chrono::milliseconds PresentInterval{8};
+    // when the one before it did not: each 60 Hz frame is seen by a tick, and shown once, and a
+    // program that draws all the time is shown 60 times a second.
+    static constexpr std::chrono::nanoseconds PresentInterval{1000000000 / 120};
     wxTimer presentTimer;
     std::chrono::steady_clock::time_point nextPresent{};
     bool presentedLastTick = false;

@@ -195,7 +195,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id)
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
-    presentTimer.StartOnce(static_cast<int>(PresentInterval.count()));
+    presentTimer.StartOnce(1); // update() sets the ticks that follow
 }
 
 void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
