@@ -309,7 +309,14 @@ private:
     uint64_t presentedSerial = 0;
     static constexpr int RepresentRefreshes = 3;
     int representCount = 0; // refreshes left that present the picture even when unchanged
+    // The presentation timer ticks twice per refresh of a 60 Hz display, on a fixed schedule
+    // (update() sets each tick to its slot, so lateness does not add up), and a tick presents only
+    // when the one before it did not: each 60 Hz frame is seen by a tick, and shown once, and a
+    // program that draws all the time is shown 60 times a second.
+    static constexpr std::chrono::nanoseconds PresentInterval{1000000000 / 120};
     wxTimer presentTimer;
+    std::chrono::steady_clock::time_point nextPresent{};
+    bool presentedLastTick = false;
     std::chrono::steady_clock::time_point statusShown{};
     InputDialog* inputDialog = nullptr;
     DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed

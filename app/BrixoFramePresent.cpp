@@ -7,6 +7,9 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 const std::chrono::milliseconds StatusInterval{1000};
 } // namespace
@@ -21,6 +24,13 @@ void BrixoFrame::update()
 {
     if (closing)
         return;
+    // The next tick at its slot: a timer that starts its interval afresh when it fires runs late by
+    // its own delay every time, and at about a 60 Hz frame apart two frames could share one tick.
+    const auto now = std::chrono::steady_clock::now();
+    nextPresent = std::max(nextPresent + PresentInterval, now + std::chrono::milliseconds(1));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPresent - now);
+    presentTimer.StartOnce(static_cast<int>(wait.count()));
+
     session->snapshot(snapshot);
     if (!snapshot.hasMachine)
         return;
@@ -53,11 +63,16 @@ void BrixoFrame::update()
     const bool represent = representCount > 0 || hudDue;
     if (representCount > 0)
         --representCount;
-    if (snapshot.loaded && (represent || snapshot.frameSerial != presentedSerial) && !snapshot.frame.empty()) {
+    // A new picture right after a tick that presented waits for the next tick: at most one
+    // picture per display refresh, however often the program draws.
+    const bool changed = snapshot.frameSerial != presentedSerial && !presentedLastTick;
+    presentedLastTick = false;
+    if (snapshot.loaded && (represent || changed) && !snapshot.frame.empty()) {
         updateStatusFPS(); // before drawing, so that the HUD shows its new texts at once
         glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
+        presentedLastTick = true;
     }
     if (snapshot.loaded && settings().hasJoystick() && !isPaused())
         pollControllers();

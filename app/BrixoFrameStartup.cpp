@@ -53,8 +53,6 @@ private:
     BrixoFrame* frame;
 };
 
-// The presentation timer's interval: once per refresh of a 60 Hz display.
-const int PresentIntervalMs = 16;
 } // namespace
 
 // Every handler is bound at run time by the constructor.
@@ -135,7 +133,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators
 
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     DoStartCPUThread();
-    presentTimer.Start(PresentIntervalMs);
+    presentTimer.StartOnce(1); // update() sets the ticks that follow
 }
 
 void BrixoFrame::placeWindow(int machineWidth, int machineHeight)

@@ -3,7 +3,8 @@
 // beside the nominal rate, the presented frames per second, the cores used while running and
 // while paused (utime + stime of /proc/self/stat), the peak memory and how long a queued call
 // waits for the GUI thread. With BRIXO_BENCH_MEMORY=1 a last run at 256x samples the resident
-// memory over 60 seconds.
+// memory over 60 seconds. The pacing rows watch every tick of the presentation timer while a
+// program draws once per 60 Hz frame, and tell how many of 600 frames were presented once.
 //
 // BRIXO_BENCH_ONLY="<program> <speed> <on|off>" measures one row. It reads no command line: it sets up its own temporary home and the dummy audio driver, and
 // needs only an X server (run-speed.sh provides one, with software GL as the tests use).
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -260,6 +262,107 @@ void debuggerRows(BrixoFrame* frame, const std::string& path, const char* progra
     }
 }
 
+// Frame pacing. The program draws one pixel more in every 60 Hz frame, so the number of lit
+// pixels in a picture is the number of its frame. A handler on the presentation timer's event,
+// beside the window's own, takes a snapshot on every tick: the window presents a picture when it
+// differs from the previous tick's, so a frame number that no tick saw is a frame never presented,
+// and the frames presented per second (the canvas's count) above the frames seen tell how many
+// were presented twice. BRIXO_BENCH_ONLY="pacing" measures these rows alone.
+const std::vector<unsigned char> PACING_PROGRAM = {
+    0xA2, 0x20, // 200: I := dot
+    0x60, 0x00, // 202: v0 := 0 (column)
+    0x61, 0x00, // 204: v1 := 0 (row)
+    0xF2, 0x07, // 206: frame: v2 := delay
+    0x32, 0x00, // 208: if v2 != 0 then
+    0x12, 0x06, // 20A:   jump frame (the frame is not over)
+    0x62, 0x01, // 20C: v2 := 1
+    0xF2, 0x15, // 20E: delay := v2 (zero at the next tick)
+    0xD0, 0x11, // 210: sprite v0 v1 1
+    0x70, 0x01, // 212: v0 += 1
+    0x30, 0x40, // 214: if v0 != 64 then
+    0x12, 0x06, // 216:   jump frame
+    0x60, 0x00, // 218: v0 := 0
+    0x71, 0x01, // 21A: v1 += 1
+    0x12, 0x06, // 21C: jump frame
+    0x00, 0x00, //
+    0x80,       // 220: dot
+};
+
+// The lit pixels of a picture: those unlike its last pixel, which the program lights last.
+int litPixels(const SessionSnapshot& snap)
+{
+    const size_t pixels = static_cast<size_t>(snap.width) * snap.height;
+    if (pixels == 0 || snap.frame.size() < pixels || snap.frame.size() % pixels != 0)
+        return -1;
+    const size_t bytes = snap.frame.size() / pixels;
+    const unsigned char* last = snap.frame.data() + (pixels - 1) * bytes;
+    int lit = 0;
+    for (size_t i = 0; i + 1 < pixels; ++i)
+        lit += std::memcmp(snap.frame.data() + i * bytes, last, bytes) != 0;
+    return lit;
+}
+
+void pacingRow(BrixoFrame* frame, const std::string& path, bool useSleep)
+{
+    const char* only = std::getenv("BRIXO_BENCH_ONLY");
+    if (only != nullptr && *only != '\0' && std::string(only) != "pacing")
+        return;
+    const int Frames = 600;
+    frame->OpenRom(path);
+    sendMenu(frame, frame->commandId("speed.1x"));
+    frame->SetUseSleep(useSleep);
+
+    std::vector<int> seen;             // the frame number at every tick
+    std::vector<double> intervalsMs;   // between ticks
+    Clock::time_point lastTick{};
+    SessionSnapshot snap;
+    bool watching = false;
+    auto onTick = [&](wxTimerEvent& event) {
+        event.Skip(); // the window presents on the same event
+        if (!watching)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (lastTick != Clock::time_point{})
+            intervalsMs.push_back(std::chrono::duration<double, std::milli>(now - lastTick).count());
+        lastTick = now;
+        frame->getSession().snapshot(snap);
+        seen.push_back(litPixels(snap));
+    };
+    frame->Bind(wxEVT_TIMER, onTick);
+    runLoop(1.0); // past the start-up
+    watching = true;
+    std::vector<int> fpsSamples;
+    // 600 frames after the first one seen, a second of slack, and the canvas's count once a second.
+    runLoop(Frames / 60.0 + 1.5, [&] { fpsSamples.push_back(frame->getCanvas()->getFPS()); });
+    watching = false;
+    frame->Unbind(wxEVT_TIMER, onTick);
+
+    std::vector<int> numbers;
+    for (int n : seen)
+        if (n >= 0 && (numbers.empty() || n != numbers.back()))
+            numbers.push_back(n);
+    if (numbers.size() < 2) {
+        std::printf("pacing   %-5s no frames seen\n", useSleep ? "on" : "off");
+        return;
+    }
+    // Frames from the first one seen on; every number seen once more is a frame presented once.
+    const int first = numbers.front();
+    const int last = std::min(numbers.back(), first + Frames - 1);
+    const int frames = last - first + 1;
+    int presented = 0;
+    for (size_t i = 0; i < numbers.size() && numbers[i] <= last; ++i)
+        presented += i == 0 || numbers[i] > numbers[i - 1];
+    std::sort(intervalsMs.begin(), intervalsMs.end());
+    const auto quantile = [&](double q) { return intervalsMs[static_cast<size_t>(q * (intervalsMs.size() - 1))]; };
+    double fps = 0;
+    for (size_t i = 1; i < fpsSamples.size(); ++i) // the first second may hold the start
+        fps += fpsSamples[i];
+    fps = fpsSamples.size() > 1 ? fps / static_cast<double>(fpsSamples.size() - 1) : 0;
+    std::printf("pacing   %-5s %6d %9d %8.2f %7d %9.1f %8.2f %8.2f %8.2f\n", useSleep ? "on" : "off", frames, presented,
+                100.0 * presented / frames, frames - presented, fps, quantile(0.5), quantile(0.99), intervalsMs.back());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -281,6 +384,7 @@ int main(int argc, char** argv)
     const std::string chip8 = writeProgram(home, "draw.ch8",
                                            {0x00, 0xE0, 0xA2, 0x0A, 0xD0, 0x15, 0x70, 0x01, 0x12, 0x04,
                                             0xF0, 0x90, 0xF0, 0x90, 0xF0});
+    const std::string pacing = writeProgram(home, "pacing.ch8", PACING_PROGRAM);
     // MegaChip: presents its 256x192 screen every third instruction.
     const std::string mega = writeProgram(home, "present.mc8", {0x00, 0x11, 0x00, 0xE0, 0x70, 0x01, 0x12, 0x02});
 
@@ -293,6 +397,15 @@ int main(int argc, char** argv)
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     runLoop(0.5);
+
+    std::printf("frame pacing: a CHIP-8 program at 1x that draws every 60 Hz frame, watched at every presentation\n");
+    std::printf("%-8s %-5s %6s %9s %8s %7s %9s %8s %8s %8s\n", "", "sleep", "frames", "presented", "once", "skipped",
+                "presents", "tick", "tick", "tick");
+    std::printf("%-8s %-5s %6s %9s %8s %7s %9s %8s %8s %8s\n", "", "", "", "once", "%", "", "per s", "median", "p99",
+                "max ms");
+    for (bool sleep : {true, false})
+        pacingRow(frame, pacing, sleep);
+    std::printf("\n");
 
     std::printf("%-8s %-5s %-5s %9s %11s %6s %7s %7s %7s %8s %8s %8s\n", "program", "speed", "sleep", "nominal",
                 "steps/s", "ratio", "FPS", "CPU", "paused", "lat.avg", "lat.max", "VmHWM");
