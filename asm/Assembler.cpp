@@ -30,7 +30,7 @@ struct Macro {
 };
 
 struct StringMode {
-    std::string alphabet;
+    std::u16string alphabet;
     std::vector<AsmToken> body;
 };
 
@@ -44,13 +44,25 @@ struct Fixup {
     bool entry = false; // the jump to main at the start
 };
 
-// An open `loop` or `if ... begin`.
-struct Block {
-    bool loop = false;
+// An open `loop`: where it starts and the jumps out of its `while`s.
+struct Loop {
     AsmToken opener;
-    uint32_t start = 0;             // loop: its first address
-    std::vector<uint32_t> jumps;    // loop: the jumps of its `while`s; if: the jump to patch
+    uint32_t start = 0;
+    std::vector<uint32_t> exits;
+};
+
+// An open `if ... begin`: the jump to patch at its `else` or `end`.
+struct Conditional {
+    AsmToken opener;
+    uint32_t jump = 0;
     bool hasElse = false;
+};
+
+// A condition as written: `vx key`, `vx -key`, or `vx OP rhs`.
+struct Condition {
+    int x = 0;
+    AsmToken op;
+    AsmToken rhs;
 };
 
 struct Frame {
@@ -121,11 +133,10 @@ public:
         while (!atEnd())
             statement(take());
 
-        if (!blocks.empty()) {
-            const Block& open = blocks.back();
-            throw AsmFailure(open.opener, open.loop ? "this 'loop' has no matching 'again'"
-                                                    : "this 'begin' has no matching 'end'");
-        }
+        if (!conditionals.empty())
+            throw AsmFailure(conditionals.back().opener, "this 'begin' has no matching 'end'");
+        if (!loops.empty())
+            throw AsmFailure(loops.back().opener, "this 'loop' has no matching 'again'");
         for (const Fixup& fixup : fixups)
             resolve(fixup);
 
@@ -159,7 +170,8 @@ private:
     std::unordered_map<std::string, Macro> macros;
     std::unordered_map<std::string, std::vector<StringMode>> stringModes;
     std::vector<Fixup> fixups;
-    std::vector<Block> blocks;
+    std::vector<Loop> loops;
+    std::vector<Conditional> conditionals;
     AsmSymbols symbols;
 
     // --- The token stream, with macro expansions stacked on the source ---------------------
@@ -607,42 +619,40 @@ private:
             const int x = takeRegister();
             emitInstruction((t == "delay" ? 0xF015 : t == "buzzer" ? 0xF018 : 0xF03A) | (x << 8), token);
         } else if (t == "loop") {
-            Block block;
-            block.loop = true;
-            block.opener = token;
-            block.start = here;
-            blocks.push_back(std::move(block));
+            loops.push_back({token, here, {}});
         } else if (t == "again") {
-            if (blocks.empty() || !blocks.back().loop)
+            if (loops.empty())
                 throw AsmFailure(token, "this 'again' has no matching 'loop'");
-            const Block block = blocks.back();
-            blocks.pop_back();
-            emitInstruction(0x1000 | jumpTarget(block.start, token), token);
-            for (uint32_t jump : block.jumps)
-                patch12(jump, jumpTarget(here, token));
+            const Loop loop = loops.back();
+            loops.pop_back();
+            emitInstruction(0x1000 | jumpTarget(loop.start, token), token);
+            for (uint32_t exit : loop.exits)
+                patch12(exit, jumpTarget(here, token));
         } else if (t == "while") {
-            auto loop = std::find_if(blocks.rbegin(), blocks.rend(), [](const Block& b) { return b.loop; });
-            if (loop == blocks.rend())
+            if (loops.empty())
                 throw AsmFailure(token, "this 'while' is not inside a loop");
-            condition(token, false);
-            loop->jumps.push_back(here);
+            const Condition c = readCondition();
+            emitCondition(c, token, false);
+            loops.back().exits.push_back(here);
             emitInstruction(0x1000, token);
         } else if (t == "if") {
             ifStatement(token);
         } else if (t == "else") {
-            if (blocks.empty() || blocks.back().loop || blocks.back().hasElse)
+            if (conditionals.empty() || conditionals.back().hasElse)
                 throw AsmFailure(token, "this 'else' has no matching 'begin'");
-            Block& block = blocks.back();
+            Conditional& open = conditionals.back();
             const uint32_t jump = here;
             emitInstruction(0x1000, token);
-            patch12(block.jumps.front(), jumpTarget(here, token));
-            block.jumps.front() = jump;
-            block.hasElse = true;
+            patch12(open.jump, jumpTarget(here, token));
+            open.jump = jump;
+            open.hasElse = true;
         } else if (t == "end") {
-            if (blocks.empty() || blocks.back().loop)
+            if (conditionals.empty())
                 throw AsmFailure(token, "this 'end' has no matching 'begin'");
-            patch12(blocks.back().jumps.front(), jumpTarget(here, token));
-            blocks.pop_back();
+            patch12(conditionals.back().jump, jumpTarget(here, token));
+            conditionals.pop_back();
+        } else if (t == ":proto") {
+            take("a name"); // a forward declaration of old sources: labels need none
         } else if (registerOf(token, reg)) {
             registerStatement(token, reg);
         } else if (macros.count(t)) {
@@ -739,24 +749,34 @@ private:
         }
     }
 
+    Condition readCondition()
+    {
+        Condition c;
+        c.x = takeRegister();
+        c.op = take("a comparison");
+        const std::string& o = c.op.text;
+        if (!c.op.quoted && (o == "key" || o == "-key"))
+            return c;
+        if (c.op.quoted || (o != "==" && o != "!=" && o != "<" && o != ">" && o != "<=" && o != ">="))
+            throw AsmFailure(c.op, "expected a comparison, found " + quoteToken(c.op));
+        c.rhs = take("a register or a value");
+        return c;
+    }
+
     // Compiles a condition as a skip. With `skipWhenFalse` the next instruction runs only when
     // the condition holds (if ... then); without, it runs only when it fails (begin, while).
-    void condition(const AsmToken& at, bool skipWhenFalse)
+    void emitCondition(const Condition& c, const AsmToken& at, bool skipWhenFalse)
     {
-        const int x = takeRegister();
-        const AsmToken op = take("a comparison");
-        const std::string& o = op.text;
-        if (!op.quoted && (o == "key" || o == "-key")) {
+        const int x = c.x;
+        const std::string& o = c.op.text;
+        if (o == "key" || o == "-key") {
             const bool pressed = (o == "key") == skipWhenFalse; // skip when not pressed
             emitInstruction((pressed ? 0xE0A1 : 0xE09E) | (x << 8), at);
             return;
         }
-        if (op.quoted || (o != "==" && o != "!=" && o != "<" && o != ">" && o != "<=" && o != ">="))
-            throw AsmFailure(op, "expected a comparison, found " + quoteToken(op));
-        const AsmToken rhs = take("a register or a value");
         int y = 0;
-        const bool withRegister = registerOf(rhs, y);
-        const int n = withRegister ? 0 : value8(rhs);
+        const bool withRegister = registerOf(c.rhs, y);
+        const int n = withRegister ? 0 : value8(c.rhs);
         if (o == "==" || o == "!=") {
             const bool skipIfEqual = (o == "!=") == skipWhenFalse;
             if (withRegister)
@@ -775,34 +795,17 @@ private:
 
     void ifStatement(const AsmToken& token)
     {
-        // The condition's kind is known only at `then` or `begin`: compile it both ways lazily by
-        // reading ahead to find which follows.
-        const bool begin = conditionEndsWithBegin();
-        condition(token, !begin);
+        const Condition c = readCondition();
         const AsmToken word = take("'then' or 'begin'");
-        if (begin) {
-            Block block;
-            block.opener = word;
-            block.jumps.push_back(here);
-            blocks.push_back(std::move(block));
+        if (!word.quoted && word.text == "begin") {
+            emitCondition(c, token, false);
+            conditionals.push_back({word, here, false});
             emitInstruction(0x1000, token);
-        } else if (word.quoted || word.text != "then") {
+        } else if (!word.quoted && word.text == "then") {
+            emitCondition(c, token, true);
+        } else {
             throw AsmFailure(word, "expected 'then' or 'begin', found " + quoteToken(word));
         }
-    }
-
-    // Looks past `vx op [rhs]` for `begin`, without consuming anything.
-    bool conditionEndsWithBegin()
-    {
-        dropFinishedFrames();
-        const Frame& frame = *frames.back();
-        const std::vector<AsmToken>& tokens = *frame.tokens;
-        size_t p = frame.pos;
-        if (p + 1 >= tokens.size())
-            return false;
-        const std::string& op = tokens[p + 1].text;
-        const size_t word = (op == "key" || op == "-key") ? p + 2 : p + 3;
-        return word < tokens.size() && !tokens[word].quoted && tokens[word].text == "begin";
     }
 
     void unpack(const AsmToken& token)
@@ -827,6 +830,8 @@ private:
     void defineMacro()
     {
         const AsmToken name = take("a macro name");
+        if (macros.count(name.text))
+            throw AsmFailure(name, "the macro " + quoteToken(name) + " is already defined");
         Macro macro;
         for (;;) {
             const AsmToken arg = take("'{'");
@@ -873,7 +878,7 @@ private:
         if (opener.quoted || opener.text != "{")
             throw AsmFailure(opener, "expected '{', found " + quoteToken(opener));
         AsmToken closing;
-        stringModes[name.text].push_back({alphabet.text, braced(opener, closing)});
+        stringModes[name.text].push_back({octoCharacters(alphabet.text), braced(opener, closing)});
     }
 
     void expandStringMode(const AsmToken& token)
@@ -881,8 +886,9 @@ private:
         const std::vector<StringMode>& modes = stringModes[token.text];
         const AsmToken text = take("a string");
         std::vector<AsmToken> expansion;
-        for (size_t index = 0; index < text.text.size(); ++index) {
-            const char c = text.text[index];
+        const std::u16string characters = octoCharacters(text.text);
+        for (size_t index = 0; index < characters.size(); ++index) {
+            const char16_t c = characters[index];
             const StringMode* mode = nullptr;
             size_t value = std::string::npos;
             for (const StringMode& m : modes) {
@@ -893,11 +899,13 @@ private:
                 }
             }
             if (!mode)
-                throw AsmFailure(text, "the string mode '" + token.text + "' has no character '" + std::string(1, c) + "'");
+                throw AsmFailure(text, "the string mode '" + token.text + "' has no character " +
+                                           (c >= 0x20 && c < 0x7F ? "'" + std::string(1, char(c)) + "'"
+                                                                  : "U+" + hex(c).substr(2)));
             for (AsmToken t : mode->body) {
                 if (!t.quoted) {
                     if (t.text == "CHAR")
-                        t.text = std::to_string(int(static_cast<unsigned char>(c)));
+                        t.text = std::to_string(unsigned(c));
                     else if (t.text == "INDEX")
                         t.text = std::to_string(index);
                     else if (t.text == "VALUE")

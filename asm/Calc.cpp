@@ -74,7 +74,7 @@ private:
                 throw AsmFailure(pos < end ? tokens[pos] : closing, "expected ')'");
             ++pos;
         } else if (!token.quoted && token.text == "strlen") {
-            value = double(take().text.size());
+            value = double(octoCharacters(take().text).size());
         } else {
             value = terminal(token);
         }

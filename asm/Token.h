@@ -15,3 +15,7 @@ struct AsmToken {
 // Splits a source into tokens. An unterminated string literal runs to the end of the source;
 // `unterminated` is then set to its opening quote's token.
 std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unterminated = nullptr);
+
+// The characters of a token's text as the language counts them (UTF-16 code units, as Octo's
+// own tools do): "λ" is one character, an emoji two. Invalid UTF-8 bytes count one each.
+std::u16string octoCharacters(std::string_view text);

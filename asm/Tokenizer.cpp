@@ -77,7 +77,7 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
             continue;
         }
         const size_t start = i;
-        while (i < n && !isSpace(source[i]))
+        while (i < n && !isSpace(source[i]) && source[i] != '#')
             ++i;
         token.text.assign(source.substr(start, i - start));
         tokens.push_back(std::move(token));
@@ -85,4 +85,39 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
     if (unterminated)
         *unterminated = open ? &tokens.back() : nullptr;
     return tokens;
+}
+
+std::u16string octoCharacters(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        uint32_t code = extra == 3 ? c & 0x07u : extra == 2 ? c & 0x0Fu : extra == 1 ? c & 0x1Fu : c;
+        if (c >= 0x80 && c < 0xC0)
+            extra = 0;
+        bool valid = true;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        }
+        if (!valid) {
+            out += char16_t(c);
+            ++i;
+            continue;
+        }
+        i += size_t(extra) + 1;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += char16_t(0xD800 + (code >> 10));
+            out += char16_t(0xDC00 + (code & 0x3FF));
+        } else {
+            out += char16_t(code);
+        }
+    }
+    return out;
 }
