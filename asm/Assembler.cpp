@@ -87,6 +87,21 @@ bool isRegisterName(const std::string& text, int& index)
     return true;
 }
 
+// The words of the language, which no label, constant, alias or macro may take as its name
+// (`exit` and `long` stay free, as old sources name sprites so).
+bool isReservedName(const std::string& text)
+{
+    static const std::unordered_set<std::string> words = {
+        ":", ":next", ":alias", ":const", ":calc", ":byte", ":org", ":pointer", ":call", ":unpack",
+        ":macro", ":stringmode", ":breakpoint", ":monitor", ":assert", ":proto", ";", "return",
+        "clear", "hires", "lores", "scroll-left", "scroll-right", "scroll-down", "scroll-up",
+        "audio", "plane", "bcd", "saveflags", "loadflags", "save", "load", "sprite", "jump", "jump0",
+        "i", "delay", "buzzer", "pitch", "loop", "again", "while", "if", "then", "begin", "else", "end",
+        "key", "-key", "hex", "bighex", "random", ":=", "+=", "-=", "=-", "|=", "&=", "^=",
+        ">>=", "<<=", "==", "!=", "<", ">", "<=", ">=", "{", "}"};
+    return words.count(text) != 0;
+}
+
 std::string hex(uint32_t value)
 {
     char text[16];
@@ -453,13 +468,19 @@ private:
         }
     }
 
-    void checkNewName(const AsmToken& name)
+    // A name for a label, constant, alias or macro: neither a word of the language nor a register.
+    void checkName(const AsmToken& name) const
     {
-        if (name.quoted && name.text.empty())
+        if (name.text.empty())
             throw AsmFailure(name, "expected a name, found \"\"");
         int reg = 0;
-        if (isRegisterName(name.text, reg))
-            throw AsmFailure(name, "a register cannot be used as a name: " + quoteToken(name));
+        if (isReservedName(name.text) || isRegisterName(name.text, reg))
+            throw AsmFailure(name, "the name " + quoteToken(name) + " is reserved by the language");
+    }
+
+    void checkNewName(const AsmToken& name)
+    {
+        checkName(name);
         if (labels.count(name.text) || fixedConstants.count(name.text))
             throw AsmFailure(name, "the name " + quoteToken(name) + " is already defined");
     }
@@ -513,8 +534,7 @@ private:
             } else {
                 index = registerArg(value);
             }
-            if (isRegisterName(name.text, reg))
-                throw AsmFailure(name, "a register cannot be used as a name: " + quoteToken(name));
+            checkName(name);
             aliases[name.text] = index;
         } else if (t == ":const") {
             const AsmToken name = take("a constant name");
@@ -532,6 +552,7 @@ private:
             fixedConstants.insert(name.text);
         } else if (t == ":calc") {
             const AsmToken name = take("a constant name");
+            checkName(name);
             if (fixedConstants.count(name.text) || labels.count(name.text) || isRegisterName(name.text, reg))
                 throw AsmFailure(name, "the name " + quoteToken(name) + " is already defined");
             constants[name.text] = calc(take("'{'"));
@@ -830,6 +851,7 @@ private:
     void defineMacro()
     {
         const AsmToken name = take("a macro name");
+        checkName(name);
         if (macros.count(name.text))
             throw AsmFailure(name, "the macro " + quoteToken(name) + " is already defined");
         Macro macro;
@@ -873,6 +895,7 @@ private:
     void defineStringMode()
     {
         const AsmToken name = take("a string mode name");
+        checkName(name);
         const AsmToken alphabet = take("an alphabet");
         const AsmToken opener = take("'{'");
         if (opener.quoted || opener.text != "{")
