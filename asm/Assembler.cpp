@@ -501,7 +501,10 @@ private:
             callOrData(token);
             return;
         }
-        int reg = 0;
+        if (!isReservedName(t) && t != "exit" && t != "long") {
+            wordStatement(token);
+            return;
+        }
         if (t == ":") {
             const AsmToken name = take("a label name");
             if (name.text == "main" && mainJumpPending && here == PROGRAM_START + 2) {
@@ -553,7 +556,7 @@ private:
         } else if (t == ":calc") {
             const AsmToken name = take("a constant name");
             checkName(name);
-            if (fixedConstants.count(name.text) || labels.count(name.text) || isRegisterName(name.text, reg))
+            if (fixedConstants.count(name.text) || labels.count(name.text))
                 throw AsmFailure(name, "the name " + quoteToken(name) + " is already defined");
             constants[name.text] = calc(take("'{'"));
         } else if (t == ":byte") {
@@ -674,18 +677,26 @@ private:
             conditionals.pop_back();
         } else if (t == ":proto") {
             take("a name"); // a forward declaration of old sources: labels need none
-        } else if (registerOf(token, reg)) {
-            registerStatement(token, reg);
-        } else if (macros.count(t)) {
-            expandMacro(token);
-        } else if (stringModes.count(t)) {
-            expandStringMode(token);
-        } else if (t == "then" || t == "begin" || t == "{" || t == "}" || t == ":=" || t == "key" || t == "-key" ||
-                   t == "long" || t == "hex" || t == "bighex" || t == "random") {
-            throw AsmFailure(token, "unexpected " + quoteToken(token));
+        } else if (t == "long") {
+            wordStatement(token);
         } else {
-            callOrData(token);
+            throw AsmFailure(token, "unexpected " + quoteToken(token));
         }
+    }
+
+    // A statement that starts with no word of the language: a register, a macro, a string mode,
+    // a byte of data or a call.
+    void wordStatement(const AsmToken& token)
+    {
+        int reg = 0;
+        if (registerOf(token, reg))
+            registerStatement(token, reg);
+        else if (macros.count(token.text))
+            expandMacro(token);
+        else if (stringModes.count(token.text))
+            expandStringMode(token);
+        else
+            callOrData(token);
     }
 
     uint32_t jumpTarget(uint32_t target, const AsmToken& at) const
