@@ -115,7 +115,7 @@ std::string numberText(double value)
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
     else
-        std::snprintf(text, sizeof text, "%.17g", value);
+        std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 
@@ -229,14 +229,14 @@ private:
     void expect(const char* text)
     {
         const AsmToken token = take(("'" + std::string(text) + "'").c_str());
-        if (token.quoted || token.text != text)
+        if (token.text != text)
             throw AsmFailure(token, "expected '" + std::string(text) + "', found " + quoteToken(token));
     }
 
     bool nextIs(const char* text)
     {
         const AsmToken* token = peek();
-        return token && !token->quoted && token->text == text;
+        return token && token->text == text;
     }
 
     void push(std::vector<AsmToken> tokens, const AsmToken& at)
@@ -261,9 +261,9 @@ private:
             if (atEnd())
                 throw AsmFailure(opener, "this '{' has no matching '}'");
             AsmToken token = take();
-            if (!token.quoted && token.text == "{")
+            if (token.text == "{")
                 ++depth;
-            else if (!token.quoted && token.text == "}" && --depth == 0) {
+            else if (token.text == "}" && --depth == 0) {
                 closing = token;
                 return body;
             }
@@ -301,8 +301,6 @@ private:
 
     bool registerOf(const AsmToken& token, int& index) const
     {
-        if (token.quoted)
-            return false;
         if (isRegisterName(token.text, index))
             return true;
         const auto alias = aliases.find(token.text);
@@ -360,15 +358,16 @@ private:
     }
 
     // A number literal, a constant or a defined label; false for anything else.
-    bool knownValue(const AsmToken& token, int64_t& value) const
+    bool knownValue(const AsmToken& token, double& value) const
     {
-        if (token.quoted)
-            return false;
-        if (parseOctoInteger(token.text, value))
+        int64_t literal = 0;
+        if (!token.quoted && parseOctoInteger(token.text, literal)) {
+            value = double(literal);
             return true;
+        }
         const auto constant = constants.find(token.text);
         if (constant != constants.end()) {
-            value = int64_t(std::trunc(constant->second));
+            value = constant->second;
             return true;
         }
         const auto label = labels.find(token.text);
@@ -381,24 +380,24 @@ private:
 
     int value8(const AsmToken& token) const
     {
-        int64_t value = 0;
+        double value = 0;
         if (!knownValue(token, value))
             throw AsmFailure(token, "expected an 8-bit value, found " +
                                         (token.quoted || isKnownName(token) ? quoteToken(token)
                                                                           : "the undefined name " + quoteToken(token)));
         if (value < -128 || value > 255)
-            throw AsmFailure(token, "the value " + std::to_string(value) + " does not fit in a byte (-128 to 255)");
-        return int(value & 0xFF);
+            throw AsmFailure(token, "the value " + numberText(value) + " does not fit in a byte (-128 to 255)");
+        return toInt32(value) & 0xFF;
     }
 
     int value4(const AsmToken& token) const
     {
-        int64_t value = 0;
+        double value = 0;
         if (!knownValue(token, value))
             throw AsmFailure(token, "expected a 4-bit value, found " + quoteToken(token));
         if (value < 0 || value > 15)
-            throw AsmFailure(token, "the value " + std::to_string(value) + " does not fit in 4 bits (0 to 15)");
-        return int(value);
+            throw AsmFailure(token, "the value " + numberText(value) + " does not fit in 4 bits (0 to 15)");
+        return toInt32(value);
     }
 
     bool isKnownName(const AsmToken& token) const
@@ -409,7 +408,7 @@ private:
 
     double calc(const AsmToken& opener)
     {
-        if (opener.quoted || opener.text != "{")
+        if (opener.text != "{")
             throw AsmFailure(opener, "expected '{', found " + quoteToken(opener));
         AsmToken closing;
         const std::vector<AsmToken> body = braced(opener, closing);
@@ -418,12 +417,17 @@ private:
 
     // An address of `bits` bits: a value, `{ expression }`, or a label defined later (recorded as
     // a fixup of `kind` at `address`).
-    uint32_t address(const AsmToken& token, int bits, FixupKind kind, uint32_t at, bool forward = true)
+    // `expression`: whether `{ ... }` may stand for the address (:org, :pointer and :call).
+    uint32_t address(const AsmToken& token, int bits, FixupKind kind, uint32_t at, bool forward = true,
+                     bool expression = false)
     {
         const int64_t limit = (int64_t(1) << bits) - 1;
-        int64_t value = 0;
-        if (!token.quoted && token.text == "{")
+        double value = 0;
+        if (token.text == "{") {
+            if (!expression)
+                throw AsmFailure(token, "expected an address, found '{'");
             return uint32_t(toInt32(calc(token)) & limit);
+        }
         if (!knownValue(token, value)) {
             int reg = 0;
             if (registerOf(token, reg) || macros.count(token.text) || !forward)
@@ -431,10 +435,10 @@ private:
             fixups.push_back({kind, at, token.text, token});
             return 0;
         }
-        if (value < 0 || value > limit)
-            throw AsmFailure(token, "the address " + std::to_string(value) + " does not fit in " +
+        if (value < 0 || value > double(limit))
+            throw AsmFailure(token, "the address " + numberText(value) + " does not fit in " +
                                         std::to_string(bits) + " bits");
-        return uint32_t(value);
+        return uint32_t(toInt32(value));
     }
 
     void resolve(const Fixup& fixup)
@@ -497,10 +501,6 @@ private:
     void statement(const AsmToken& token)
     {
         const std::string& t = token.text;
-        if (token.quoted) {
-            callOrData(token);
-            return;
-        }
         if (!isReservedName(t) && t != "exit" && t != "long") {
             wordStatement(token);
             return;
@@ -529,7 +529,7 @@ private:
             const AsmToken name = take("an alias name");
             const AsmToken value = take("a register");
             int index = 0;
-            if (!value.quoted && value.text == "{") {
+            if (value.text == "{") {
                 const double v = calc(value);
                 if (v < 0 || v > 15)
                     throw AsmFailure(lastToken, "a register number must be 0 to 15, not " + numberText(v));
@@ -543,38 +543,35 @@ private:
             const AsmToken name = take("a constant name");
             const AsmToken value = take("a value");
             checkNewName(name);
-            int64_t v = 0;
+            if (constants.count(name.text))
+                throw AsmFailure(name, "the name " + quoteToken(name) + " is already defined");
             double exact = 0;
-            if (!value.quoted && constants.count(value.text))
-                exact = constants[value.text];
-            else if (knownValue(value, v))
-                exact = double(v);
-            else
+            if (!knownValue(value, exact))
                 throw AsmFailure(value, "expected a number, a constant or a defined label, found " + quoteToken(value));
             constants[name.text] = exact;
             fixedConstants.insert(name.text);
         } else if (t == ":calc") {
             const AsmToken name = take("a constant name");
             checkName(name);
-            if (fixedConstants.count(name.text) || labels.count(name.text))
+            if (fixedConstants.count(name.text))
                 throw AsmFailure(name, "the name " + quoteToken(name) + " is already defined");
             constants[name.text] = calc(take("'{'"));
         } else if (t == ":byte") {
             const AsmToken value = take("a byte");
-            if (!value.quoted && value.text == "{")
+            if (value.text == "{")
                 emitByte(toInt32(calc(value)) & 0xFF, value);
             else
                 emitByte(value8(value), value);
         } else if (t == ":org") {
-            here = address(take("an address"), 16, FixupKind::Word16, 0, false);
+            here = address(take("an address"), 16, FixupKind::Word16, 0, false, true);
         } else if (t == ":pointer") {
             const AsmToken value = take("an address");
-            const uint32_t target = address(value, 16, FixupKind::Word16, here);
+            const uint32_t target = address(value, 16, FixupKind::Word16, here, true, true);
             emitByte(int(target >> 8), value);
             emitByte(int(target & 0xFF), value);
         } else if (t == ":call") {
             const AsmToken value = take("an address");
-            emitInstruction(0x2000 | address(value, 12, FixupKind::Address12, here), token);
+            emitInstruction(0x2000 | address(value, 12, FixupKind::Address12, here, true, true), token);
         } else if (t == ":unpack") {
             unpack(token);
         } else if (t == ":macro") {
@@ -726,14 +723,14 @@ private:
             emitInstruction(0xF01E | (takeRegister() << 8), token);
             return;
         }
-        if (op.quoted || op.text != ":=")
+        if (op.text != ":=")
             throw AsmFailure(op, "expected ':=' or '+=', found " + quoteToken(op));
         const AsmToken source = take("a value");
-        if (!source.quoted && source.text == "hex") {
+        if (source.text == "hex") {
             emitInstruction(0xF029 | (takeRegister() << 8), token);
-        } else if (!source.quoted && source.text == "bighex") {
+        } else if (source.text == "bighex") {
             emitInstruction(0xF030 | (takeRegister() << 8), token);
-        } else if (!source.quoted && source.text == "long") {
+        } else if (source.text == "long") {
             const AsmToken value = take("an address");
             const uint32_t start = here;
             emitInstruction(0xF000, token);
@@ -756,18 +753,18 @@ private:
             {":=", 0x0}, {"|=", 0x1}, {"&=", 0x2}, {"^=", 0x3}, {"+=", 0x4},
             {"-=", 0x5}, {">>=", 0x6}, {"=-", 0x7}, {"<<=", 0xE}};
         const auto regOp = registerOps.find(o);
-        if (op.quoted || regOp == registerOps.end())
+        if (regOp == registerOps.end())
             throw AsmFailure(op, "expected an assignment operator, found " + quoteToken(op));
         if (fromRegister) {
             emitInstruction(0x8000 | (x << 8) | (y << 4) | regOp->second, token);
             return;
         }
         if (o == ":=") {
-            if (!source.quoted && source.text == "random") {
+            if (source.text == "random") {
                 emitInstruction(0xC000 | (x << 8) | value8(take("a mask")), token);
-            } else if (!source.quoted && source.text == "delay") {
+            } else if (source.text == "delay") {
                 emitInstruction(0xF007 | (x << 8), token);
-            } else if (!source.quoted && source.text == "key") {
+            } else if (source.text == "key") {
                 emitInstruction(0xF00A | (x << 8), token);
             } else {
                 emitInstruction(0x6000 | (x << 8) | value8(source), token);
@@ -787,9 +784,9 @@ private:
         c.x = takeRegister();
         c.op = take("a comparison");
         const std::string& o = c.op.text;
-        if (!c.op.quoted && (o == "key" || o == "-key"))
+        if (o == "key" || o == "-key")
             return c;
-        if (c.op.quoted || (o != "==" && o != "!=" && o != "<" && o != ">" && o != "<=" && o != ">="))
+        if (o != "==" && o != "!=" && o != "<" && o != ">" && o != "<=" && o != ">=")
             throw AsmFailure(c.op, "expected a comparison, found " + quoteToken(c.op));
         c.rhs = take("a register or a value");
         return c;
@@ -829,11 +826,11 @@ private:
     {
         const Condition c = readCondition();
         const AsmToken word = take("'then' or 'begin'");
-        if (!word.quoted && word.text == "begin") {
+        if (word.text == "begin") {
             emitCondition(c, token, false);
             conditionals.push_back({word, here, false});
             emitInstruction(0x1000, token);
-        } else if (!word.quoted && word.text == "then") {
+        } else if (word.text == "then") {
             emitCondition(c, token, true);
         } else {
             throw AsmFailure(word, "expected 'then' or 'begin', found " + quoteToken(word));
@@ -843,7 +840,7 @@ private:
     void unpack(const AsmToken& token)
     {
         const AsmToken high = take("a nibble or 'long'");
-        const bool isLong = !high.quoted && high.text == "long";
+        const bool isLong = high.text == "long";
         const int nibble = isLong ? 0 : value4(high);
         const AsmToken label = take("a label");
         const auto hiAlias = aliases.find("unpack-hi");
@@ -868,7 +865,7 @@ private:
         Macro macro;
         for (;;) {
             const AsmToken arg = take("'{'");
-            if (!arg.quoted && arg.text == "{") {
+            if (arg.text == "{") {
                 AsmToken closing;
                 macro.body = braced(arg, closing);
                 break;
@@ -892,8 +889,6 @@ private:
         ++macro.calls;
         std::vector<AsmToken> body = macro.body;
         for (AsmToken& t : body) {
-            if (t.quoted)
-                continue;
             const auto arg = bound.find(t.text);
             if (arg != bound.end()) {
                 t.text = arg->second.text;
@@ -909,7 +904,7 @@ private:
         checkName(name);
         const AsmToken alphabet = take("an alphabet");
         const AsmToken opener = take("'{'");
-        if (opener.quoted || opener.text != "{")
+        if (opener.text != "{")
             throw AsmFailure(opener, "expected '{', found " + quoteToken(opener));
         AsmToken closing;
         stringModes[name.text].push_back({octoCharacters(alphabet.text), braced(opener, closing)});
@@ -937,13 +932,10 @@ private:
                                            (c >= 0x20 && c < 0x7F ? "'" + std::string(1, char(c)) + "'"
                                                                   : "U+" + hex(c).substr(2)));
             for (AsmToken t : mode->body) {
-                if (!t.quoted) {
-                    if (t.text == "CHAR")
-                        t.text = std::to_string(unsigned(c));
-                    else if (t.text == "INDEX")
-                        t.text = std::to_string(index);
-                    else if (t.text == "VALUE")
-                        t.text = std::to_string(value);
+                const bool isChar = t.text == "CHAR", isIndex = t.text == "INDEX", isValue = t.text == "VALUE";
+                if (isChar || isIndex || isValue) {
+                    t.text = std::to_string(isChar ? size_t(c) : isIndex ? index : value);
+                    t.quoted = false;
                 }
                 expansion.push_back(std::move(t));
             }
@@ -958,19 +950,19 @@ private:
         m.base = base.text;
         m.line = token.line;
         int reg = 0;
-        int64_t value = 0;
+        double value = 0;
         if (registerOf(base, reg)) {
             m.reg = reg;
         } else if (knownValue(base, value)) {
-            m.address = uint32_t(value) & 0xFFFF;
+            m.address = uint32_t(toInt32(value)) & 0xFFFF;
         } else {
             throw AsmFailure(base, "the monitor's base " + quoteToken(base) + " must be defined before it");
         }
         const AsmToken length = take("a length or a format");
-        if (length.quoted) {
+        if (length.text.find('%') != std::string::npos) {
             m.format = length.text;
         } else if (knownValue(length, value)) {
-            m.length = int(value);
+            m.length = toInt32(value);
         } else {
             throw AsmFailure(length, "expected a length or a format string, found " + quoteToken(length));
         }
@@ -983,7 +975,7 @@ private:
         a.address = here;
         a.line = token.line;
         AsmToken next = take("'{'");
-        if (next.quoted || next.text != "{") {
+        if (next.text != "{") {
             a.message = next.text;
             next = take("'{'");
         }

@@ -65,20 +65,20 @@ private:
     double expression()
     {
         const AsmToken& token = take();
-        if (!token.quoted && isUnary(token.text))
+        if (isUnary(token.text))
             return unary(token.text, expression());
         double value = 0;
-        if (!token.quoted && token.text == "(") {
+        if (token.text == "(") {
             value = expression();
             if (pos >= end || tokens[pos].text != ")")
                 throw AsmFailure(pos < end ? tokens[pos] : closing, "expected ')'");
             ++pos;
-        } else if (!token.quoted && token.text == "strlen") {
+        } else if (token.text == "strlen") {
             value = double(octoCharacters(take().text).size());
         } else {
             value = terminal(token);
         }
-        if (pos < end && !tokens[pos].quoted && tokens[pos].text != ")") {
+        if (pos < end && tokens[pos].text != ")") {
             const AsmToken& op = tokens[pos];
             if (!isBinary(op.text))
                 throw AsmFailure(op, "expected an operator, found " + quoteToken(op));
@@ -91,7 +91,7 @@ private:
     double terminal(const AsmToken& token) const
     {
         double value = 0;
-        if (!token.quoted && parseCalcNumber(token.text, value))
+        if (parseCalcNumber(token.text, value))
             return value;
         if (names.valueOf(token, value))
             return value;

@@ -57,6 +57,8 @@ const StatementCase CASES[] = {
     {"comments", ": main # a comment\nclear ;# directly after a word", "00e000ee"},
     {"OCTO_KEY constants", ": main v0 := OCTO_KEY_W v1 := OCTO_KEY_V v2 := OCTO_KEY_4", "6005610f620c"},
     {"register names in any case", ": main VA := 1 vA := 2 va := 3", "6a016a026a03"},
+    {"string literals stand for words", ":const A 65 :macro m X { :byte \"X\" } : main :byte \"A\" \"clear\" \"v1\" := 2 m 7 :byte { \"1\" + 2 }", "4100e061020703"},
+    {"fractions truncate toward zero", ":calc fraction { 2.7 } :calc negative { -2.7 } : main v0 := fraction v1 := negative :byte { 2.7 } :byte { -2.7 }", "600261fe02fe"},
     {"number forms", ": main 010 0X10 +5 -0b11", "0a1005fd"},
 };
 
