@@ -1050,5 +1050,5 @@ bool isOctoSourceName(const std::string& path)
                 return false;
         return true;
     };
-    return endsWith(".8o") || endsWith(".xo8");
+    return endsWith(".8o");
 }

@@ -32,5 +32,5 @@ AsmResult assembleOcto(std::string_view source, const std::string& fileName);
 // be read gives an error at line 0.
 AsmResult assembleOctoFile(const std::string& path);
 
-// True for the file names of Octo sources: .8o and .xo8, in any case.
+// True for the file names of Octo sources: .8o, in any case (.xo8 names XO-CHIP programs).
 bool isOctoSourceName(const std::string& path);

@@ -90,7 +90,7 @@ TEST(AsmStatements, RecognisesSourceFileNames)
 {
     EXPECT_TRUE(isOctoSourceName("prog.8o"));
     EXPECT_TRUE(isOctoSourceName("/a/b/PROG.8O"));
-    EXPECT_TRUE(isOctoSourceName("x.xo8"));
+    EXPECT_FALSE(isOctoSourceName("x.xo8")); // an XO-CHIP program
     EXPECT_FALSE(isOctoSourceName("prog.ch8"));
     EXPECT_FALSE(isOctoSourceName("8o"));
 }
