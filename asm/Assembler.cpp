@@ -75,15 +75,10 @@ bool isRegisterName(const std::string& text, int& index)
 {
     if (text.size() != 2 || (text[0] != 'v' && text[0] != 'V'))
         return false;
-    const char c = text[1];
-    if (c >= '0' && c <= '9')
-        index = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        index = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        index = c - 'A' + 10;
-    else
+    const int digit = hexDigit(text[1]);
+    if (digit < 0)
         return false;
+    index = digit;
     return true;
 }
 
@@ -327,16 +322,8 @@ private:
             value = reg;
             return true;
         }
-        const auto constant = constants.find(name.text);
-        if (constant != constants.end()) {
-            value = constant->second;
+        if (knownValue(name, value))
             return true;
-        }
-        const auto label = labels.find(name.text);
-        if (label != labels.end()) {
-            value = label->second;
-            return true;
-        }
         if (name.text == "HERE") {
             value = here;
             return true;

@@ -12,16 +12,8 @@ bool parseDigits(std::string_view digits, int base, int64_t& value)
         return false;
     int64_t v = 0;
     for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        if (d >= base)
+        const int d = hexDigit(c);
+        if (d < 0 || d >= base)
             return false;
         v = v * base + d;
         if (v > 0xFFFFFFFFll)
@@ -32,6 +24,17 @@ bool parseDigits(std::string_view digits, int base, int64_t& value)
 }
 
 } // namespace
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 bool parseOctoInteger(std::string_view text, int64_t& value)
 {

@@ -10,6 +10,9 @@ bool parseOctoInteger(std::string_view text, int64_t& value);
 // A number inside `{ ... }`: the integer forms above, and decimal fractions with exponents.
 bool parseCalcNumber(std::string_view text, double& value);
 
+// The value of a hex digit (either case), or -1.
+int hexDigit(char c);
+
 // The 32-bit signed integer that bitwise operators work on: the value truncated toward zero and
 // wrapped; not-a-number and infinities give 0.
 int32_t toInt32(double value);
