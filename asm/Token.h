@@ -8,7 +8,7 @@
 struct AsmToken {
     std::string text;
     int line = 0;   // 1-based
-    int column = 0; // 1-based, counted in bytes; a tab is one column
+    int column = 0; // 1-based, counted in characters (UTF-8 sequences); a tab is one column
     bool quoted = false;
 };
 

@@ -19,6 +19,32 @@ char escaped(char c)
     }
 }
 
+// The column of a byte offset in the current line, counted in characters. Offsets are asked
+// for in increasing order within a line, so the count goes on from the last one.
+class ColumnCounter {
+public:
+    ColumnCounter(std::string_view source) : source(source) {}
+
+    void newLine(size_t start)
+    {
+        position = start;
+        column = 1;
+    }
+
+    int at(size_t offset)
+    {
+        for (; position < offset; ++position)
+            if ((static_cast<unsigned char>(source[position]) & 0xC0) != 0x80)
+                ++column;
+        return column;
+    }
+
+private:
+    std::string_view source;
+    size_t position = 0;
+    int column = 1;
+};
+
 } // namespace
 
 std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unterminated)
@@ -26,17 +52,17 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
     std::vector<AsmToken> tokens;
     tokens.reserve(source.size() / 4);
     int line = 1;
-    size_t lineStart = 0;
+    ColumnCounter columns(source);
     bool open = false;
     size_t i = 0;
     const size_t n = source.size();
     if (source.substr(0, 3) == "\xEF\xBB\xBF") // a UTF-8 byte order mark
-        i = lineStart = 3;
+        columns.newLine(i = 3);
     while (i < n) {
         const char c = source[i];
         if (c == '\n') {
             ++line;
-            lineStart = ++i;
+            columns.newLine(++i);
             continue;
         }
         if (isSpace(c)) {
@@ -50,7 +76,7 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
         }
         AsmToken token;
         token.line = line;
-        token.column = int(i - lineStart) + 1;
+        token.column = columns.at(i);
         if (c == '"') {
             token.quoted = true;
             ++i;
@@ -66,7 +92,7 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
                     s = escaped(source[++i]);
                 } else if (s == '\n') {
                     ++line;
-                    lineStart = i + 1;
+                    columns.newLine(i + 1);
                 }
                 token.text += s;
                 ++i;

@@ -14,6 +14,7 @@ struct ErrorCase {
 
 const ErrorCase CASES[] = {
     {": main sprite x v1 5", 1, 15, "expected a register, found 'x'"},
+    {": main :calc n { strlen \"λλ\" } v0 := y", 1, 38, "expected an 8-bit value, found the undefined name 'y'"}, // columns count characters
     {": main v0 := x", 1, 14, "expected an 8-bit value, found the undefined name 'x'"},
     {": main v0 := 0x1FF", 1, 14, "the value 511 does not fit in a byte (-128 to 255)"},
     {":calc x { 255.5 } : main v0 := x", 1, 32, "the value 255.5 does not fit in a byte (-128 to 255)"},
