@@ -69,6 +69,7 @@ struct Frame {
     std::vector<AsmToken> own;
     const std::vector<AsmToken>* tokens = nullptr;
     size_t pos = 0;
+    int useLine = 0; // the source line of the macro use that this expansion comes from (0: the source)
 };
 
 bool isRegisterName(const std::string& text, int& index)
@@ -244,6 +245,7 @@ private:
         auto frame = std::make_unique<Frame>();
         frame->own = std::move(tokens);
         frame->tokens = &frame->own;
+        frame->useLine = frames.size() > 1 ? frames.back()->useLine : at.line;
         frames.push_back(std::move(frame));
     }
 
@@ -281,7 +283,7 @@ private:
 
     void emitInstruction(unsigned opcode, const AsmToken& at)
     {
-        symbols.lines.push_back({here, at.line, at.column});
+        symbols.lines.push_back({here, at.line, at.column, frames.back()->useLine});
         emitByte(int(opcode >> 8), at);
         emitByte(int(opcode & 0xFF), at);
     }

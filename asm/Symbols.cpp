@@ -66,7 +66,8 @@ std::string formatSymbols(const AsmSymbols& symbols)
     for (const AsmLabel& l : symbols.labels)
         out += "label " + address(l.address) + " " + l.name + " " + std::to_string(l.line) + "\n";
     for (const AsmSourceLine& l : symbols.lines)
-        out += "line " + address(l.address) + " " + std::to_string(l.line) + " " + std::to_string(l.column) + "\n";
+        out += "line " + address(l.address) + " " + std::to_string(l.line) + " " + std::to_string(l.column) +
+               (l.useLine ? " " + std::to_string(l.useLine) : std::string()) + "\n";
     for (const AsmBreakpoint& b : symbols.breakpoints)
         out += "breakpoint " + address(b.address) + " " + b.name + " " + std::to_string(b.line) + "\n";
     for (const AsmMonitor& m : symbols.monitors) {

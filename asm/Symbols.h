@@ -13,10 +13,13 @@ struct AsmLabel {
     int line = 0;
 };
 
+// Where an instruction was written. An instruction from a macro or string mode has the line of
+// the macro's body in `line`, and the line that used the macro in `useLine` (else 0).
 struct AsmSourceLine {
     uint32_t address = 0;
     int line = 0;
     int column = 0;
+    int useLine = 0;
 };
 
 struct AsmBreakpoint {
@@ -60,7 +63,7 @@ struct AsmSymbols {
 
 // The symbols as text, one record a line, addresses in hex:
 //   label 0x0202 main 3
-//   line 0x0202 4 5
+//   line 0x0202 4 5 [9]       (line, column, and the line of the macro use when it came from one)
 //   breakpoint 0x0210 name 9
 //   monitor 0x0300 base length|"format" 12      (a register base: monitor v3 v3 4 12)
 //   assert 0x0204 "message" 20

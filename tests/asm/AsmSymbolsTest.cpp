@@ -35,13 +35,19 @@ TEST(AsmSymbols, LabelsLinesAndDebuggingDirectives)
     ASSERT_EQ(s.labelsAt(0x20C).size(), 1u);
     EXPECT_EQ(s.labelsAt(0x20C)[0]->line, 11);
 
-    // clear; the macro's two additions (lines of its body); i := long (one 4-byte instruction); again
-    const std::vector<std::pair<uint32_t, int>> lines = {{0x200, 6}, {0x202, 2}, {0x204, 3}, {0x206, 9}, {0x20A, 10}};
-    ASSERT_EQ(s.lines.size(), lines.size());
-    for (const auto& [address, line] : lines) {
-        const AsmSourceLine* at = s.lineAt(address);
-        ASSERT_NE(at, nullptr) << std::hex << address;
-        EXPECT_EQ(at->line, line) << std::hex << address;
+    // clear; the macro's two additions (lines of its body, used on line 8); i := long (one 4-byte
+    // instruction); again
+    struct Expected {
+        uint32_t address;
+        int line, useLine;
+    };
+    const Expected lines[] = {{0x200, 6, 0}, {0x202, 2, 8}, {0x204, 3, 8}, {0x206, 9, 0}, {0x20A, 10, 0}};
+    ASSERT_EQ(s.lines.size(), std::size(lines));
+    for (const Expected& e : lines) {
+        const AsmSourceLine* at = s.lineAt(e.address);
+        ASSERT_NE(at, nullptr) << std::hex << e.address;
+        EXPECT_EQ(at->line, e.line) << std::hex << e.address;
+        EXPECT_EQ(at->useLine, e.useLine) << std::hex << e.address;
     }
     EXPECT_EQ(s.lineAt(0x208), nullptr); // the address half of i := long
     EXPECT_EQ(s.lineAt(0x20C), nullptr); // data
@@ -69,7 +75,7 @@ TEST(AsmSymbols, WrittenAsText)
     const AsmResult result = assembleOcto(SOURCE, "sym.8o");
     ASSERT_TRUE(result.ok) << result.error.text();
     const std::string text = formatSymbols(result.symbols);
-    for (const char* record : {"label 0x0200 main 5\n", "label 0x020D inside 11\n", "line 0x0202 2 2\n",
+    for (const char* record : {"label 0x0200 main 5\n", "label 0x020D inside 11\n", "line 0x0202 2 2 8\n", "line 0x0200 6 2\n",
                                "breakpoint 0x0202 start 7\n", "monitor 0x020C data 4 12\n",
                                "monitor v2 v2 \"%2i\" 13\n", "assert 0x020E \"fits\" 14\n"})
         EXPECT_NE(text.find(record), std::string::npos) << record << "in\n" << text;
