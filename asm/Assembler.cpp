@@ -434,8 +434,8 @@ private:
     {
         const auto label = labels.find(fixup.name);
         if (label == labels.end()) {
-            if (fixup.entry)
-                throw AsmFailure(lastToken, "the program has no 'main' label");
+            if (fixup.entry) // reported at the end of the source
+                throw AsmFailure(lastToken.line ? lastToken : fixup.at, "the program has no 'main' label");
             throw AsmFailure(fixup.at, "undefined name " + quoteToken(fixup.at));
         }
         const uint32_t target = label->second;

@@ -25,6 +25,7 @@ const ErrorCase CASES[] = {
     {": main v0 ~= v1", 1, 11, "expected an assignment operator, found '~='"},
     {": main v0 +=", 1, 11, "expected a value, found the end of the source"},
     {"clear", 1, 1, "the program has no 'main' label"},
+    {"", 1, 1, "the program has no 'main' label"},
     {": main\n  jump nowhere", 2, 8, "undefined name 'nowhere'"},
     {":org 0x1000 : main i := main", 1, 25, "the address 4096 does not fit in 12 bits"},
     {": main : main", 1, 10, "the name 'main' is already defined"},
