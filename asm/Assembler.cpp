@@ -158,8 +158,17 @@ public:
                 break;
             }
         result.bytes.assign(memory.begin() + PROGRAM_START, memory.begin() + last);
-        std::stable_sort(symbols.lines.begin(), symbols.lines.end(),
+        // By address; of instructions written over one another (:org), the last one stays.
+        std::vector<AsmSourceLine>& lines = symbols.lines;
+        std::stable_sort(lines.begin(), lines.end(),
                          [](const AsmSourceLine& a, const AsmSourceLine& b) { return a.address < b.address; });
+        size_t kept = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (kept > 0 && lines[kept - 1].address == lines[i].address)
+                --kept;
+            lines[kept++] = lines[i];
+        }
+        lines.resize(kept);
         result.symbols = std::move(symbols);
         result.ok = true;
     }

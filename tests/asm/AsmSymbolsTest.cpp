@@ -70,6 +70,15 @@ TEST(AsmSymbols, LabelsLinesAndDebuggingDirectives)
     EXPECT_EQ(s.assertions[0].address, 0x20Eu);
 }
 
+TEST(AsmSymbols, InstructionWrittenOverKeepsItsOwnLine)
+{
+    const AsmResult result = assembleOcto(": main\n:org 0x100 clear\n:org 0x100 v1 := 2\n", "over.8o");
+    ASSERT_TRUE(result.ok) << result.error.text();
+    ASSERT_NE(result.symbols.lineAt(0x100), nullptr);
+    EXPECT_EQ(result.symbols.lineAt(0x100)->line, 3);
+    EXPECT_EQ(result.symbols.lines.size(), 1u);
+}
+
 TEST(AsmSymbols, WrittenAsText)
 {
     const AsmResult result = assembleOcto(SOURCE, "sym.8o");
