@@ -1,4 +1,4 @@
-# What `cmake --install` puts under the prefix: the two programs, the desktop entry, the icons
+# What `cmake --install` puts under the prefix: the three programs, the desktop entry, the icons
 # in the hicolor theme, the AppStream metainfo, the MIME type of ROMs, the man pages and the
 # licences. The program's data (programs, font, beep, keypad picture, program database) is
 # built into the executable, so none of it is installed beside it.
@@ -14,7 +14,7 @@ set(BRIXO_CHANGELOG_DATE "Mon, 21 Dec 2026 00:00:00 +0000")
 set(BRIXO_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(BRIXO_GENERATED_DIR ${PROJECT_BINARY_DIR}/install-files)
 
-install(TARGETS brixo brixo-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brixo brixo-run brixo-asm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${BRIXO_DESKTOP_DIR}/${BRIXO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BRIXO_DESKTOP_DIR}/${BRIXO_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME ${BRIXO_APP_ID}.xml)
@@ -39,7 +39,7 @@ endforeach()
 # Man pages, compressed as Debian has them.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(BRIXO_MAN_PAGES)
-foreach(page brixo brixo-run)
+foreach(page brixo brixo-run brixo-asm)
   configure_file(${PROJECT_SOURCE_DIR}/resources/man/${page}.1.in ${BRIXO_GENERATED_DIR}/man/${page}.1 @ONLY)
   set(compressed ${BRIXO_GENERATED_DIR}/man/${page}.1.gz)
   add_custom_command(OUTPUT ${compressed}

@@ -49,6 +49,12 @@ done
 version=$("$root/bin/brixo" --version) || fail "the installed brixo --version failed"
 [ "$(printf '%s\n' "$version" | head -n1)" = "Brixo $VERSION" ] || fail "the installed brixo says: $version"
 "$root/bin/brixo-run" --help >/dev/null || fail "the installed brixo-run --help failed"
+for f in bin/brixo-asm share/man/man1/brixo-asm.1.gz; do
+  [ -s "$root/$f" ] || fail "missing $f"
+done
+printf ': main\n\tclear\n' > "$stage/check.8o"
+"$root/bin/brixo-asm" "$stage/check.8o" -o "$stage/check.ch8" && [ "$(od -An -tx1 "$stage/check.ch8" | tr -d ' \n')" = 00e0 ] \
+  || fail "the installed brixo-asm did not assemble a source"
 
 [ $status -eq 0 ] && echo "check-install: passed"
 exit $status

@@ -96,7 +96,7 @@ const char* runUsage()
 const char* runHelp()
 {
     return "usage: brixo-run [OPTION]... ROM\n"
-           "Runs a CHIP-8 ROM without a window.\n"
+           "Runs a CHIP-8 ROM without a window. An Octo source (.8o) is assembled first.\n"
            "\n"
            "  --steps N           run N instructions (default 1000000)\n"
            "  --press K@S[-E]     hold key K (hex) from step S until before step E (or to the end)\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/Assembler.h"
 #include "core/Chip8.h"
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
@@ -131,12 +132,24 @@ int main(int argc, char** argv)
     auto machine = std::make_unique<Chip8>();
     // With the host's clock (wall or frame) the machine leaves the timers to it.
     machine->SetSyncClockToOriginal(options.clock != RunClock::Step);
-    if (!machine->loadGame(options.romPath.c_str())) {
-        std::fprintf(stderr, "brixo-run: cannot read ROM '%s'\n", options.romPath.c_str());
-        return EXIT_BAD_USAGE;
+    std::vector<char> bytes;
+    if (isOctoSourceName(options.romPath)) {
+        // An Octo source runs as the program it assembles to.
+        const AsmResult program = assembleOctoFile(options.romPath);
+        if (!program.ok) {
+            std::fprintf(stderr, "%s\n", program.error.text().c_str());
+            return EXIT_RUN_FAILED;
+        }
+        bytes.assign(program.bytes.begin(), program.bytes.end());
+        machine->load(bytes.data(), unsigned(bytes.size()));
+    } else {
+        if (!machine->loadGame(options.romPath.c_str())) {
+            std::fprintf(stderr, "brixo-run: cannot read ROM '%s'\n", options.romPath.c_str());
+            return EXIT_BAD_USAGE;
+        }
+        std::ifstream file(options.romPath, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::ifstream file(options.romPath, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const std::string sha1 = sha1Hex(bytes.data(), bytes.size());
     const RomEntry* entry = nullptr;
     if (options.quirks == "auto" || options.printInfo)

@@ -1,4 +1,6 @@
 // Runs the built brixo-run on small ROMs written here and checks what it prints and writes.
+#include "tests/tools/ToolProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,34 +16,18 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = ToolRun;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readFile(const std::string& path) { return readWholeFile(path); }
 
 class BrixoRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/brixo-run-test-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
+        dir = makeTestFolder("brixo-run-test");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override
     {
@@ -56,34 +42,7 @@ protected:
         return path;
     }
 
-    RunResult run(const std::vector<std::string>& args)
-    {
-        const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{BRIXO_RUN_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        RunResult r;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, BRIXO_RUN_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << BRIXO_RUN_PATH;
-            return r;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        r.out = readFile(outPath);
-        r.err = readFile(errPath);
-        return r;
-    }
+    RunResult run(const std::vector<std::string>& args) { return runTool(BRIXO_RUN_PATH, args, dir); }
 
     // The --state line of a run that must succeed and print nothing else.
     std::string stateOf(const std::vector<std::string>& args)
