@@ -2,32 +2,18 @@
 #include "app/BrixoApp.h"
 
 #include "app/BrixoFrame.h"
+#include "app/SettingsAutosave.h"
+#include "app/SignalShutdown.h"
 #include "config/BrixoConfig.h"
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
-#include <glib-unix.h>
-
-#include <csignal>
-
 namespace {
 LaunchOptions launchOptions;
-
-// SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
-// to the main loop, where the shutdown may run.
-gboolean onTerminationSignal(gpointer data)
-{
-    BrixoApp* app = static_cast<BrixoApp*>(data);
-    if (app->getMainFrame() != nullptr)
-        app->getMainFrame()->exitApplication();
-    // The window is deleted in the toolkit's idle time, which this callback (not a toolkit
-    // event) would not otherwise bring about.
-    wxWakeUpIdle();
-    return G_SOURCE_CONTINUE;
-}
 } // namespace
 
+BrixoApp::BrixoApp() = default;
 BrixoApp::~BrixoApp() = default;
 
 void BrixoApp::setLaunchOptions(const LaunchOptions& options)
@@ -51,19 +37,19 @@ void BrixoApp::holdRunSettings(const LaunchOptions& options)
 bool BrixoApp::OnInit()
 {
     wxInitAllImageHandlers();
-    // Taken before the window exists; a signal that comes early is handled once the main loop
-    // runs, when the window is there.
-    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
-    g_unix_signal_add(SIGINT, onTerminationSignal, this);
+    signalShutdown = std::make_unique<SignalShutdown>([this] { return mainFrame; });
     holdRunSettings(launchOptions);
     mainFrame = new BrixoFrame(nullptr, wxID_ANY);
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == mainFrame)
+        if (event.GetEventObject() == mainFrame) {
             mainFrame = nullptr;
+            settingsAutosave.reset(); // the exit saved them
+        }
         event.Skip();
     });
+    settingsAutosave = std::make_unique<SettingsAutosave>(*BrixoConfig::getInstance());
     mainFrame->bindKeyHandlers();
     mainFrame->Show();
     SetTopWindow(mainFrame);
@@ -78,6 +64,13 @@ bool BrixoApp::OnInit()
         });
     }
     return true;
+}
+
+int BrixoApp::OnExit()
+{
+    settingsAutosave.reset();
+    signalShutdown.reset();
+    return wxApp::OnExit();
 }
 
 // While the main window is the top window, every key press and release in it goes to the

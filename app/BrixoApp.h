@@ -4,12 +4,18 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
 class BrixoFrame;
+class SettingsAutosave;
+class SignalShutdown;
 
 class BrixoApp : public wxApp {
 public:
+    BrixoApp();
     ~BrixoApp() override;
     bool OnInit() override;
+    int OnExit() override;
     int FilterEvent(wxEvent& event) override;
 
     BrixoFrame* getMainFrame() const { return mainFrame; }
@@ -21,4 +27,6 @@ public:
 
 private:
     BrixoFrame* mainFrame = nullptr;
+    std::unique_ptr<SignalShutdown> signalShutdown;
+    std::unique_ptr<SettingsAutosave> settingsAutosave;
 };
