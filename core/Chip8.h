@@ -405,6 +405,15 @@ protected:
     uint64_t traceTotal = 0;                       // entries ever written
     std::array<std::string, TRACE_RING> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
+    // Fault reports since the program was loaded: the first FULL_REPORTS in full (trace and
+    // text), then at most one summary line a second for those withheld.
+    static constexpr unsigned FULL_REPORTS = 20;
+    bool beginReport();                // true when the report that starts now is printed
+    uint64_t reportsStarted = 0;
+    bool reportTraced = false;         // the report's trace came; its text comes next
+    bool reportPrinted = true;
+    uint64_t withheldReports = 0;
+    int64_t lastSummaryMs = -1; // steady clock; -1 before the first summary
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
     // pixel of the drawing buffer, bit 63 - c % 64 of word c / 64 of bitRow(y) set when pixel (c, y)
     // shows pixelBitsForeground. A row is one word on a screen 64 pixels wide, two on one 128 wide,
