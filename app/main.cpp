@@ -3,8 +3,13 @@
 #include "app/BrixoApp.h"
 #include "app/LaunchOptions.h"
 
+#include <wx/strconv.h>
+
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 wxIMPLEMENT_APP_NO_MAIN(BrixoApp);
@@ -13,6 +18,11 @@ int main(int argc, char** argv)
 {
     // File names on the command line are in the user's encoding.
     std::setlocale(LC_CTYPE, "");
+    // A name that is not valid UTF-8 keeps its bytes: each byte that does not decode stands for
+    // itself (as a private-use character) and turns back into that byte on the way to the system.
+    static wxMBConvUTF8 fileNames(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        wxConvFileName = &fileNames;
     LaunchOptions options;
     int status = 0;
     std::string out, err;
