@@ -215,7 +215,12 @@ public:
         return r;
     }
     unsigned getSoundState() const { return soundState; }
-    unsigned char* getSoundBuffer() const { return soundBuffer; }
+    // The samples of the last DGISND, read from memory when first asked for after it.
+    unsigned char* getSoundBuffer()
+    {
+        takePendingSamples();
+        return soundBuffer;
+    }
     unsigned getSoundBufferSize() const { return soundBufferSize; }
     unsigned getSoundBufferFrequency() const { return soundBufferFrequency; }
     unsigned char getSoundRepeat() const { return soundRepeat; }
@@ -314,6 +319,9 @@ protected:
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
+    // DGISND only notes where its samples are: a loop of them would otherwise copy up to 16 MiB
+    // an instruction. They are copied when the sound output asks for them, once a frame at most.
+    void takePendingSamples();
     unsigned short readMemSFault(unsigned adr);
     // Copies the drawing buffer to the presented one if either changed since the last copy.
     void presentIfChanged()
@@ -393,6 +401,8 @@ protected:
     uint8_t* gfxBuffer = nullptr;
     uint8_t* soundBuffer = nullptr;
     uint32_t soundBufferSize = 0;
+    bool soundSamplesPending = false; // soundBuffer is still to be read from soundSamplesFrom
+    uint32_t soundSamplesFrom = 0;
     uint32_t soundBufferFrequency = 0;
     uint8_t soundRepeat = 0;
     uint32_t palette[256] = {};

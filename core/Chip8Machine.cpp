@@ -95,6 +95,7 @@ void Chip8::initialize(Chip8Types t)
 
 void Chip8::reset()
 {
+    soundSamplesPending = false;
     delete[] soundBuffer;
     soundBuffer = nullptr;
     soundRepeat = 0;

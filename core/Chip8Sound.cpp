@@ -6,15 +6,23 @@
 
 void Chip8::playSound(unsigned char loop)
 {
-    delete[] soundBuffer;
-    soundBuffer = nullptr;
     soundBufferFrequency = readMemS(I);
     soundBufferSize = static_cast<uint32_t>(readMemS(I + 2)) * 256u + readMemB(I + 4);
-    soundBuffer = new uint8_t[soundBufferSize ? soundBufferSize : 1];
     soundRepeat = static_cast<uint8_t>(loop - 1);
-    copySamples(I + 10);
+    soundSamplesFrom = I + 10;
+    soundSamplesPending = true;
     soundRefresh = true;
     soundState = SOUND_PLAY;
+}
+
+void Chip8::takePendingSamples()
+{
+    if (!soundSamplesPending)
+        return;
+    soundSamplesPending = false;
+    delete[] soundBuffer;
+    soundBuffer = new uint8_t[soundBufferSize ? soundBufferSize : 1];
+    copySamples(soundSamplesFrom);
 }
 
 // Samples beyond the memory read as zero. Their fault is reported once, for the first of them,
@@ -34,6 +42,7 @@ void Chip8::copySamples(uint32_t from)
 
 void Chip8::clearSound()
 {
+    soundSamplesPending = false;
     delete[] soundBuffer;
     soundBuffer = nullptr;
     soundBufferSize = 0;
