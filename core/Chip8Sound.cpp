@@ -11,6 +11,10 @@ void Chip8::playSound(unsigned char loop)
     soundRepeat = static_cast<uint8_t>(loop - 1);
     soundSamplesFrom = I + 10;
     soundSamplesPending = true;
+    // Samples beyond the memory are a fault of this instruction, reported once, for the first.
+    const uint64_t end = uint64_t(soundSamplesFrom) + soundBufferSize;
+    if (soundBufferSize > 0 && (!_memory || end > memorySize))
+        readMemB(_memory && soundSamplesFrom < memorySize ? memorySize : soundSamplesFrom);
     soundRefresh = true;
     soundState = SOUND_PLAY;
 }
@@ -25,8 +29,7 @@ void Chip8::takePendingSamples()
     copySamples(soundSamplesFrom);
 }
 
-// Samples beyond the memory read as zero. Their fault is reported once, for the first of them,
-// not once a byte: a block of millions of samples would otherwise print for seconds.
+// Samples beyond the memory read as zero (their fault was reported by the instruction).
 void Chip8::copySamples(uint32_t from)
 {
     uint32_t inside = 0;
@@ -34,10 +37,8 @@ void Chip8::copySamples(uint32_t from)
         inside = std::min<uint32_t>(soundBufferSize, memorySize - from);
     if (inside > 0)
         std::memcpy(soundBuffer, _memory + from, inside);
-    if (inside < soundBufferSize) {
-        readMemB(from + inside); // reports the fault
+    if (inside < soundBufferSize)
         std::memset(soundBuffer + inside, 0, soundBufferSize - inside);
-    }
 }
 
 void Chip8::clearSound()
