@@ -4,6 +4,7 @@ A FIFO (no writer) and /dev/zero are refused with a message box, at once: the wi
 up and ends with status 0. A ROM whose name holds bytes that are not UTF-8 opens: the window's
 title names it and no box says the file does not exist."""
 import os
+import re
 import sys
 
 import chip8asm
@@ -31,7 +32,8 @@ def scenario(binary):
         path = os.path.join(os.fsencode(b.dir), b"caf\xe9.ch8")
         with open(path, "wb") as f:
             f.write(chip8asm.filled_rom())
-        b.start(os.fsdecode(path), answer=(MESSAGE_BOX,))
+        # The ROM may open before the window is found: either title will do.
+        b.start(os.fsdecode(path), title="^(%s|Brixo - .*)$" % re.escape(WINDOW_TITLE), answer=(MESSAGE_BOX,))
         wait_until(lambda: b.title().startswith("Brixo - caf") or b.boxes_answered, 15, what="the ROM's title")
         check(not b.boxes_answered, "a box was shown for the name that is not UTF-8")
         check(b.title().endswith(".ch8"), "the title is %r" % b.title())
