@@ -7,7 +7,7 @@ import sys
 import time
 
 import chip8asm
-from brixo_e2e import check, main, run, session
+from brixo_e2e import check, main, run, session, wait_until
 
 GAMEBOY_LIT = (0x10, 0x3F, 0x10)
 GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
@@ -15,16 +15,20 @@ GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
 
 def choose_game_boy(b):
     """Emulation > Color Theme > Game Boy, with the mouse (the window passes every key press to
-    the machine, so the menu bar takes no keys). Positions are those of the GTK theme here."""
+    the machine, so the menu bar takes no keys). Positions are those of the GTK theme here; each
+    step waits for its menu's window to show, however slowly a busy machine opens it."""
     x, y, _, _ = b.geometry(b.window)
+    shown = len(b.own_windows(""))
     run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
-    time.sleep(0.7)
+    wait_until(lambda: len(b.own_windows("")) > shown, 10, what="the Emulation menu")
+    time.sleep(0.3)
     run("xdotool", "mousemove", str(x + 110), str(y + 140))  # "Color Theme"
-    time.sleep(0.8)
+    wait_until(lambda: len(b.own_windows("")) > shown + 1, 10, what="the Color Theme submenu")
+    time.sleep(0.3)
     run("xdotool", "mousemove", str(x + 250), str(y + 140))  # into the submenu
     time.sleep(0.3)
     run("xdotool", "mousemove", str(x + 265), str(y + 190), "click", "1")  # "Game Boy"
-    time.sleep(0.5)
+    wait_until(lambda: len(b.own_windows("")) <= shown, 10, what="the menus to close")
 
 
 def colours(img):
