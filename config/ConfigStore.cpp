@@ -44,8 +44,9 @@ bool lineParses(std::string_view line)
 // Tells once per file and reason that the settings could not be written.
 void reportWriteFailure(const std::string& path, const std::string& reason)
 {
-    static std::set<std::string> reported;
-    if (!reported.insert(path + '\n' + reason).second) return;
+    // Never destroyed: the store of the settings object is written once more as the process ends.
+    static auto* reported = new std::set<std::string>;
+    if (!reported->insert(path + '\n' + reason).second) return;
     std::printf("Brixo: cannot save the settings to '%s': %s\n", path.c_str(), reason.c_str());
     std::fflush(stdout);
 }

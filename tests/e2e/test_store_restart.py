@@ -7,7 +7,7 @@ import sys
 import time
 
 import chip8asm
-from brixo_e2e import check, main, run, session, wait_until
+from brixo_e2e import Failure, check, main, run, session, wait_until
 
 GAMEBOY_LIT = (0x10, 0x3F, 0x10)
 GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
@@ -19,8 +19,17 @@ def choose_game_boy(b):
     step waits for its menu's window to show, however slowly a busy machine opens it."""
     x, y, _, _ = b.geometry(b.window)
     shown = len(b.own_windows(""))
-    run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
-    wait_until(lambda: len(b.own_windows("")) > shown, 10, what="the Emulation menu")
+    # Other tests' windows share the X server and may lie over this one: raised first, and the
+    # click is tried again when no menu opens.
+    for attempt in range(3):
+        run("xdotool", "windowraise", str(b.window))
+        run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
+        try:
+            wait_until(lambda: len(b.own_windows("")) > shown, 5, what="the Emulation menu")
+            break
+        except Failure:
+            if attempt == 2:
+                raise
     time.sleep(0.3)
     run("xdotool", "mousemove", str(x + 110), str(y + 140))  # "Color Theme"
     wait_until(lambda: len(b.own_windows("")) > shown + 1, 10, what="the Color Theme submenu")
