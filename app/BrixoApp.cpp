@@ -2,31 +2,15 @@
 #include "app/BrixoApp.h"
 
 #include "app/BrixoFrame.h"
+#include "app/SettingsAutosave.h"
+#include "app/SignalShutdown.h"
 #include "core/ProgramDatabase.h"
 #include "input/Joysticks.h"
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
-#include <glib-unix.h>
-
-#include <csignal>
 #include <cstdio>
-
-namespace {
-// SIGTERM and SIGINT end the program the way ESC does, settings saved. GLib delivers them
-// to the main loop, where the shutdown may run.
-gboolean onTerminationSignal(gpointer data)
-{
-    BrixoApp* app = static_cast<BrixoApp*>(data);
-    if (app->getMainFrame() != nullptr)
-        app->getMainFrame()->exitApplication();
-    // The window is deleted in the toolkit's idle time, which this callback (not a toolkit
-    // event) would not otherwise bring about.
-    wxWakeUpIdle();
-    return G_SOURCE_CONTINUE;
-}
-} // namespace
 
 void holdRunSettings(BrixoConfig& config, const LaunchOptions& options)
 {
@@ -50,10 +34,7 @@ BrixoApp::~BrixoApp() = default;
 bool BrixoApp::OnInit()
 {
     wxInitAllImageHandlers();
-    // Taken before the window exists; a signal that comes early is handled once the main loop
-    // runs, when the window is there.
-    g_unix_signal_add(SIGTERM, onTerminationSignal, this);
-    g_unix_signal_add(SIGINT, onTerminationSignal, this);
+    signalShutdown = std::make_unique<SignalShutdown>([this] { return mainFrame; });
     holdRunSettings(config, launchOptions);
     // The controllers run from the start, whether or not the sound ever opens.
     if (!joysticks.start(sdl))
@@ -62,10 +43,13 @@ bool BrixoApp::OnInit()
     // Forget the window once the toolkit destroys it, so that the filter never compares
     // against a window that is gone.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == mainFrame)
+        if (event.GetEventObject() == mainFrame) {
             mainFrame = nullptr;
+            settingsAutosave.reset(); // the exit saved them
+        }
         event.Skip();
     });
+    settingsAutosave = std::make_unique<SettingsAutosave>(config);
     mainFrame->bindKeyHandlers();
     mainFrame->Show();
     SetTopWindow(mainFrame);
@@ -80,6 +64,13 @@ bool BrixoApp::OnInit()
         });
     }
     return true;
+}
+
+int BrixoApp::OnExit()
+{
+    settingsAutosave.reset();
+    signalShutdown.reset();
+    return wxApp::OnExit();
 }
 
 // While the main window is the top window, every key press and release in it goes to the

@@ -9,8 +9,12 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
 class BrixoFrame;
 class ProgramDatabase;
+class SettingsAutosave;
+class SignalShutdown;
 
 // Hands the settings for this run only (from the command line) to `config`, before the window
 // reads it.
@@ -22,6 +26,7 @@ public:
     explicit BrixoApp(const LaunchOptions& options = LaunchOptions());
     ~BrixoApp() override;
     bool OnInit() override;
+    int OnExit() override;
     int FilterEvent(wxEvent& event) override;
 
     BrixoFrame* getMainFrame() const { return mainFrame; }
@@ -37,4 +42,6 @@ private:
     Joysticks joysticks;
     const ProgramDatabase& database;
     BrixoFrame* mainFrame = nullptr;
+    std::unique_ptr<SignalShutdown> signalShutdown;
+    std::unique_ptr<SettingsAutosave> settingsAutosave;
 };

@@ -59,6 +59,23 @@ private:
     wxMessageOutput* previous;
 };
 
+// The ROM argument as the file system names it: its bytes, not the toolkit's reading of them
+// (which loses every byte that is not of the locale's encoding). The first argument that is
+// neither an option nor the value of one.
+const char* romArgument(int argc, char** argv)
+{
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnd || arg.empty() || arg[0] != '-') return argv[i];
+        if (arg == "--")
+            optionsEnd = true;
+        else if (arg == "--speed" || arg == "--quirks")
+            ++i;
+    }
+    return nullptr;
+}
+
 std::string withNewline(const wxString& text)
 {
     std::string s = text.utf8_string();
@@ -153,7 +170,8 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
     options.fullScreen = parser.Found("fullscreen");
     options.mute = parser.Found("mute");
     if (parser.GetParamCount() > 0) {
-        options.romPath = parser.GetParam(0);
+        const char* raw = romArgument(argc, argv);
+        options.romPath = raw ? wxString(raw, *wxConvFileName) : parser.GetParam(0);
         if (options.romPath.empty())
             return refuse("the ROM's name is empty");
     }

@@ -239,4 +239,31 @@ void BM_MegaChipFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MegaChipFrame)->Unit(benchmark::kMicrosecond);
 
+// MegaChip sound started again and again (DGISND in a loop) on a block of 1 MiB samples,
+// with a frame's hand-over to the sound output every 30000 instructions.
+void BM_MegaChipSoundLoop(benchmark::State& state)
+{
+    std::vector<unsigned char> image = {
+        0x00, 0x11,             // 200: MegaChip
+        0x01, 0x00, 0x02, 0x10, // 202: I = sample header
+        0x06, 0x00,             // 206: play, looping
+        0x12, 0x06,             // 208: again
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x1F, 0x40,             // 210: 8000 Hz
+        0x10, 0x00, 0x00,       // 212: 1 MiB of samples
+        0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    image.resize(image.size() + (1u << 20), 0x80);
+    auto machine = machineWith(image);
+    machine->setMessageOutput(nullptr);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int done = 0; done < 30000; done += BATCH)
+            steps += machine->run(BATCH).steps;
+        benchmark::DoNotOptimize(machine->getSoundBuffer());
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_MegaChipSoundLoop)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -242,6 +242,12 @@ void BrixoConfig::loadConfig(const wxString& profile)
 
 void BrixoConfig::saveConfig(const wxString& profile)
 {
+    writeSettings(profile);
+    if (config) reloadConfig(profile);
+}
+
+void BrixoConfig::writeSettings(const wxString& profile)
+{
     profileName = profile.empty() ? wxString("General") : profile;
     saveKeyboard(profileName);
 
@@ -266,8 +272,6 @@ void BrixoConfig::saveConfig(const wxString& profile)
     // Types 1 and 2 share a key; type 2 is written last, so its step is the one stored.
     for (int t = 0; t < TYPE_COUNT; ++t)
         writeLong(frequencyRatioKey(t), heldFrequencyRatio[t].toStore(frequencyRatio[t]));
-
-    if (config) reloadConfig(profile);
 }
 
 void BrixoConfig::reloadConfig(const wxString& profile)

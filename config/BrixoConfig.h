@@ -33,6 +33,9 @@ public:
     void loadConfig(const wxString& profile);
     // Writes every setting and the key profile, then reopens the store and reads it back.
     void saveConfig(const wxString& profile);
+    // Writes every setting and the key profile to the store object, which keeps them until
+    // it writes its file.
+    void writeSettings(const wxString& profile);
     // Closes the store, opens it again and loads.
     void reloadConfig(const wxString& profile);
     // Every field to its default.

@@ -7,6 +7,7 @@
 #include <wx/config.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -21,8 +22,9 @@ wxString userDataFolder();
 // tells whether any line was dropped or moved.
 std::string keepParsableLines(const std::string& text, bool& damaged);
 
-// Opens a new store object (owned by the caller). Lines of the user's file that do not
-// parse are dropped first (the damaged file is kept as Brixo.conf.damaged) and `damaged`
+// Opens a new store object (owned by the caller). Temporary files that an interrupted save
+// left in the folder are removed. Lines of the user's file that do not parse are dropped
+// first (the damaged file is kept as Brixo.conf.damaged, unless that backup exists) and `damaged`
 // (when given) tells so; nothing is shown to the user.
 wxConfigBase* openConfigStore(bool* damaged = nullptr);
 
@@ -30,5 +32,11 @@ wxConfigBase* openConfigStore(bool* damaged = nullptr);
 // the store object is owned by the caller.
 using ConfigStoreFactory = std::function<wxConfigBase*()>;
 
-// Releases a store object, writing its changes. Write failures are not reported.
+// Writes the changes of a store of the user's file once the last of them is `settle` old;
+// true when it wrote them. Other stores are left as they are.
+bool flushSettledConfigStore(wxConfigBase* store, std::chrono::milliseconds settle);
+
+// Releases a store object, writing its changes. A store of the user's file writes only what
+// this program changed, onto the file as it is on disk, and tells on standard output (once
+// per file and reason) when it cannot.
 void closeConfigStore(wxConfigBase* store);

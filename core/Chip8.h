@@ -215,7 +215,12 @@ public:
         return r;
     }
     unsigned getSoundState() const { return soundState; }
-    unsigned char* getSoundBuffer() const { return soundBuffer; }
+    // The samples of the last DGISND, read from memory when first asked for after it.
+    unsigned char* getSoundBuffer()
+    {
+        takePendingSamples();
+        return soundBuffer;
+    }
     unsigned getSoundBufferSize() const { return soundBufferSize; }
     unsigned getSoundBufferFrequency() const { return soundBufferFrequency; }
     unsigned char getSoundRepeat() const { return soundRepeat; }
@@ -314,6 +319,9 @@ protected:
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
+    // DGISND only notes where its samples are: a loop of them would otherwise copy up to 16 MiB
+    // an instruction. They are copied when the sound output asks for them, once a frame at most.
+    void takePendingSamples();
     unsigned short readMemSFault(unsigned adr);
     // Copies the drawing buffer to the presented one if either changed since the last copy.
     void presentIfChanged()
@@ -393,6 +401,8 @@ protected:
     uint8_t* gfxBuffer = nullptr;
     uint8_t* soundBuffer = nullptr;
     uint32_t soundBufferSize = 0;
+    bool soundSamplesPending = false; // soundBuffer is still to be read from soundSamplesFrom
+    uint32_t soundSamplesFrom = 0;
     uint32_t soundBufferFrequency = 0;
     uint8_t soundRepeat = 0;
     uint32_t palette[256] = {};
@@ -405,6 +415,15 @@ protected:
     uint64_t traceTotal = 0;                       // entries ever written
     std::array<std::string, TRACE_RING> traceText; // text of TRACE_TEXT slots
     FILE* messageOut = stdout;
+    // Fault reports since the program was loaded: the first FULL_REPORTS in full (trace and
+    // text), then at most one summary line a second for those withheld.
+    static constexpr unsigned FULL_REPORTS = 20;
+    bool beginReport();                // true when the report that starts now is printed
+    uint64_t reportsStarted = 0;
+    bool reportTraced = false;         // the report's trace came; its text comes next
+    bool reportPrinted = true;
+    uint64_t withheldReports = 0;
+    int64_t lastSummaryMs = -1; // steady clock; -1 before the first summary
     // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
     // pixel of the drawing buffer, bit 63 - c % 64 of word c / 64 of bitRow(y) set when pixel (c, y)
     // shows pixelBitsForeground. A row is one word on a screen 64 pixels wide, two on one 128 wide,

@@ -95,6 +95,7 @@ void Chip8::initialize(Chip8Types t)
 
 void Chip8::reset()
 {
+    soundSamplesPending = false;
     delete[] soundBuffer;
     soundBuffer = nullptr;
     soundRepeat = 0;
@@ -133,6 +134,10 @@ void Chip8::load(const char* image, unsigned length)
     if (length)
         std::memcpy(_memory + 0x200, image, length);
     romLoaded = true;
+    reportsStarted = withheldReports = 0;
+    reportTraced = false;
+    reportPrinted = true;
+    lastSummaryMs = -1;
 }
 
 bool Chip8::loadGame(const char* path)
@@ -209,19 +214,50 @@ void Chip8::backtrace(std::string line)
     traceText[slot] = std::move(line);
 }
 
+bool Chip8::beginReport()
+{
+    ++reportsStarted;
+    reportPrinted = reportsStarted <= FULL_REPORTS;
+    return reportPrinted;
+}
+
 void Chip8::message(const char* format, ...)
 {
     if (!messageOut)
         return;
+    // A text after a trace ends the trace's report; any other text is a report of its own.
+    if (!reportTraced)
+        beginReport();
+    reportTraced = false;
     va_list args;
     va_start(args, format);
-    std::vfprintf(messageOut, format, args);
+    if (reportPrinted) {
+        std::vfprintf(messageOut, format, args);
+        va_end(args);
+        return;
+    }
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    ++withheldReports;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastSummaryMs >= 0 && now - lastSummaryMs < 1000)
+        return;
+    const size_t length = std::strcspn(text, "\n");
+    std::fprintf(messageOut, "%llu more faults, last: %.*s\n", static_cast<unsigned long long>(withheldReports),
+                 static_cast<int>(length), text);
+    std::fflush(messageOut);
+    withheldReports = 0;
+    lastSummaryMs = now;
 }
 
 void Chip8::printBacktrace()
 {
     if (!messageOut)
+        return;
+    reportTraced = true;
+    if (!beginReport())
         return;
     const unsigned count = traceTotal < TRACE_LINES ? static_cast<unsigned>(traceTotal) : TRACE_LINES;
     for (unsigned n = 0; n < count; ++n) {
@@ -230,13 +266,13 @@ void Chip8::printBacktrace()
         const int number = static_cast<int>(n) + 1 - static_cast<int>(TRACE_LINES);
         switch (e.kind) {
         case TRACE_STEP:
-            message("Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
+            std::fprintf(messageOut, "Trace %02d: %04X: %04X\n", number, e.address, e.opcode);
             break;
         case TRACE_LDI:
-            message("Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
+            std::fprintf(messageOut, "Trace %02d: %04X: LDI I, %04X %04X\n", number, e.address, e.nn, e.opcode);
             break;
         case TRACE_TEXT:
-            message("Trace %02d: %s\n", number, traceText[slot].c_str());
+            std::fprintf(messageOut, "Trace %02d: %s\n", number, traceText[slot].c_str());
             break;
         }
     }

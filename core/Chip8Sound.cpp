@@ -6,19 +6,30 @@
 
 void Chip8::playSound(unsigned char loop)
 {
-    delete[] soundBuffer;
-    soundBuffer = nullptr;
     soundBufferFrequency = readMemS(I);
     soundBufferSize = static_cast<uint32_t>(readMemS(I + 2)) * 256u + readMemB(I + 4);
-    soundBuffer = new uint8_t[soundBufferSize ? soundBufferSize : 1];
     soundRepeat = static_cast<uint8_t>(loop - 1);
-    copySamples(I + 10);
+    soundSamplesFrom = I + 10;
+    soundSamplesPending = true;
+    // Samples beyond the memory are a fault of this instruction, reported once, for the first.
+    const uint64_t end = uint64_t(soundSamplesFrom) + soundBufferSize;
+    if (soundBufferSize > 0 && (!_memory || end > memorySize))
+        readMemB(_memory && soundSamplesFrom < memorySize ? memorySize : soundSamplesFrom);
     soundRefresh = true;
     soundState = SOUND_PLAY;
 }
 
-// Samples beyond the memory read as zero. Their fault is reported once, for the first of them,
-// not once a byte: a block of millions of samples would otherwise print for seconds.
+void Chip8::takePendingSamples()
+{
+    if (!soundSamplesPending)
+        return;
+    soundSamplesPending = false;
+    delete[] soundBuffer;
+    soundBuffer = new uint8_t[soundBufferSize ? soundBufferSize : 1];
+    copySamples(soundSamplesFrom);
+}
+
+// Samples beyond the memory read as zero (their fault was reported by the instruction).
 void Chip8::copySamples(uint32_t from)
 {
     uint32_t inside = 0;
@@ -26,14 +37,13 @@ void Chip8::copySamples(uint32_t from)
         inside = std::min<uint32_t>(soundBufferSize, memorySize - from);
     if (inside > 0)
         std::memcpy(soundBuffer, _memory + from, inside);
-    if (inside < soundBufferSize) {
-        readMemB(from + inside); // reports the fault
+    if (inside < soundBufferSize)
         std::memset(soundBuffer + inside, 0, soundBufferSize - inside);
-    }
 }
 
 void Chip8::clearSound()
 {
+    soundSamplesPending = false;
     delete[] soundBuffer;
     soundBuffer = nullptr;
     soundBufferSize = 0;

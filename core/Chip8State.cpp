@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -296,8 +297,16 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
         put32(paletteBytes + 4 * e, palette[e]);
     w.bytes(TagPalette, paletteBytes, sizeof paletteBytes);
     w.u32(TagSoundState, soundState);
-    if (soundBuffer)
+    if (soundSamplesPending) {
+        // Read as the sound output will read them: beyond the memory, zeros.
+        std::vector<uint8_t> pending(soundBufferSize, 0);
+        if (_memory && soundSamplesFrom < memorySize)
+            std::memcpy(pending.data(), _memory + soundSamplesFrom,
+                        std::min<uint32_t>(soundBufferSize, memorySize - soundSamplesFrom));
+        w.bytes(TagSoundSamples, pending.data(), soundBufferSize);
+    } else if (soundBuffer) {
         w.bytes(TagSoundSamples, soundBuffer, soundBufferSize);
+    }
     w.u32(TagSoundRate, soundBufferFrequency);
     w.u8(TagSoundRepeat, soundRepeat);
     std::ostringstream random;
@@ -362,6 +371,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     for (uint32_t e = 0; e < PaletteSize; ++e)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;
+    soundSamplesPending = false;
     delete[] soundBuffer;
     soundBuffer = samples.release();
     soundBufferSize = s.hasSamples ? s.sampleCount : 0;

@@ -33,6 +33,13 @@ RomImage refused(std::string problem)
     return image;
 }
 
+RomImage nothingIn()
+{
+    RomImage image = refused("it is empty");
+    image.empty = true;
+    return image;
+}
+
 } // namespace
 
 RomImage readRomImage(const std::string& path)
@@ -49,7 +56,7 @@ RomImage readRomImage(const std::string& path)
     if (!S_ISREG(status.st_mode))
         return refused("it is not a regular file");
     if (status.st_size == 0)
-        return refused("it is empty");
+        return nothingIn();
     const size_t limit = Chip8::MAX_IMAGE_SIZE;
     const auto tooLarge = [limit](unsigned long long size) {
         return "it is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limit) + ")";
@@ -80,7 +87,7 @@ RomImage readRomImage(const std::string& path)
     if (got > limit)
         return refused(tooLarge(got));
     if (got == 0)
-        return refused("it is empty");
+        return nothingIn();
     image.bytes.resize(got);
     return image;
 }

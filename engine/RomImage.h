@@ -6,6 +6,7 @@
 struct RomImage {
     std::vector<char> bytes;
     std::string problem; // empty when `bytes` holds the whole file; otherwise why it can't be run
+    bool empty = false;  // the problem is that the file holds nothing
 };
 
 // Reads the file at `path` (its bytes as the file system names it). Only a regular file is read:

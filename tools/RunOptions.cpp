@@ -90,7 +90,7 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] ROM";
+           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
 }
 
 const char* runHelp()
@@ -110,6 +110,7 @@ const char* runHelp()
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
+           "  --quiet             print none of the machine's fault reports\n"
            "  -h, --help          print this list and exit\n";
 }
 
@@ -175,6 +176,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 return false;
             }
             options.pokes.push_back(poke);
+        } else if (arg == "--quiet") {
+            options.quiet = true;
         } else if (arg == "--png") {
             options.pngPath = args[++i];
             if (options.pngPath.empty()) {

@@ -34,6 +34,7 @@ struct RunOptions {
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
     bool printState = false;
+    bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
     std::string tracePath;        // --trace: every executed address and opcode; empty: none
     std::string romPath;

@@ -2,8 +2,6 @@
 // optionally writes the presented screen as a PNG and prints the machine state. The machine's own diagnostics go to standard
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
 #include "core/TickSchedule.h"
+#include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
 
@@ -132,6 +131,8 @@ int main(int argc, char** argv)
     auto machine = std::make_unique<Chip8>();
     // With the host's clock (wall or frame) the machine leaves the timers to it.
     machine->SetSyncClockToOriginal(options.clock != RunClock::Step);
+    if (options.quiet)
+        machine->setMessageOutput(nullptr);
     std::vector<char> bytes;
     if (isOctoSourceName(options.romPath)) {
         // An Octo source runs as the program it assembles to.
@@ -141,15 +142,16 @@ int main(int argc, char** argv)
             return EXIT_RUN_FAILED;
         }
         bytes.assign(program.bytes.begin(), program.bytes.end());
-        machine->load(bytes.data(), unsigned(bytes.size()));
     } else {
-        if (!machine->loadGame(options.romPath.c_str())) {
-            std::fprintf(stderr, "brixo-run: cannot read ROM '%s'\n", options.romPath.c_str());
-            return EXIT_BAD_USAGE;
+        RomImage image = readRomImage(options.romPath);
+        if (!image.problem.empty()) {
+            // A file that reads but holds nothing is no usage error: the run fails.
+            std::fprintf(stderr, "brixo-run: cannot read ROM '%s': %s\n", options.romPath.c_str(), image.problem.c_str());
+            return image.empty ? EXIT_RUN_FAILED : EXIT_BAD_USAGE;
         }
-        std::ifstream file(options.romPath, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        bytes = std::move(image.bytes);
     }
+    machine->load(bytes.data(), static_cast<unsigned>(bytes.size()));
     const std::string sha1 = sha1Hex(bytes.data(), bytes.size());
     const RomEntry* entry = nullptr;
     if (options.quirks == "auto" || options.printInfo)
@@ -166,8 +168,14 @@ int main(int argc, char** argv)
         machine->startXoChip();
     if (options.printInfo)
         printInfo(sha1, entry, compatibility);
-    for (const Poke& poke : options.pokes)
+    for (const Poke& poke : options.pokes) {
+        if (poke.address >= machine->getMemorySize()) {
+            std::fprintf(stderr, "brixo-run: poke address %X is past the end of memory (%X bytes)\n",
+                         unsigned(poke.address), unsigned(machine->getMemorySize()));
+            return EXIT_BAD_USAGE;
+        }
         machine->writeMemB(poke.address, poke.value);
+    }
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, std::fclose);
     if (!options.tracePath.empty()) {

@@ -164,6 +164,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
 
     uint32_t palette[256];
     std::vector<uint32_t> picture(W * H);
+    unsigned faultingSprites = 0;
     for (unsigned sprite = 0; sprite < 400; ++sprite) {
         // Arrange: a new palette, now and then a new picture, a random sprite.
         for (auto& c : palette)
@@ -223,8 +224,13 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
             char where[64];
             std::snprintf(where, sizeof where, "(Adr: %04" PRIX64 " > MemorySize: %08X)\n",
                           static_cast<uint64_t>(model.firstFault), size);
-            ASSERT_EQ(1u, occurrences(out, "out of bounds")) << out;
-            ASSERT_NE(std::string::npos, out.find(where)) << out;
+            // The first 20 reports of a program come whole; later ones only as a summary line now and then.
+            if (++faultingSprites <= 20) {
+                ASSERT_EQ(1u, occurrences(out, "out of bounds")) << out;
+                ASSERT_NE(std::string::npos, out.find(where)) << out;
+            } else {
+                ASSERT_EQ(occurrences(out, "out of bounds"), occurrences(out, " more faults, last: ")) << out;
+            }
             ASSERT_EQ(unsigned(Chip8::FAULT_MEMORY), chip.takeFaults());
         }
     }

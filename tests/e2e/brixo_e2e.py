@@ -152,12 +152,24 @@ class Brixo:
     def start(self, *args, title=WINDOW_TITLE, answer=ERROR_BOXES):
         """Starts brixo with the command-line arguments `args` and waits for its window, titled
         `title` (a regular expression), confirming the boxes titled as in `answer` meanwhile."""
-        self.out = open(self.path("stdout.log"), "wb")
-        self.proc = subprocess.Popen([self.binary, *args], env=self.env(), stdout=self.out,
-                                     stderr=subprocess.STDOUT, cwd=self.dir)
-        self.boxes_answered = []
-        self.window = self.find_window(title if title != WINDOW_TITLE else "^%s$" % re.escape(WINDOW_TITLE),
-                                       timeout=40, answer=answer)
+        # A busy shared X server now and then refuses a new client outright (GTK then gives up at
+        # once, status 255): such a start is tried again, a little later each time.
+        for attempt in range(3):
+            self.out = open(self.path("stdout.log"), "wb")
+            self.proc = subprocess.Popen([self.binary, *args], env=self.env(), stdout=self.out,
+                                         stderr=subprocess.STDOUT, cwd=self.dir)
+            self.boxes_answered = []
+            try:
+                self.window = self.find_window(title if title != WINDOW_TITLE else "^%s$" % re.escape(WINDOW_TITLE),
+                                               timeout=40, answer=answer)
+                break
+            except Failure:
+                self.out.close()
+                self.out = None
+                if attempt == 2 or self.proc.poll() != 255 or "Unable to initialize GTK" not in self.stdout_text():
+                    raise
+                print("the X server refused brixo's connection; starting it again")
+                time.sleep(0.5 * (attempt + 1))
         wait_until(lambda: self.canvas_id(), 20, what="the canvas window")
         self.focus()
         return self

@@ -7,7 +7,7 @@ import sys
 import time
 
 import chip8asm
-from brixo_e2e import check, main, run, session, wait_until
+from brixo_e2e import Failure, check, main, run, session, wait_until
 
 GAMEBOY_LIT = (0x10, 0x3F, 0x10)
 GAMEBOY_BACK = (0x9C, 0xB9, 0x16)
@@ -17,10 +17,22 @@ def choose_game_boy(b):
     """Emulation > Color Theme > Game Boy, with the mouse (the window passes every key press to
     the machine, so the menu bar takes no keys). The rows are where the GTK theme here puts them;
     the submenu is found as the program's rightmost popup, since the width of the menu depends on
-    its labels."""
+    its labels. Each step waits for its menu's window to show, however slowly a busy machine opens
+    it."""
     x, y, _, _ = b.geometry(b.window)
-    run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
-    time.sleep(0.7)
+    shown = len(b.own_windows(""))
+    # Other tests' windows share the X server and may lie over this one: raised first, and the
+    # click is tried again when no menu opens.
+    for attempt in range(3):
+        run("xdotool", "windowraise", str(b.window))
+        run("xdotool", "mousemove", str(x + 80), str(y + 12), "click", "1")
+        try:
+            wait_until(lambda: len(b.own_windows("")) > shown, 5, what="the Emulation menu")
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+    time.sleep(0.3)
     run("xdotool", "mousemove", str(x + 110), str(y + 140))  # "Color Theme"
 
     def submenu():
@@ -29,11 +41,11 @@ def choose_game_boy(b):
         popups = [b.geometry(int(w)) for w in out.split()]
         popups = [g for g in popups if g[0] > x + 110]
         return max(popups) if popups else None
-    sx, _, _, _ = wait_until(submenu, 5, what="the Color Theme submenu")
+    sx, _, _, _ = wait_until(submenu, 10, what="the Color Theme submenu")
     run("xdotool", "mousemove", str(sx + 30), str(y + 140))  # into the submenu
     time.sleep(0.3)
     run("xdotool", "mousemove", str(sx + 45), str(y + 190), "click", "1")  # "Game Boy"
-    time.sleep(0.5)
+    wait_until(lambda: len(b.own_windows("")) <= shown, 10, what="the menus to close")
 
 
 def colours(img):

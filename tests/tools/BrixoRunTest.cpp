@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,10 +247,62 @@ TEST_F(BrixoRun, PokesLandInMemoryAfterLoading)
     EXPECT_NE(stateOf({"--poke", "1FF=3", "--poke", "0x201=0xff", "--steps", "3", "--state", path})
                   .find(" V=03A1000000"),
         std::string::npos);
-    // A poke outside memory is the machine's own diagnostic on standard output, not a failure.
-    RunResult r = run({"--poke", "FFFFFF=1", "--steps", "1", path});
+    // Memory ends 0x1200 bytes past the image: its last byte takes a poke, the next one is refused.
+    EXPECT_EQ(run({"--poke", "1205=1", "--steps", "1", path}).status, 0);
+    for (const char* address : {"1206", "99999", "FFFFFF"}) {
+        RunResult r = run({"--poke", std::string(address) + "=1", "--steps", "1", path});
+        EXPECT_EQ(r.status, 2) << address;
+        EXPECT_EQ(r.out, "") << address;
+        EXPECT_NE(r.err.find("past the end of memory"), std::string::npos) << r.err;
+        EXPECT_EQ(countLines(r.err), 1) << r.err;
+    }
+}
+
+TEST_F(BrixoRun, FilesThatAreNoProgramAreRefusedWithTheReasonAndNeverRead)
+{
+    const std::string fifo = dir + "/fifo.ch8";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+        int status;
+    };
+    const Case cases[] = {
+        {fifo, "it is not a regular file", 2},          // an open for reading would wait for a writer
+        {"/dev/zero", "it is not a regular file", 2},   // reads for ever
+        {dir, "it is a folder", 2},
+        {dir + "/missing.ch8", "No such file or directory", 2},
+        {rom({}, "empty.ch8"), "it is empty", 1},       // the window refuses it too
+    };
+    for (const Case& c : cases) {
+        RunResult r = run({"--steps", "10", c.path});
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.out, "") << c.path;
+        EXPECT_EQ(r.err.rfind("brixo-run: cannot read ROM '" + c.path + "': ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(countLines(r.err), 1) << r.err;
+    }
+}
+
+TEST_F(BrixoRun, FaultReportsAreBoundedAndQuietPrintsNone)
+{
+    const std::string path = rom({0xF0, 0xFF, 0x12, 0x00}); // an unknown opcode, again and again
+    RunResult r = run({"--steps", "1000000", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The first reports whole, in their format: 30 trace lines, then the fault.
+    EXPECT_EQ(r.out.rfind("Trace -29: 0200: F0FF\n", 0), 0u) << r.out.substr(0, 200);
+    const std::string fault = "Unkown Other opcode: F0FF (FF) at address 0200.\n";
+    size_t reports = 0;
+    for (size_t at = r.out.find("\n" + fault); at != std::string::npos; at = r.out.find("\n" + fault, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 20u);
+    // Then summaries, no more than one a second: the run takes a few seconds at most.
+    EXPECT_NE(r.out.find(" more faults, last: Unkown Other opcode: F0FF (FF) at address 0200.\n"), std::string::npos);
+    EXPECT_LT(r.out.size(), 20u * 31u * 40u + 10u * 80u) << "half a million faults, printed";
+
+    r = run({"--quiet", "--steps", "1000000", path});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("adr out of bounds"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
 }
 
