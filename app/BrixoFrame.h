@@ -23,6 +23,7 @@
 #include "app/KeyRoles.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
+#include "display/ColorTheme.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -144,7 +145,7 @@ public:
     void SetFiltered(bool on);
     void SetKeepAspectRatio(bool on);
     void SetFullScreenMode(bool on);
-    void SetColorTheme(Chip8ColorTheme theme, bool save);
+    void SetColorTheme(ColorTheme theme, bool save);
     void SetInverseColor(bool inverse, bool save);
     void OnChooseColorTheme(wxCommandEvent& event);
     void OnMenuColorInverse(wxCommandEvent& event);

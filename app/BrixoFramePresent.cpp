@@ -27,7 +27,7 @@ void BrixoFrame::update()
     const wxString modeText = modeFieldText(wxString::FromAscii(snapshot.typeText.c_str()));
     if (modeText != statusBar->GetStatusText(StatusBarFieldsMode)) {
         if (snapshot.type == MCHIP8) {
-            SetColorTheme(CT_DEFAULT, false);
+            SetColorTheme(ColorTheme::Default, false);
             SetInverseColor(false, false);
         }
         statusBar->SetStatusText(modeText, StatusBarFieldsMode);
@@ -47,9 +47,9 @@ void BrixoFrame::update()
     const bool represent = representCount > 0 || hudDue;
     if (representCount > 0)
         --representCount;
-    if (snapshot.loaded && (represent || snapshot.frameSerial != presentedSerial) && !snapshot.frame.empty()) {
+    if (snapshot.loaded && (represent || snapshot.frameSerial != presentedSerial) && !snapshot.frame.data.empty()) {
         updateStatusFPS(); // before drawing, so that the HUD shows its new texts at once
-        glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
+        glCanvas->Render(snapshot.frame);
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
     }

@@ -9,16 +9,16 @@
 
 namespace {
 
-// The theme chosen by an item of the "Color Theme" menu (no item selects CT_INVERSE).
-bool themeOfMenuId(long id, Chip8ColorTheme& theme)
+// The theme chosen by an item of the "Color Theme" menu (no item selects ColorTheme::Inverse).
+bool themeOfMenuId(long id, ColorTheme& theme)
 {
     const struct {
         long id;
-        Chip8ColorTheme theme;
+        ColorTheme theme;
     } items[] = {
-        {BrixoFrame::idMenuCTDefault, CT_DEFAULT}, {BrixoFrame::idMenuCTC64, CT_C64},
-        {BrixoFrame::idMenuCTGameBoy, CT_GAMEBOY}, {BrixoFrame::idMenuCTRed, CT_RED},
-        {BrixoFrame::idMenuCTGreen, CT_GREEN},     {BrixoFrame::idMenuCTBlue, CT_BLUE},
+        {BrixoFrame::idMenuCTDefault, ColorTheme::Default}, {BrixoFrame::idMenuCTC64, ColorTheme::C64},
+        {BrixoFrame::idMenuCTGameBoy, ColorTheme::GameBoy}, {BrixoFrame::idMenuCTRed, ColorTheme::Red},
+        {BrixoFrame::idMenuCTGreen, ColorTheme::Green},     {BrixoFrame::idMenuCTBlue, ColorTheme::Blue},
     };
     for (const auto& item : items) {
         if (item.id == id) {
@@ -64,12 +64,7 @@ void BrixoFrame::SetKeepAspectRatio(bool on)
 void BrixoFrame::updateLetterboxColor()
 {
     if (!machine() || !glCanvas) return;
-    uint32_t background = 0;
-    {
-        auto lock = lockMachine();
-        background = machine()->getColor(machine()->getColorTheme()).background;
-    }
-    glCanvas->setLetterboxColor(background);
+    glCanvas->setLetterboxColor(glCanvas->getThemeColors().unlit());
 }
 
 void BrixoFrame::SetFullScreenMode(bool on)
@@ -80,29 +75,26 @@ void BrixoFrame::SetFullScreenMode(bool on)
     BrixoConfig::getInstance()->setFullScreen(on);
 }
 
-void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
+void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
 {
-    if (!machine()) return;
-    {
-        auto lock = lockMachine();
-        if (theme == machine()->getColorTheme()) {
-            lock.unlock();
-            // A new machine or a reset may have changed the colours below the same theme.
-            updateLetterboxColor();
-            return;
-        }
-        machine()->setColorTheme(theme); // recolours both screen buffers
+    if (!machine() || !glCanvas) return;
+    if (theme == glCanvas->getColorTheme()) {
+        updateLetterboxColor();
+        return;
     }
+    // The display alone changes: the machine holds no colours.
+    glCanvas->setColorTheme(theme, glCanvas->getInverseColor());
+    presentedSerial = 0; // shown again in the new colours
     updateLetterboxColor();
 
     wxMenuItem* item = menuCTDefault;
     switch (theme) {
-    case CT_C64: item = menuCTC64; break;
-    case CT_GAMEBOY: item = menuCTGameBoy; break;
-    case CT_RED: item = menuCTRed; break;
-    case CT_GREEN: item = menuCTGreen; break;
-    case CT_BLUE: item = menuCTBlue; break;
-    default: break; // CT_DEFAULT, CT_INVERSE and unknown values show "Default"
+    case ColorTheme::C64: item = menuCTC64; break;
+    case ColorTheme::GameBoy: item = menuCTGameBoy; break;
+    case ColorTheme::Red: item = menuCTRed; break;
+    case ColorTheme::Green: item = menuCTGreen; break;
+    case ColorTheme::Blue: item = menuCTBlue; break;
+    default: break; // Default, Inverse and unknown values show "Default"
     }
     if (item) item->Check(true);
 
@@ -113,10 +105,10 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 // program turns inversion off without changing the stored choice).
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
-    if (!machine()) return;
-    {
-        auto lock = lockMachine();
-        if (inverse != machine()->getInverseColor()) machine()->setInverseColor(inverse);
+    if (!machine() || !glCanvas) return;
+    if (inverse != glCanvas->getInverseColor()) {
+        glCanvas->setColorTheme(glCanvas->getColorTheme(), inverse);
+        presentedSerial = 0; // shown again in the new colours
     }
     updateLetterboxColor();
     if (menuCTInverse) menuCTInverse->Check(inverse);
@@ -125,7 +117,7 @@ void BrixoFrame::SetInverseColor(bool inverse, bool save)
 
 void BrixoFrame::OnChooseColorTheme(wxCommandEvent& event)
 {
-    Chip8ColorTheme theme = CT_DEFAULT;
+    ColorTheme theme = ColorTheme::Default;
     if (machine() && themeOfMenuId(event.GetId(), theme)) SetColorTheme(theme, true);
 }
 

@@ -9,6 +9,8 @@
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
 #include "core/StateFormat.h"
+#include "display/Chip8GL.h"
+#include "display/ColorTheme.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -91,17 +93,18 @@ bool BrixoFrame::saveState(int slot)
         return false;
     }
     std::vector<uint8_t> body;
-    std::vector<unsigned char> screen;
-    int width = 0;
-    int height = 0;
+    ScreenPicture shown;
     {
         auto lock = lockMachine();
         Chip8* m = machine();
         m->captureState(body);
-        width = m->getWidth();
-        height = m->getHeight();
-        screen.assign(m->getScreen(), m->getScreen() + m->getScreenSizeOf());
+        m->copyPicture(shown);
     }
+    // The thumbnail in the colours the screen shows.
+    std::vector<unsigned char> screen;
+    pictureToRgba(shown, glCanvas->getThemeColors(), screen);
+    const int width = shown.width;
+    const int height = shown.height;
     std::string error;
     if (!wxFileName::Mkdir(statesFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
         error = "cannot create the folder '" + utf8(statesFolder()) + "'";

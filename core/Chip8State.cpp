@@ -32,15 +32,10 @@ void put32(uint8_t* p, uint32_t v)
         p[n] = static_cast<uint8_t>(v >> (8 * n));
 }
 
-// Pixels are stored 0xRRGGBBAA, red first.
+// MegaChip's pixels are stored 0xRRGGBBAA, red first.
 uint32_t be32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-void put32be(uint8_t* p, uint32_t v)
-{
-    for (unsigned n = 0; n < 4; ++n)
-        p[n] = static_cast<uint8_t>(v >> (24 - 8 * n));
 }
 
 bool knownType(uint32_t t)
@@ -86,9 +81,9 @@ struct DecodedState {
     uint32_t index = 0, pc = 0;
     std::vector<uint16_t> stack;
     uint8_t delayTimer = 0, soundTimer = 0;
-    const uint8_t* screen = nullptr;
-    const uint8_t* drawing = nullptr;
-    TCOLOR colors{};
+    const uint8_t* screen = nullptr;  // MegaChip
+    const uint8_t* drawing = nullptr; // MegaChip
+    uint64_t pixelBits[2 * 64] = {};  // the other types but XO-Chip, as the machine keeps them
     const uint8_t* palette = nullptr;
     uint32_t soundState = SOUND_NONE;
     const uint8_t* samples = nullptr;
@@ -106,6 +101,35 @@ struct DecodedState {
 };
 
 namespace {
+
+// The pixel bits of a screen of `width` x `height` (CHIP-8, HiRes, SCHIP): rows of width / 8
+// bytes, the leftmost pixel in the top bit of the first. A body of the first version has the
+// picture being drawn in a theme's colours instead: its pixels not in the theme's background
+// colour are lit.
+bool decodePixelBits(const StateReader& in, unsigned width, unsigned height, uint64_t* bits)
+{
+    const unsigned words = width > 64 ? 2u : 1u;
+    const uint8_t* p = nullptr;
+    if (in.has(TagPixelBits)) {
+        const unsigned rowBytes = width / 8;
+        if (!sized(in, TagPixelBits, size_t(rowBytes) * height, p))
+            return false;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned b = 0; b < rowBytes; ++b)
+                bits[y * words + b / 8] |= uint64_t(p[y * rowBytes + b]) << (56 - 8 * (b % 8));
+        return true;
+    }
+    const uint8_t* drawing = nullptr;
+    if (!sized(in, TagDrawing, size_t(width) * height * 4, drawing) || !in.has(TagScreen)
+        || !sized(in, TagThemeColors, 8, p))
+        return false;
+    const uint32_t background = le32(p + 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            if (be32(drawing + (size_t(y) * width + x) * 4) != background)
+                bits[y * words + x / 64] |= uint64_t(1) << (63 - x % 64);
+    return true;
+}
 
 bool damaged(std::string& error, const char* what)
 {
@@ -138,7 +162,9 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     geometry.setType(s.type);
     if (!sized(in, TagGeometry, 4, p) || le16(p) != geometry.getWidth() || le16(p + 2) != geometry.getHeight())
         return damaged(error, "screen size");
-    const size_t pictureBytes = size_t(geometry.getWidth()) * geometry.getHeight() * 4;
+    const unsigned width = geometry.getWidth();
+    const unsigned height = geometry.getHeight();
+    const size_t pictureBytes = size_t(width) * height * 4;
 
     if (!sized(in, TagSpriteSize, 4, p) || le16(p) > MaxSpriteSide || le16(p + 2) > MaxSpriteSide)
         return damaged(error, "sprite size");
@@ -190,11 +216,12 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     s.delayTimer = p[0];
     s.soundTimer = p[1];
 
-    if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+    if (s.type == MCHIP8) {
+        // The program's own colours, in either version.
+        if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+            return damaged(error, "screen");
+    } else if (s.type != XOCHIP && !decodePixelBits(in, width, height, s.pixelBits))
         return damaged(error, "screen");
-    if (!sized(in, TagThemeColors, 8, p))
-        return damaged(error, "colours");
-    s.colors = {le32(p), le32(p + 4)};
     if (!sized(in, TagPalette, PaletteSize * 4, s.palette))
         return damaged(error, "palette");
 
@@ -243,7 +270,6 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
 
 void Chip8::captureState(std::vector<uint8_t>& out) const
 {
-    syncPixels();
     StateWriter w(out);
     w.u32(TagType, static_cast<uint32_t>(type));
     w.u8(TagExtended, extendedMode ? 1 : 0);
@@ -276,13 +302,18 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
     w.bytes(TagStack, stackBytes.data(), stackBytes.size());
     const uint8_t timers[2] = {delayTimer, soundTimer};
     w.bytes(TagTimers, timers, 2);
-    w.bytes(TagScreen, screen, getScreenSizeOf());
-    w.bytes(TagDrawing, gfxBuffer, getScreenSizeOf());
-    const TCOLOR colors = getColor(colorTheme);
-    uint8_t colorBytes[8];
-    put32(colorBytes, colors.foreground);
-    put32(colorBytes + 4, colors.background);
-    w.bytes(TagThemeColors, colorBytes, 8);
+    if (type == MCHIP8) {
+        const size_t pictureBytes = size_t(width) * height * 4;
+        w.bytes(TagScreen, screen, pictureBytes);
+        w.bytes(TagDrawing, gfxBuffer, pictureBytes);
+    } else if (type != XOCHIP) {
+        const unsigned rowBytes = width / 8;
+        uint8_t rows[128 / 8 * PIXEL_BIT_ROWS];
+        for (unsigned y = 0; y < height && y < PIXEL_BIT_ROWS; ++y)
+            for (unsigned b = 0; b < rowBytes; ++b)
+                rows[y * rowBytes + b] = static_cast<uint8_t>(bitRow(y)[b / 8] >> (56 - 8 * (b % 8)));
+        w.bytes(TagPixelBits, rows, size_t(rowBytes) * height);
+    }
     uint8_t paletteBytes[PaletteSize * 4];
     for (uint32_t e = 0; e < PaletteSize; ++e)
         put32(paletteBytes + 4 * e, palette[e]);
@@ -346,11 +377,15 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     stack.assign(s.stack.begin(), s.stack.end());
     delayTimer = s.delayTimer;
     soundTimer = s.soundTimer;
-    std::memcpy(screen, s.screen, getScreenSizeOf());
-    std::memcpy(gfxBuffer, s.drawing, getScreenSizeOf());
     gfxDirty = (s.flags & FlagDrawingNew) != 0;
-    pixelBitsValid = false; // derived from the drawing buffer again before the next sprite
-    staleRows = 0;          // both pictures are the saved ones
+    // The other types present at the end of every instruction: a picture not presented yet is
+    // the blank one of a new screen.
+    blankShown = type != MCHIP8 && gfxDirty;
+    if (type == MCHIP8) {
+        std::memcpy(screen, s.screen, size_t(width) * height * 4);
+        std::memcpy(gfxBuffer, s.drawing, size_t(width) * height * 4);
+    }
+    std::memcpy(pixelBits, s.pixelBits, sizeof pixelBits);
     for (uint32_t e = 0; e < PaletteSize; ++e)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;
@@ -375,18 +410,5 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
         planes.clear();
     }
 
-    // The pictures were saved in the colours of the theme of the time; they show in today's.
-    const TCOLOR now = getColor(colorTheme);
-    if (type == XOCHIP) {
-        // Four colours: drawn again from the planes.
-        if (now.foreground != s.colors.foreground || now.background != s.colors.background) {
-            renderPlanes();
-            std::memcpy(screen, gfxBuffer, getScreenSizeOf());
-        }
-    } else if (type != MCHIP8 && (now.foreground != s.colors.foreground || now.background != s.colors.background)) {
-        for (uint8_t* picture : {screen, gfxBuffer})
-            for (uint32_t at = 0; at < getScreenSizeOf(); at += 4)
-                put32be(picture + at, be32(picture + at) == s.colors.foreground ? now.foreground : now.background);
-    }
     return true;
 }

@@ -355,12 +355,8 @@ void EmulationSession::snapshot(SessionSnapshot& out)
         out.pitch = m->getPitch();
     }
 
-    const unsigned char* screen = m->getScreen();
-    const size_t size = static_cast<size_t>(out.width) * out.height * 4;
-    if (screen != nullptr && (out.frame.size() != size || std::memcmp(out.frame.data(), screen, size) != 0)) {
-        out.frame.assign(screen, screen + size);
+    if (m->copyPicture(out.frame))
         ++out.frameSerial;
-    }
 
     out.soundState = m->getSoundState();
     out.soundBufferGone = m->getSoundBuffer() == nullptr;

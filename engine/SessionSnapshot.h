@@ -18,8 +18,9 @@ struct SessionSnapshot {
     int height = 0;
     unsigned multiplicator = 40;
 
-    // The presented picture (RGBA, width x height); frameSerial changes whenever it does.
-    std::vector<unsigned char> frame;
+    // The presented picture as the machine holds it (the display gives it its colours);
+    // frameSerial changes whenever it does.
+    ScreenPicture frame;
     uint64_t frameSerial = 0;
 
     uint8_t delayTimer = 0;

@@ -8,6 +8,14 @@
 
 namespace {
 
+// A theme's two colours, as the pictures show them.
+struct TCOLOR {
+    uint32_t foreground;
+    uint32_t background;
+};
+
+TCOLOR pairOf(const ThemeColors& c) { return {c.lit(), c.unlit()}; }
+
 // The screen as the instructions define it: RGBA pixels compared with the theme's colours.
 struct ScreenModel {
     unsigned width = 0, height = 0;
@@ -125,22 +133,25 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
         m.loadWords(words);
         m.ChangeMachineType(c.type, c.extended);
         ScreenModel model;
-        model.reset(m.getWidth(), m.getHeight(), m.getColor(m.getColorTheme()).background);
+        bool inverse = false;
+        model.reset(m.getWidth(), m.getHeight(), pairOf(m.colors()).background);
 
         // Odd programs read the pictures after every instruction, even ones now and then, so
         // that changes pile up between two reads.
         int nextRead = 0;
         for (int step = 0; step < 600; ++step) {
             if (step % 97 == 50) { // a theme or inverse change between two instructions
-                const TCOLOR from = m.getColor(m.getColorTheme());
-                if (rng() % 2)
-                    m.setColorTheme(static_cast<Chip8ColorTheme>(rng() % 7));
-                else
-                    m.setInverseColor(!m.getInverseColor());
-                model.recolour(from, m.getColor(m.getColorTheme()));
+                const TCOLOR from = pairOf(m.colors());
+                if (rng() % 2) {
+                    m.setColorTheme(static_cast<ColorTheme>(rng() % 7));
+                } else {
+                    inverse = !inverse;
+                    m.setInverseColor(inverse);
+                }
+                model.recolour(from, pairOf(m.colors()));
             }
             const uint16_t op = m.readMemS(m.getPC());
-            const TCOLOR colors = m.getColor(m.getColorTheme());
+            const TCOLOR colors = pairOf(m.colors());
             const Chip8Types type = m.getType();
             const bool wasExtended = m.getExtendedMode();
             const unsigned x = m.getV((op >> 8) & 0xF), y = m.getV((op >> 4) & 0xF);
@@ -163,11 +174,13 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
                 continue;
             nextRead = program % 2 ? step + 1 : step + 1 + int(rng() % 12);
             const size_t count = model.pixels.size();
-            ASSERT_EQ(m.getScreenSizeOf(), count * 4);
+            const std::vector<uint8_t> drawing = m.screenRgba(true);
+            const std::vector<uint8_t> presented = m.screenRgba();
+            ASSERT_EQ(drawing.size(), count * 4);
             for (size_t i = 0; i < count; ++i) {
-                ASSERT_EQ(pixelAt(m.getGfxBuffer(), i), model.pixels[i])
+                ASSERT_EQ(pixelAt(drawing.data(), i), model.pixels[i])
                     << c.name << " program " << program << " step " << step << " pixel " << i;
-                ASSERT_EQ(pixelAt(m.getScreen(), i), model.pixels[i])
+                ASSERT_EQ(pixelAt(presented.data(), i), model.pixels[i])
                     << c.name << " presented, program " << program << " step " << step << " pixel " << i;
             }
         }

@@ -84,9 +84,11 @@ std::string stateLine(Chip8& m)
     return line;
 }
 
-std::vector<uint8_t> picture(Chip8& m)
+ScreenPicture picture(const Chip8& m)
 {
-    return std::vector<uint8_t>(m.getScreen(), m.getScreen() + m.getScreenSizeOf());
+    ScreenPicture p;
+    m.copyPicture(p);
+    return p;
 }
 
 std::vector<uint8_t> capture(const Chip8& m)
@@ -151,19 +153,62 @@ TEST(State, RestoreReleasesKeysAndReplaysTheSound)
     EXPECT_TRUE(machine.getSoundRefresh()); // the sound output starts the music again
 }
 
-TEST(State, PicturesTakeTheThemeOfTheMachineTheyAreLoadedInto)
+// The body of the first version of a state: the pictures in a theme's colours (its two colours
+// recorded beside them) in place of the pixel bits. Made from today's body of the same machine.
+std::vector<uint8_t> firstVersionBody(const Chip8& m, const std::vector<uint8_t>& body, uint32_t lit, uint32_t unlit)
 {
-    Chip8 saved;
-    startProgram(saved, CHIP8);
-    run(saved, 40);
-    const std::vector<uint8_t> body = capture(saved);
+    std::vector<uint8_t> old;
+    StateWriter w(old);
+    for (size_t at = 0; at + 6 <= body.size();) {
+        const uint16_t tag = static_cast<uint16_t>(body[at] | (body[at + 1] << 8));
+        const uint32_t size = uint32_t(body[at + 2]) | (uint32_t(body[at + 3]) << 8) | (uint32_t(body[at + 4]) << 16)
+                              | (uint32_t(body[at + 5]) << 24);
+        if (tag != TagPixelBits)
+            w.bytes(tag, body.data() + at + 6, size);
+        at += 6 + size;
+    }
+    if (m.getType() != MCHIP8) {
+        std::vector<uint8_t> rgba;
+        for (unsigned y = 0; y < m.getHeight(); ++y)
+            for (unsigned x = 0; x < m.getWidth(); ++x) {
+                const uint32_t c = m.pictureAt(x, y) ? lit : unlit;
+                for (unsigned k = 0; k < 4; ++k)
+                    rgba.push_back(static_cast<uint8_t>(c >> (24 - 8 * k)));
+            }
+        w.bytes(TagScreen, rgba.data(), rgba.size());
+        w.bytes(TagDrawing, rgba.data(), rgba.size());
+    }
+    const uint8_t colours[8] = {uint8_t(lit),        uint8_t(lit >> 8),    uint8_t(lit >> 16),   uint8_t(lit >> 24),
+                                uint8_t(unlit),      uint8_t(unlit >> 8),  uint8_t(unlit >> 16), uint8_t(unlit >> 24)};
+    w.bytes(TagThemeColors, colours, 8);
+    return old;
+}
 
-    Chip8 red;
-    red.setColorTheme(CT_RED);
+TEST(State, FirstVersionStatesLoadTheirPicturesAsPixels)
+{
+    for (Chip8Types type : {CHIP8, SCHIP8, MCHIP8, XOCHIP}) {
+        SCOPED_TRACE(type);
+        Chip8 saved;
+        startProgram(saved, type);
+        run(saved, 40);
+        const std::vector<uint8_t> body = capture(saved);
+        // In the Game Boy theme's colours, inverted: "off" is the theme's background colour.
+        const std::vector<uint8_t> old = firstVersionBody(saved, body, 0x9CB916FFu, 0x103F10FFu);
+        ASSERT_NE(body, old);
+        Chip8 loaded;
+        std::string error;
+        ASSERT_TRUE(loaded.restoreState(old.data(), old.size(), error)) << error;
+        EXPECT_EQ(picture(saved), picture(loaded));
+        EXPECT_EQ(body, capture(loaded)); // and saved again in today's form
+    }
+    // Of the file around it, both versions are read.
+    std::vector<uint8_t> file = wrapStateFile({1, 2, 3});
+    file[8] = 1;
+    std::vector<uint8_t> out;
     std::string error;
-    ASSERT_TRUE(red.restoreState(body.data(), body.size(), error)) << error;
-    saved.setColorTheme(CT_RED);
-    EXPECT_EQ(picture(saved), picture(red));
+    EXPECT_TRUE(unwrapStateFile(file, out, error)) << error;
+    file[8] = 3;
+    EXPECT_FALSE(unwrapStateFile(file, out, error));
 }
 
 // --- refusal of bad files -------------------------------------------------------------------
@@ -241,7 +286,8 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
         {"empty memory", changedRecord(TagMemory, {}), "memory"},
         {"odd stack", changedRecord(TagStack, {1, 2, 3}), "stack"},
         {"stack too deep", changedRecord(TagStack, stackTooDeep), "stack"},
-        {"short screen", changedRecord(TagScreen, std::vector<uint8_t>(100)), "screen"},
+        {"short screen", changedRecord(TagPixelBits, std::vector<uint8_t>(100)), "screen"},
+        {"no screen", missingRecord(TagPixelBits), "screen"}, // nor the pictures of the first version
         {"blend mode", changedRecord(TagBlendMode, {6}), "blend"},
         {"sprite size", changedRecord(TagSpriteSize, {1, 1, 8, 0}), "sprite"},
         {"quirk value", changedRecord(TagQuirks, {1, 3, 0, 0, 0, 0, 0, 0}), "quirks"},

@@ -251,13 +251,13 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
         EXPECT_EQ(snap.width, g.width);
         EXPECT_EQ(snap.height, g.height);
         EXPECT_EQ(snap.typeText, g.type);
-        ASSERT_EQ(snap.frame.size(), size_t(g.width * g.height * 4));
+        ASSERT_EQ(snap.frame.data.size(), size_t(g.width * g.height));
     }
     // The serial changes with the picture only.
     const uint64_t serial = snap.frameSerial;
     session.snapshot(snap);
     EXPECT_EQ(snap.frameSerial, serial);
-    session.withMachine([](Chip8* m) { m->setPixel(static_cast<unsigned>(0), 0xFF00FF00u); m->flip(); });
+    session.withMachine([](Chip8* m) { m->clearScreen(); }); // blank until the next present
     session.snapshot(snap);
     EXPECT_NE(snap.frameSerial, serial);
 

@@ -1,0 +1,3 @@
+# Theme colours and the pictures in them (display/ColorTheme.h): no toolkit, no OpenGL.
+add_library(brixo_colors STATIC ${CMAKE_CURRENT_LIST_DIR}/ColorTheme.h ${CMAKE_CURRENT_LIST_DIR}/ColorTheme.cpp)
+target_link_libraries(brixo_colors PUBLIC brixo_core)
