@@ -88,10 +88,12 @@ public:
 
     void writeMemB(unsigned adr, unsigned char value)
     {
-        if (_memory && adr < memorySize)
+        if (_memory && adr < memorySize) {
             _memory[adr] = value;
-        else
+            writtenPages[adr >> (MEMORY_PAGE_BITS + 6)] |= uint64_t(1) << ((adr >> MEMORY_PAGE_BITS) & 63);
+        } else {
             writeMemBFault(adr);
+        }
     }
     unsigned char readMemB(unsigned adr)
     {
@@ -246,7 +248,15 @@ public:
     // --- Saved states (Chip8State.cpp) -----------------------------------------------------------
     // Everything that changes what the machine does next, as a body of tagged records
     // (core/StateFormat.h). `out` is overwritten and keeps its capacity.
-    void captureState(std::vector<uint8_t>& out) const;
+    void captureState(std::vector<uint8_t>& out) const { captureState(out, nullptr); }
+    // The same without the memory's record: `memoryAt` gets the offset in `out` where it would be.
+    void captureState(std::vector<uint8_t>& out, size_t* memoryAt) const;
+    // Memory in pages of 2^MEMORY_PAGE_BITS bytes: the numbers of those written since the last
+    // call go to `pages` (in order), and true. False when the memory was made anew or loaded as
+    // a whole since: any page may differ then. For one StateHistory that follows the machine.
+    static constexpr unsigned MEMORY_PAGE_BITS = 12;
+    bool takeWrittenPages(std::vector<uint32_t>& pages);
+    const uint8_t* memoryBytes() const { return _memory; }
     // Puts the machine in a captured state, with every key released. A body that is damaged or names no machine leaves the machine as it was and
     // sets `error` to a message for the user.
     bool restoreState(const uint8_t* body, size_t size, std::string& error);
@@ -349,6 +359,11 @@ protected:
     uint16_t opcode = 0;
     uint8_t* _memory = nullptr;
     uint32_t memorySize = 0;
+    // The pages writeMemB wrote since takeWrittenPages(), one bit each; memoryReplaced when the
+    // memory was allocated or filled as a whole since.
+    static constexpr unsigned WRITTEN_PAGE_WORDS = ((MAX_IMAGE_SIZE + 0x1200u) >> (MEMORY_PAGE_BITS + 6)) + 1;
+    uint64_t writtenPages[WRITTEN_PAGE_WORDS] = {};
+    bool memoryReplaced = true;
     uint8_t V[16] = {};
     uint8_t rplFlags[8] = {};
     uint32_t I = 0;

@@ -74,6 +74,7 @@ void Chip8::initialize(Chip8Types t)
     delete[] _memory;
     memorySize = 4096;
     _memory = new uint8_t[memorySize]();
+    memoryReplaced = true;
     reset();
     romLoaded = false;
     running = false;
@@ -109,6 +110,7 @@ void Chip8::loadFont()
     const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
     std::memcpy(_memory, Chip8Font, font);
     std::memset(_memory + font, 0, memorySize - font);
+    memoryReplaced = true;
 }
 
 void Chip8::load(const char* image, unsigned length)
@@ -117,6 +119,7 @@ void Chip8::load(const char* image, unsigned length)
     delete[] _memory;
     memorySize = length + 0x1200;
     _memory = new uint8_t[memorySize];
+    memoryReplaced = true;
     loadFont();
     if (length)
         std::memcpy(_memory + 0x200, image, length);

@@ -268,7 +268,19 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
 
 } // namespace
 
-void Chip8::captureState(std::vector<uint8_t>& out) const
+bool Chip8::takeWrittenPages(std::vector<uint32_t>& pages)
+{
+    pages.clear();
+    for (unsigned w = 0; w < WRITTEN_PAGE_WORDS; ++w)
+        for (uint64_t bits = writtenPages[w]; bits; bits &= bits - 1)
+            pages.push_back(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)));
+    std::memset(writtenPages, 0, sizeof writtenPages);
+    const bool tracked = !memoryReplaced;
+    memoryReplaced = false;
+    return tracked;
+}
+
+void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
 {
     StateWriter w(out);
     w.u32(TagType, static_cast<uint32_t>(type));
@@ -289,7 +301,10 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
                           quirks.indexOverflowFlag};
     w.bytes(TagQuirks, q, 8);
     w.u16(TagOpcode, opcode);
-    w.bytes(TagMemory, _memory, memorySize);
+    if (memoryAt)
+        *memoryAt = out.size();
+    else
+        w.bytes(TagMemory, _memory, memorySize);
     w.bytes(TagRegisters, V, 16);
     w.bytes(TagRplFlags, rplFlags, 8);
     w.u32(TagIndex, I);
@@ -369,6 +384,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     opcode = s.opcode;
     delete[] _memory;
     _memory = memory.release();
+    memoryReplaced = true;
     memorySize = s.memorySize;
     std::memcpy(V, s.registers, 16);
     std::memcpy(rplFlags, s.rpl, 8);

@@ -26,6 +26,7 @@ void Chip8::startXoChip()
         delete[] _memory;
         _memory = bigger;
         memorySize = XO_MEMORY_SIZE;
+        memoryReplaced = true;
     }
     planes.assign(MAX_PLANE_PIXELS, 0);
     planeMask = 1;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Chip8.h"
+#include "core/Chip8StateTags.h"
+
 namespace {
 
 // A difference: u32 size of the state it gives, then until the end: a varint count of equal
@@ -106,18 +109,178 @@ void apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& state)
     state.resize(size);
 }
 
+constexpr size_t PageSize = size_t(1) << Chip8::MEMORY_PAGE_BITS;
+constexpr uint32_t NoMemory = 0xFFFFFFFFu;
+// A memory difference: empty (no change), or its kind and then the old contents.
+enum MemoryChange : uint8_t {
+    OldPages = 0, // page after page: u32 page number, u32 length, that page's old and new bytes XORed as runs
+    OldWhole = 1, // u8 whether there was a memory, then all of it
+};
+
+// `length` bytes of two buffers XORed, as encode's runs: a varint count of equal bytes, a
+// varint count of differing ones and those bytes XORed, until the last difference.
+void encodeRuns(const uint8_t* a, const uint8_t* b, size_t length, std::vector<uint8_t>& out)
+{
+    size_t at = 0;
+    while (at < length) {
+        size_t equalEnd = at;
+        while (equalEnd + 64 <= length && std::memcmp(a + equalEnd, b + equalEnd, 64) == 0)
+            equalEnd += 64;
+        while (equalEnd < length && a[equalEnd] == b[equalEnd])
+            ++equalEnd;
+        if (equalEnd == length)
+            return;
+        size_t end = equalEnd;
+        size_t equalRun = 0;
+        while (end < length) {
+            if (a[end] == b[end]) {
+                if (++equalRun == MinEqualRun) {
+                    end -= MinEqualRun - 1;
+                    break;
+                }
+            } else {
+                equalRun = 0;
+            }
+            ++end;
+        }
+        if (end == length)
+            end -= equalRun;
+        putVarint(out, equalEnd - at);
+        putVarint(out, end - equalEnd);
+        for (size_t i = equalEnd; i < end; ++i)
+            out.push_back(static_cast<uint8_t>(a[i] ^ b[i]));
+        at = end;
+    }
+}
+
+// XORs runs of encodeRuns into `bytes`.
+void applyRuns(const uint8_t* p, const uint8_t* end, uint8_t* bytes, size_t length)
+{
+    size_t at = 0;
+    while (p < end) {
+        at += getVarint(p);
+        const size_t count = getVarint(p);
+        for (size_t i = 0; i < count && at + i < length; ++i)
+            bytes[at + i] ^= p[i];
+        p += count;
+        at += count;
+    }
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (unsigned n = 0; n < 4; ++n)
+        out.push_back(static_cast<uint8_t>(v >> (8 * n)));
+}
+
+uint32_t get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// The rest of a body (see StateHistory::pushParts) and where its memory record lies.
+void splitBody(const std::vector<uint8_t>& body, std::vector<uint8_t>& rest, size_t& memoryAt, size_t& memorySize)
+{
+    memoryAt = NoMemory;
+    memorySize = 0;
+    for (size_t at = 0; at + 6 <= body.size();) {
+        const uint16_t tag = static_cast<uint16_t>(body[at] | (body[at + 1] << 8));
+        const size_t size = get32(body.data() + at + 2);
+        if (size > body.size() - at - 6)
+            break;
+        if (tag == TagMemory) {
+            memoryAt = at;
+            memorySize = size;
+            break;
+        }
+        at += 6 + size;
+    }
+    rest.clear();
+    put32(rest, static_cast<uint32_t>(memoryAt));
+    if (memoryAt == NoMemory) {
+        rest.insert(rest.end(), body.begin(), body.end());
+        return;
+    }
+    rest.insert(rest.end(), body.begin(), body.begin() + memoryAt);
+    rest.insert(rest.end(), body.begin() + memoryAt + 6 + memorySize, body.end());
+}
+
 } // namespace
 
 void StateHistory::push(std::vector<uint8_t>& state)
 {
-    if (hasCurrent && maxFrames > 1) {
-        std::vector<uint8_t> difference;
-        encode(current, state, difference);
-        differenceBytes += difference.size();
-        differences.push_back(std::move(difference));
+    size_t memoryAt = 0;
+    size_t memorySize = 0;
+    splitBody(state, rest, memoryAt, memorySize);
+    const bool withMemory = memoryAt != NoMemory;
+    pushParts(rest, withMemory ? state.data() + memoryAt + 6 : nullptr, memorySize, withMemory, nullptr);
+}
+
+void StateHistory::capture(Chip8& machine)
+{
+    size_t memoryAt = 0;
+    machine.captureState(scratch, &memoryAt);
+    rest.clear();
+    put32(rest, static_cast<uint32_t>(memoryAt));
+    rest.insert(rest.end(), scratch.begin(), scratch.end());
+    const bool tracked = machine.takeWrittenPages(pages);
+    pushParts(rest, machine.memoryBytes(), machine.getMemorySize(), true, tracked ? &pages : nullptr);
+}
+
+void StateHistory::pushParts(std::vector<uint8_t>& newRest, const uint8_t* newMemory, size_t memorySize,
+                             bool withMemory, const std::vector<uint32_t>* written)
+{
+    wholeCurrent = false;
+    if (!hasCurrent || maxFrames <= 1) {
+        memory.assign(newMemory, newMemory + memorySize);
+        hasMemory = withMemory;
+        current.swap(newRest);
+        hasCurrent = true;
+        differences.clear();
+        differenceBytes = 0;
+        return;
     }
-    current.swap(state);
-    hasCurrent = true;
+    Difference difference;
+    encode(current, newRest, difference.rest);
+    std::vector<uint8_t>& old = difference.memory;
+    if (withMemory != hasMemory || memorySize != memory.size()) {
+        old.push_back(OldWhole);
+        old.push_back(hasMemory ? 1 : 0);
+        old.insert(old.end(), memory.begin(), memory.end());
+        memory.assign(newMemory, newMemory + memorySize);
+        hasMemory = withMemory;
+    } else {
+        // The pages that may differ: those written, or every one.
+        const size_t pageCount = (memorySize + PageSize - 1) / PageSize;
+        auto visit = [&](size_t page) {
+            if (page >= pageCount)
+                return;
+            const size_t from = page * PageSize;
+            const size_t length = std::min(PageSize, memorySize - from);
+            if (std::memcmp(memory.data() + from, newMemory + from, length) == 0)
+                return;
+            if (old.empty())
+                old.push_back(OldPages);
+            put32(old, static_cast<uint32_t>(page));
+            const size_t lengthAt = old.size();
+            put32(old, 0);
+            encodeRuns(memory.data() + from, newMemory + from, length, old);
+            const uint32_t runs = static_cast<uint32_t>(old.size() - lengthAt - 4);
+            for (unsigned n = 0; n < 4; ++n)
+                old[lengthAt + n] = static_cast<uint8_t>(runs >> (8 * n));
+            std::memcpy(memory.data() + from, newMemory + from, length);
+        };
+        if (written)
+            for (uint32_t page : *written)
+                visit(page);
+        else
+            for (size_t page = 0; page < pageCount; ++page)
+                visit(page);
+    }
+    old.shrink_to_fit();
+    differenceBytes += difference.bytes();
+    differences.push_back(std::move(difference));
+    current.swap(newRest);
     trim();
 }
 
@@ -125,16 +288,61 @@ bool StateHistory::stepBack()
 {
     if (differences.empty())
         return false;
-    apply(differences.back(), current);
-    differenceBytes -= differences.back().size();
+    const Difference& last = differences.back();
+    apply(last.rest, current);
+    const std::vector<uint8_t>& old = last.memory;
+    if (!old.empty() && old[0] == OldWhole) {
+        hasMemory = old[1] != 0;
+        memory.assign(old.begin() + 2, old.end());
+    } else if (!old.empty()) {
+        for (size_t at = 1; at + 8 <= old.size();) {
+            const size_t from = size_t(get32(old.data() + at)) * PageSize;
+            const size_t runs = get32(old.data() + at + 4);
+            const uint8_t* p = old.data() + at + 8;
+            applyRuns(p, p + runs, memory.data() + from, std::min(PageSize, memory.size() - from));
+            at += 8 + runs;
+        }
+    }
+    differenceBytes -= last.bytes();
     differences.pop_back();
+    wholeCurrent = false;
     return true;
+}
+
+const std::vector<uint8_t>& StateHistory::newest() const
+{
+    if (wholeCurrent)
+        return whole;
+    whole.clear();
+    if (current.size() >= 4) {
+        const uint32_t memoryAt = get32(current.data());
+        const auto body = current.begin() + 4;
+        if (memoryAt == NoMemory || !hasMemory) {
+            whole.assign(body, current.end());
+        } else {
+            whole.reserve(current.size() + 2 + memory.size());
+            whole.assign(body, body + memoryAt);
+            whole.push_back(static_cast<uint8_t>(TagMemory));
+            whole.push_back(static_cast<uint8_t>(TagMemory >> 8));
+            put32(whole, static_cast<uint32_t>(memory.size()));
+            whole.insert(whole.end(), memory.begin(), memory.end());
+            whole.insert(whole.end(), body + memoryAt, current.end());
+        }
+    }
+    wholeCurrent = true;
+    return whole;
 }
 
 void StateHistory::clear()
 {
     current.clear();
     current.shrink_to_fit();
+    memory.clear();
+    memory.shrink_to_fit();
+    hasMemory = false;
+    whole.clear();
+    whole.shrink_to_fit();
+    wholeCurrent = false;
     differences.clear();
     differenceBytes = 0;
     hasCurrent = false;
@@ -143,7 +351,7 @@ void StateHistory::clear()
 void StateHistory::trim()
 {
     while (!differences.empty() && (differences.size() + 1 > maxFrames || bytes() > maxBytes)) {
-        differenceBytes -= differences.front().size();
+        differenceBytes -= differences.front().bytes();
         differences.pop_front();
     }
 }

@@ -241,8 +241,7 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
 
 void EmulationSession::captureFrame(Chip8& m)
 {
-    m.captureState(captureBuffer);
-    history.push(captureBuffer);
+    history.capture(m); // the memory by the pages written since the last frame
 }
 
 void EmulationSession::rewindFrames(Chip8& m, int count)

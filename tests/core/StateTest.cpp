@@ -400,6 +400,38 @@ TEST(StateHistory, KeepsWithinItsBounds)
     EXPECT_GE(byBytes.frames(), 2u);
 }
 
+// Frames kept from the machine come back whole, whatever changed its memory in between: the
+// program, a write from outside (the debugger), a memory made anew (XO-Chip's start, a load).
+TEST(StateHistory, CapturedFramesComeBackWhole)
+{
+    Chip8 machine;
+    startProgram(machine, MCHIP8);
+    StateHistory history;
+    std::vector<std::vector<uint8_t>> frames;
+    const std::vector<std::function<void()>> between = {
+        [&] { run(machine, 50); },
+        [&] { machine.writeMemB(0x3FFF, 0xA5); machine.writeMemB(machine.getMemorySize() - 1, 0x5A); },
+        [&] { run(machine, 50); },
+        [&] { startProgram(machine, XOCHIP); },
+        [&] { run(machine, 30); },
+        [&] { machine.writeMemB(0xFFFF, 1); },
+        [&] { startProgram(machine, CHIP8); },
+        [&] { machine.writeMemB(0x250, 0x77); },
+        [&] { startProgram(machine, CHIP8); }, // loaded again: the same size, other bytes
+        [] {},
+    };
+    for (const auto& change : between) {
+        change();
+        frames.push_back(capture(machine));
+        history.capture(machine);
+    }
+    ASSERT_EQ(frames.size(), history.frames());
+    for (size_t n = frames.size(); n-- > 0;) {
+        EXPECT_EQ(frames[n], history.newest()) << "frame " << n;
+        EXPECT_EQ(n > 0, history.stepBack());
+    }
+}
+
 // Rewinding k frames gives back the states of those frames, and running k frames from there
 // comes to the state before the rewind.
 TEST(StateHistory, RewindThenRunAgainIsDeterministic)
@@ -412,9 +444,8 @@ TEST(StateHistory, RewindThenRunAgainIsDeterministic)
         std::vector<std::vector<uint8_t>> frames;
         auto frame = [&] {
             run(machine, 21);
-            std::vector<uint8_t> state = capture(machine);
-            frames.push_back(state);
-            history.push(state);
+            frames.push_back(capture(machine));
+            history.capture(machine); // as the session keeps its frames
         };
         for (int n = 0; n < 120; ++n)
             frame();
