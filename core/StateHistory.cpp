@@ -35,19 +35,15 @@ size_t getVarint(const uint8_t*& p)
 // Shorter stretches of equal bytes stay inside a differing stretch: a run costs two counts.
 constexpr size_t MinEqualRun = 8;
 
-inline uint8_t byteAt(const std::vector<uint8_t>& v, size_t at) { return at < v.size() ? v[at] : 0; }
-
-// The difference that turns `newer` into `older` (either may be the longer; missing bytes are 0).
-void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer, std::vector<uint8_t>& out)
+// Two buffers XORed, appended as runs: a varint count of equal bytes, a varint count of
+// differing ones and those bytes XORed, until the last difference. The shorter buffer's missing
+// bytes count as zero.
+void appendRuns(const uint8_t* a, size_t aSize, const uint8_t* b, size_t bSize, std::vector<uint8_t>& out)
 {
-    out.clear();
-    const uint32_t olderSize = static_cast<uint32_t>(older.size());
-    for (unsigned n = 0; n < 4; ++n)
-        out.push_back(static_cast<uint8_t>(olderSize >> (8 * n)));
-    const size_t common = std::min(older.size(), newer.size());
-    const size_t length = std::max(older.size(), newer.size());
-    const uint8_t* a = older.data();
-    const uint8_t* b = newer.data();
+    const size_t common = std::min(aSize, bSize);
+    const size_t length = std::max(aSize, bSize);
+    auto byteA = [&](size_t at) { return at < aSize ? a[at] : uint8_t(0); };
+    auto byteB = [&](size_t at) { return at < bSize ? b[at] : uint8_t(0); };
     size_t at = 0;
     while (at < length) {
         // the equal stretch: whole blocks first, then bytes
@@ -57,8 +53,8 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
                 equalEnd += block;
         while (equalEnd < common && a[equalEnd] == b[equalEnd])
             ++equalEnd;
-        if (equalEnd >= common) // past the shorter state: its missing bytes count as zero
-            while (equalEnd < length && byteAt(older, equalEnd) == byteAt(newer, equalEnd))
+        if (equalEnd >= common) // past the shorter buffer
+            while (equalEnd < length && byteA(equalEnd) == byteB(equalEnd))
                 ++equalEnd;
         if (equalEnd == length)
             break;
@@ -66,7 +62,7 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
         size_t end = equalEnd;
         size_t equalRun = 0;
         while (end < length) {
-            if (byteAt(older, end) == byteAt(newer, end)) {
+            if (byteA(end) == byteB(end)) {
                 if (++equalRun == MinEqualRun) {
                     end -= MinEqualRun - 1;
                     break;
@@ -81,79 +77,12 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
         putVarint(out, equalEnd - at);
         putVarint(out, end - equalEnd);
         for (size_t i = equalEnd; i < end; ++i)
-            out.push_back(static_cast<uint8_t>(byteAt(older, i) ^ byteAt(newer, i)));
-        at = end;
-    }
-    out.shrink_to_fit();
-}
-
-void apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& state)
-{
-    const uint8_t* p = difference.data();
-    const uint8_t* end = p + difference.size();
-    const uint32_t size = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    p += 4;
-    if (state.size() < size)
-        state.resize(size, 0);
-    size_t at = 0;
-    while (p < end) {
-        at += getVarint(p);
-        const size_t count = getVarint(p);
-        if (state.size() < at + count)
-            state.resize(at + count, 0);
-        for (size_t i = 0; i < count; ++i)
-            state[at + i] ^= p[i];
-        p += count;
-        at += count;
-    }
-    state.resize(size);
-}
-
-constexpr size_t PageSize = size_t(1) << Chip8::MEMORY_PAGE_BITS;
-constexpr uint32_t NoMemory = 0xFFFFFFFFu;
-// A memory difference: empty (no change), or its kind and then the old contents.
-enum MemoryChange : uint8_t {
-    OldPages = 0, // page after page: u32 page number, u32 length, that page's old and new bytes XORed as runs
-    OldWhole = 1, // u8 whether there was a memory, then all of it
-};
-
-// `length` bytes of two buffers XORed, as encode's runs: a varint count of equal bytes, a
-// varint count of differing ones and those bytes XORed, until the last difference.
-void encodeRuns(const uint8_t* a, const uint8_t* b, size_t length, std::vector<uint8_t>& out)
-{
-    size_t at = 0;
-    while (at < length) {
-        size_t equalEnd = at;
-        while (equalEnd + 64 <= length && std::memcmp(a + equalEnd, b + equalEnd, 64) == 0)
-            equalEnd += 64;
-        while (equalEnd < length && a[equalEnd] == b[equalEnd])
-            ++equalEnd;
-        if (equalEnd == length)
-            return;
-        size_t end = equalEnd;
-        size_t equalRun = 0;
-        while (end < length) {
-            if (a[end] == b[end]) {
-                if (++equalRun == MinEqualRun) {
-                    end -= MinEqualRun - 1;
-                    break;
-                }
-            } else {
-                equalRun = 0;
-            }
-            ++end;
-        }
-        if (end == length)
-            end -= equalRun;
-        putVarint(out, equalEnd - at);
-        putVarint(out, end - equalEnd);
-        for (size_t i = equalEnd; i < end; ++i)
-            out.push_back(static_cast<uint8_t>(a[i] ^ b[i]));
+            out.push_back(static_cast<uint8_t>(byteA(i) ^ byteB(i)));
         at = end;
     }
 }
 
-// XORs runs of encodeRuns into `bytes`.
+// XORs the runs of appendRuns from p to end into `bytes`.
 void applyRuns(const uint8_t* p, const uint8_t* end, uint8_t* bytes, size_t length)
 {
     size_t at = 0;
@@ -166,6 +95,36 @@ void applyRuns(const uint8_t* p, const uint8_t* end, uint8_t* bytes, size_t leng
         at += count;
     }
 }
+
+// The difference that turns `newer` into `older` (either may be the longer; missing bytes are 0).
+void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer, std::vector<uint8_t>& out)
+{
+    out.clear();
+    const uint32_t olderSize = static_cast<uint32_t>(older.size());
+    for (unsigned n = 0; n < 4; ++n)
+        out.push_back(static_cast<uint8_t>(olderSize >> (8 * n)));
+    appendRuns(older.data(), older.size(), newer.data(), newer.size(), out);
+    out.shrink_to_fit();
+}
+
+void apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& state)
+{
+    const uint8_t* p = difference.data();
+    const uint32_t size = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    // The runs reach no further than the longer of the two states.
+    if (state.size() < size)
+        state.resize(size, 0);
+    applyRuns(p + 4, p + difference.size(), state.data(), state.size());
+    state.resize(size);
+}
+
+constexpr size_t PageSize = size_t(1) << Chip8::MEMORY_PAGE_BITS;
+constexpr uint32_t NoMemory = 0xFFFFFFFFu;
+// A memory difference: empty (no change), or its kind and then the old contents.
+enum MemoryChange : uint8_t {
+    OldPages = 0, // page after page: u32 page number, u32 length, that page's old and new bytes XORed as runs
+    OldWhole = 1, // u8 whether there was a memory, then all of it
+};
 
 void put32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -264,7 +223,7 @@ void StateHistory::pushParts(std::vector<uint8_t>& newRest, const uint8_t* newMe
             put32(old, static_cast<uint32_t>(page));
             const size_t lengthAt = old.size();
             put32(old, 0);
-            encodeRuns(memory.data() + from, newMemory + from, length, old);
+            appendRuns(memory.data() + from, length, newMemory + from, length, old);
             const uint32_t runs = static_cast<uint32_t>(old.size() - lengthAt - 4);
             for (unsigned n = 0; n < 4; ++n)
                 old[lengthAt + n] = static_cast<uint8_t>(runs >> (8 * n));

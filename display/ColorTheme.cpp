@@ -2,62 +2,35 @@
 #include "display/ColorTheme.h"
 
 #include <cstring>
-#include <utility>
 
-ThemeColors themeColors(ColorTheme theme, bool inverse)
-{
+namespace {
+
+struct Theme {
     uint32_t lit;
     uint32_t unlit;
     // Plane 1 is the one a program draws on unless it selects another: the brighter of the two.
     uint32_t plane1;
     uint32_t plane2;
-    switch (theme) {
-    case ColorTheme::Inverse:
-        lit = 0x00000000u;
-        unlit = 0xFFFFFFFFu;
-        plane1 = 0x2060C0FFu;
-        plane2 = 0xC04040FFu;
-        break;
-    case ColorTheme::GameBoy:
-        lit = 0x103F10FFu;
-        unlit = 0x9CB916FFu;
-        plane1 = 0x306230FFu;
-        plane2 = 0x6B8A12FFu;
-        break;
-    case ColorTheme::C64:
-        lit = 0x11BCFFFFu;
-        unlit = 0x0019FFFFu;
-        plane1 = 0xFFFFFFFFu;
-        plane2 = 0xBFCE72FFu;
-        break;
-    case ColorTheme::Red:
-        lit = 0xFF0000FFu;
-        unlit = 0x000000FFu;
-        plane1 = 0xB00000FFu;
-        plane2 = 0x580000FFu;
-        break;
-    case ColorTheme::Green:
-        lit = 0x00FF00FFu;
-        unlit = 0x000000FFu;
-        plane1 = 0x00B000FFu;
-        plane2 = 0x005800FFu;
-        break;
-    case ColorTheme::Blue:
-        lit = 0x0000FFFFu;
-        unlit = 0x000000FFu;
-        plane1 = 0x0000B0FFu;
-        plane2 = 0x000058FFu;
-        break;
-    default:
-        lit = 0xFFFFFFFFu;
-        unlit = 0x000000FFu;
-        plane1 = 0x55CCFFFFu;
-        plane2 = 0xFF6655FFu;
-        break;
-    }
-    if (inverse)
-        std::swap(lit, unlit);
-    return ThemeColors{{unlit, plane1, plane2, lit}};
+};
+
+// By the themes' numbers.
+const Theme Themes[] = {
+    {0xFFFFFFFFu, 0x000000FFu, 0x55CCFFFFu, 0xFF6655FFu}, // Default
+    {0x00000000u, 0xFFFFFFFFu, 0x2060C0FFu, 0xC04040FFu}, // Inverse
+    {0x103F10FFu, 0x9CB916FFu, 0x306230FFu, 0x6B8A12FFu}, // GameBoy
+    {0x11BCFFFFu, 0x0019FFFFu, 0xFFFFFFFFu, 0xBFCE72FFu}, // C64
+    {0xFF0000FFu, 0x000000FFu, 0xB00000FFu, 0x580000FFu}, // Red
+    {0x00FF00FFu, 0x000000FFu, 0x00B000FFu, 0x005800FFu}, // Green
+    {0x0000FFFFu, 0x000000FFu, 0x0000B0FFu, 0x000058FFu}, // Blue
+};
+
+} // namespace
+
+ThemeColors themeColors(ColorTheme theme, bool inverse)
+{
+    const auto index = static_cast<uint32_t>(theme);
+    const Theme& t = Themes[index < sizeof Themes / sizeof *Themes ? index : 0];
+    return ThemeColors{{inverse ? t.lit : t.unlit, t.plane1, t.plane2, inverse ? t.unlit : t.lit}};
 }
 
 namespace {
