@@ -359,21 +359,12 @@ protected:
     uint16_t opcode = 0;
     uint8_t* _memory = nullptr;
     uint32_t memorySize = 0;
-    // The pages writeMemB wrote since takeWrittenPages(), one bit each; memoryReplaced when the
-    // memory was allocated or filled as a whole since.
-    static constexpr unsigned WRITTEN_PAGE_WORDS = ((MAX_IMAGE_SIZE + 0x1200u) >> (MEMORY_PAGE_BITS + 6)) + 1;
-    uint64_t writtenPages[WRITTEN_PAGE_WORDS] = {};
-    bool memoryReplaced = true;
     uint8_t V[16] = {};
     uint8_t rplFlags[8] = {};
     uint32_t I = 0;
     uint32_t PC = 0;
-    // MegaChip's presented picture and the one being drawn, 0xRRGGBBAA red first, 256x192;
-    // made at the first switch to MegaChip.
-    std::unique_ptr<uint32_t[]> megaScreen;
-    std::unique_ptr<uint32_t[]> megaDrawing;
-    uint8_t* screen = nullptr;    // megaScreen's bytes
-    uint8_t* gfxBuffer = nullptr; // megaDrawing's bytes
+    uint8_t* screen = nullptr;    // MegaChip's presented picture: megaScreen's bytes
+    uint8_t* gfxBuffer = nullptr; // and the one being drawn: megaDrawing's bytes
     uint8_t* soundBuffer = nullptr;
     uint32_t soundBufferSize = 0;
     uint32_t soundBufferFrequency = 0;
@@ -439,4 +430,14 @@ protected:
     uint8_t xoFlags[16] = {}; // FX75/FX85 hold V0..VF
     uint8_t audioPattern[PATTERN_BYTES] = {};
     uint8_t pitch = 64;
+
+    // The pages writeMemB wrote since takeWrittenPages(), one bit each; memoryReplaced when the
+    // memory was allocated or filled as a whole since. Last: the interpreter's members keep
+    // their places.
+    static constexpr unsigned WRITTEN_PAGE_WORDS = ((MAX_IMAGE_SIZE + 0x1200u) >> (MEMORY_PAGE_BITS + 6)) + 1;
+    uint64_t writtenPages[WRITTEN_PAGE_WORDS] = {};
+    bool memoryReplaced = true;
+    // MegaChip's two pictures, 0xRRGGBBAA red first, 256x192; made at the first switch to MegaChip.
+    std::unique_ptr<uint32_t[]> megaScreen;
+    std::unique_ptr<uint32_t[]> megaDrawing;
 };

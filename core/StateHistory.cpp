@@ -190,6 +190,10 @@ void StateHistory::pushParts(std::vector<uint8_t>& newRest, const uint8_t* newMe
                              bool withMemory, const std::vector<uint32_t>* written)
 {
     wholeCurrent = false;
+    if (whole.capacity() > 0) { // put together for a rewind that is over
+        whole.clear();
+        whole.shrink_to_fit();
+    }
     if (!hasCurrent || maxFrames <= 1) {
         memory.assign(newMemory, newMemory + memorySize);
         hasMemory = withMemory;
