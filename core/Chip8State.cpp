@@ -38,6 +38,25 @@ uint32_t be32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+// The state of a generator as its stream text gives it: the number before the one it gives next
+// (next = a * state mod m), found with the inverse of a modulo the prime m.
+constexpr uint64_t powerModulo(uint64_t base, uint64_t exponent, uint64_t modulus)
+{
+    uint64_t result = 1;
+    for (base %= modulus; exponent; exponent >>= 1, base = base * base % modulus)
+        if (exponent & 1)
+            result = result * base % modulus;
+    return result;
+}
+
+uint64_t generatorState(std::minstd_rand generator)
+{
+    constexpr uint64_t m = std::minstd_rand::modulus;
+    constexpr uint64_t inverse = powerModulo(std::minstd_rand::multiplier, m - 2, m);
+    static_assert(std::minstd_rand::multiplier * inverse % m == 1, "the inverse of the multiplier");
+    return uint64_t(generator()) * inverse % m;
+}
+
 bool knownType(uint32_t t)
 {
     switch (t) {
@@ -309,12 +328,15 @@ void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
     w.bytes(TagRplFlags, rplFlags, 8);
     w.u32(TagIndex, I);
     w.u32(TagPC, PC);
-    std::vector<uint8_t> stackBytes(stack.size() * 2);
+    // The usual few return addresses without an allocation.
+    uint8_t shallow[64];
+    std::vector<uint8_t> deep(stack.size() * 2 > sizeof shallow ? stack.size() * 2 : 0);
+    uint8_t* stackBytes = deep.empty() ? shallow : deep.data();
     for (size_t e = 0; e < stack.size(); ++e) {
         stackBytes[2 * e] = static_cast<uint8_t>(stack[e]);
         stackBytes[2 * e + 1] = static_cast<uint8_t>(stack[e] >> 8);
     }
-    w.bytes(TagStack, stackBytes.data(), stackBytes.size());
+    w.bytes(TagStack, stackBytes, stack.size() * 2);
     const uint8_t timers[2] = {delayTimer, soundTimer};
     w.bytes(TagTimers, timers, 2);
     if (type == MCHIP8) {
@@ -322,12 +344,13 @@ void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
         w.bytes(TagScreen, screen, pictureBytes);
         w.bytes(TagDrawing, gfxBuffer, pictureBytes);
     } else if (type != XOCHIP) {
-        const unsigned rowBytes = width / 8;
+        // A row's words one after the other, each most significant byte first.
+        const unsigned words = bitRowWords();
         uint8_t rows[128 / 8 * PIXEL_BIT_ROWS];
-        for (unsigned y = 0; y < height && y < PIXEL_BIT_ROWS; ++y)
-            for (unsigned b = 0; b < rowBytes; ++b)
-                rows[y * rowBytes + b] = static_cast<uint8_t>(bitRow(y)[b / 8] >> (56 - 8 * (b % 8)));
-        w.bytes(TagPixelBits, rows, size_t(rowBytes) * height);
+        for (unsigned k = 0; k < words * height && k < 2 * PIXEL_BIT_ROWS; ++k)
+            for (unsigned b = 0; b < 8; ++b)
+                rows[8 * k + b] = static_cast<uint8_t>(pixelBits[k] >> (56 - 8 * b));
+        w.bytes(TagPixelBits, rows, size_t(width / 8) * height);
     }
     uint8_t paletteBytes[PaletteSize * 4];
     for (uint32_t e = 0; e < PaletteSize; ++e)
@@ -338,9 +361,7 @@ void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
         w.bytes(TagSoundSamples, soundBuffer, soundBufferSize);
     w.u32(TagSoundRate, soundBufferFrequency);
     w.u8(TagSoundRepeat, soundRepeat);
-    std::ostringstream random;
-    random << randomGenerator;
-    w.text(TagRandom, random.str());
+    w.text(TagRandom, std::to_string(generatorState(randomGenerator)));
     if (type == XOCHIP) {
         w.bytes(TagPlanes, planes.data(), size_t(width) * height);
         w.u8(TagPlaneMask, planeMask);

@@ -104,7 +104,6 @@ void encode(const std::vector<uint8_t>& older, const std::vector<uint8_t>& newer
     for (unsigned n = 0; n < 4; ++n)
         out.push_back(static_cast<uint8_t>(olderSize >> (8 * n)));
     appendRuns(older.data(), older.size(), newer.data(), newer.size(), out);
-    out.shrink_to_fit();
 }
 
 void apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& state)
@@ -204,8 +203,10 @@ void StateHistory::pushParts(std::vector<uint8_t>& newRest, const uint8_t* newMe
         return;
     }
     Difference difference;
-    encode(current, newRest, difference.rest);
-    std::vector<uint8_t>& old = difference.memory;
+    // Written into buffers that keep their capacity, then kept at their size.
+    encode(current, newRest, encoded);
+    std::vector<uint8_t>& old = oldMemory;
+    old.clear();
     if (withMemory != hasMemory || memorySize != memory.size()) {
         old.push_back(OldWhole);
         old.push_back(hasMemory ? 1 : 0);
@@ -240,7 +241,8 @@ void StateHistory::pushParts(std::vector<uint8_t>& newRest, const uint8_t* newMe
             for (size_t page = 0; page < pageCount; ++page)
                 visit(page);
     }
-    old.shrink_to_fit();
+    difference.rest.assign(encoded.begin(), encoded.end());
+    difference.memory.assign(old.begin(), old.end());
     differenceBytes += difference.bytes();
     differences.push_back(std::move(difference));
     current.swap(newRest);

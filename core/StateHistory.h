@@ -66,6 +66,8 @@ private:
     std::vector<uint8_t> scratch; // capture()'s body
     std::vector<uint8_t> rest;    // the rest being pushed
     std::vector<uint32_t> pages;  // the pages the machine wrote
+    std::vector<uint8_t> encoded;   // the difference being made
+    std::vector<uint8_t> oldMemory; // and its memory part
     mutable std::vector<uint8_t> whole; // newest(), put together
     mutable bool wholeCurrent = false;
 };

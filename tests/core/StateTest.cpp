@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -209,6 +210,23 @@ TEST(State, FirstVersionStatesLoadTheirPicturesAsPixels)
     EXPECT_TRUE(unwrapStateFile(file, out, error)) << error;
     file[8] = 3;
     EXPECT_FALSE(unwrapStateFile(file, out, error));
+}
+
+TEST(State, TheRandomGeneratorIsWrittenAsItsStreamText)
+{
+    for (uint32_t seed : {1u, 12345u, 2147483646u}) {
+        Chip8 machine;
+        machine.seedRandom(seed);
+        std::minstd_rand same(seed);
+        std::ostringstream text;
+        text << same;
+        StateReader in;
+        std::string error, random;
+        const std::vector<uint8_t> body = capture(machine);
+        ASSERT_TRUE(in.parse(body.data(), body.size(), error)) << error;
+        ASSERT_TRUE(in.text(TagRandom, random));
+        EXPECT_EQ(text.str(), random) << seed;
+    }
 }
 
 // --- refusal of bad files -------------------------------------------------------------------
