@@ -295,7 +295,7 @@ protected:
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
     unsigned short readMemSFault(unsigned adr);
-    // Copies the drawing buffer to the presented one if either changed since the last copy.
+    // Presents the picture being drawn if either picture changed since the last present.
     void presentIfChanged()
     {
         if (gfxDirty)

@@ -9,12 +9,12 @@
 namespace {
 
 // A theme's two colours, as the pictures show them.
-struct TCOLOR {
+struct ColourPair {
     uint32_t foreground;
     uint32_t background;
 };
 
-TCOLOR pairOf(const ThemeColors& c) { return {c.lit(), c.unlit()}; }
+ColourPair pairOf(const ThemeColors& c) { return {c.lit(), c.unlit()}; }
 
 // The screen as the instructions define it: RGBA pixels compared with the theme's colours.
 struct ScreenModel {
@@ -30,7 +30,7 @@ struct ScreenModel {
     uint32_t& at(unsigned x, unsigned y) { return pixels[size_t(y) * width + x]; }
 
     // Returns VF.
-    uint8_t draw(Chip8& m, unsigned x, unsigned y, unsigned n, const TCOLOR& c, bool wrap)
+    uint8_t draw(Chip8& m, unsigned x, unsigned y, unsigned n, const ColourPair& c, bool wrap)
     {
         const unsigned spriteW = n == 0 && m.getExtendedMode() ? 16 : 8;
         const unsigned spriteH = n == 0 ? 16 : n;
@@ -72,7 +72,7 @@ struct ScreenModel {
         pixels = moved;
     }
 
-    void recolour(const TCOLOR& from, const TCOLOR& to)
+    void recolour(const ColourPair& from, const ColourPair& to)
     {
         for (uint32_t& p : pixels)
             p = p == from.foreground ? to.foreground : to.background;
@@ -141,7 +141,7 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
         int nextRead = 0;
         for (int step = 0; step < 600; ++step) {
             if (step % 97 == 50) { // a theme or inverse change between two instructions
-                const TCOLOR from = pairOf(m.colors());
+                const ColourPair from = pairOf(m.colors());
                 if (rng() % 2) {
                     m.setColorTheme(static_cast<ColorTheme>(rng() % 7));
                 } else {
@@ -151,7 +151,7 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
                 model.recolour(from, pairOf(m.colors()));
             }
             const uint16_t op = m.readMemS(m.getPC());
-            const TCOLOR colors = pairOf(m.colors());
+            const ColourPair colors = pairOf(m.colors());
             const Chip8Types type = m.getType();
             const bool wasExtended = m.getExtendedMode();
             const unsigned x = m.getV((op >> 8) & 0xF), y = m.getV((op >> 4) & 0xF);
