@@ -26,6 +26,7 @@
 #include "app/KeyRoles.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
+#include "display/ColorTheme.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -120,7 +121,7 @@ public:
     void SetFiltered(bool on);
     void SetKeepAspectRatio(bool on);
     void SetFullScreenMode(bool on);
-    void SetColorTheme(Chip8ColorTheme theme, bool save);
+    void SetColorTheme(ColorTheme theme, bool save);
     void SetInverseColor(bool inverse, bool save);
     // The picture at `scale` times the machine's screen size (a window size command).
     void setPictureScale(int scale);

@@ -39,7 +39,7 @@ void BrixoFrame::update()
     const wxString modeText = modeFieldText(shownTypeText);
     if (modeText != shownMode) {
         if (snapshot.type == MCHIP8) {
-            SetColorTheme(CT_DEFAULT, false);
+            SetColorTheme(ColorTheme::Default, false);
             SetInverseColor(false, false);
         }
         shownMode = modeText;
@@ -67,9 +67,9 @@ void BrixoFrame::update()
     // picture per display refresh, however often the program draws.
     const bool changed = snapshot.frameSerial != presentedSerial && !presentedLastTick;
     presentedLastTick = false;
-    if (snapshot.loaded && (represent || changed) && !snapshot.frame.empty()) {
+    if (snapshot.loaded && (represent || changed) && !snapshot.frame.data.empty()) {
         updateStatusFPS(); // before drawing, so that the HUD shows its new texts at once
-        glCanvas->Render(snapshot.frame.data(), snapshot.width, snapshot.height);
+        glCanvas->Render(snapshot.frame);
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
         presentedLastTick = true;

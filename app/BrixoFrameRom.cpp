@@ -188,7 +188,5 @@ MachineSettings BrixoFrame::machineSettings() const
     const BrixoConfig* config = &settings();
     MachineSettings settings;
     settings.syncClock = config->getSyncClock();
-    settings.theme = config->getColorTheme();
-    settings.inverse = config->getInverseColor();
     return settings;
 }

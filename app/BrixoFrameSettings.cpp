@@ -40,7 +40,7 @@ void BrixoFrame::SetKeepAspectRatio(bool on)
 void BrixoFrame::updateLetterboxColor()
 {
     if (!session->hasMachine() || !glCanvas) return;
-    glCanvas->setLetterboxColor(session->backgroundColor());
+    glCanvas->setLetterboxColor(glCanvas->getThemeColors().unlit());
 }
 
 void BrixoFrame::SetFullScreenMode(bool on)
@@ -51,23 +51,27 @@ void BrixoFrame::SetFullScreenMode(bool on)
     settings().setFullScreen(on);
 }
 
-void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
+void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
 {
-    if (!session->hasMachine()) return;
-    // A new machine or a reset may have changed the colours below the same theme; the theme in
-    // force already is not recorded again.
-    const bool changed = session->setColorTheme(theme);
+    if (!session->hasMachine() || !glCanvas) return;
+    // The display alone changes: the machine holds no colours. The theme in force already is
+    // not recorded again.
+    const bool changed = theme != glCanvas->getColorTheme();
+    if (changed) {
+        glCanvas->setColorTheme(theme, glCanvas->getInverseColor());
+        presentedSerial = 0; // shown again in the new colours
+    }
     updateLetterboxColor();
     if (!changed) save = false;
 
     const char* item = "theme.default";
     switch (theme) {
-    case CT_C64: item = "theme.c64"; break;
-    case CT_GAMEBOY: item = "theme.gameboy"; break;
-    case CT_RED: item = "theme.red"; break;
-    case CT_GREEN: item = "theme.green"; break;
-    case CT_BLUE: item = "theme.blue"; break;
-    default: break; // CT_DEFAULT, CT_INVERSE and unknown values show "Default"
+    case ColorTheme::C64: item = "theme.c64"; break;
+    case ColorTheme::GameBoy: item = "theme.gameboy"; break;
+    case ColorTheme::Red: item = "theme.red"; break;
+    case ColorTheme::Green: item = "theme.green"; break;
+    case ColorTheme::Blue: item = "theme.blue"; break;
+    default: break; // Default, Inverse and unknown values show "Default"
     }
     checkCommand(item, true);
 
@@ -78,8 +82,11 @@ void BrixoFrame::SetColorTheme(Chip8ColorTheme theme, bool save)
 // program turns inversion off without changing the stored choice).
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
-    if (!session->hasMachine()) return;
-    session->setInverseColor(inverse);
+    if (!session->hasMachine() || !glCanvas) return;
+    if (inverse != glCanvas->getInverseColor()) {
+        glCanvas->setColorTheme(glCanvas->getColorTheme(), inverse);
+        presentedSerial = 0; // shown again in the new colours
+    }
     updateLetterboxColor();
     checkCommand("theme.inverse", inverse);
     if (save) settings().setInverseColor(inverse);

@@ -8,6 +8,8 @@
 #include "config/BrixoConfig.h"
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
+#include "display/Chip8GL.h"
+#include "display/ColorTheme.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -77,8 +79,11 @@ bool BrixoFrame::saveState(int slot)
         return false;
     }
     if (saved.ok()) {
+        // The thumbnail in the colours the screen shows.
+        std::vector<unsigned char> screen;
+        pictureToRgba(saved.picture, glCanvas->getThemeColors(), screen);
         const wxString picture = wxString::FromUTF8(saved.thumbnailPath);
-        if (!writeThumbnail(picture, saved.screen, saved.width, saved.height))
+        if (!writeThumbnail(picture, screen, saved.picture.width, saved.picture.height))
             wxRemoveFile(picture); // no thumbnail rather than the one of another state
         statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state saved")
                                                         : wxString::Format(_("State saved in slot %d"), slot), 0);

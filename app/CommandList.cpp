@@ -137,12 +137,12 @@ std::vector<Command> BrixoFrame::commandRows()
     const struct {
         const char* name;
         const char* label;
-        Chip8ColorTheme theme;
-    } themes[] = {{"theme.default", "Default", CT_DEFAULT}, {"theme.c64", "C64", CT_C64},
-                  {"theme.gameboy", "Game Boy", CT_GAMEBOY}, {"theme.red", "Red", CT_RED},
-                  {"theme.green", "Green", CT_GREEN},       {"theme.blue", "Blue", CT_BLUE}};
+        ColorTheme theme;
+    } themes[] = {{"theme.default", "Default", ColorTheme::Default}, {"theme.c64", "C64", ColorTheme::C64},
+                  {"theme.gameboy", "Game Boy", ColorTheme::GameBoy}, {"theme.red", "Red", ColorTheme::Red},
+                  {"theme.green", "Green", ColorTheme::Green},       {"theme.blue", "Blue", ColorTheme::Blue}};
     for (const auto& theme : themes) {
-        const Chip8ColorTheme chosen = theme.theme;
+        const ColorTheme chosen = theme.theme;
         rows.push_back(item(theme.name, Themes, wxGetTranslation(theme.label), wxEmptyString, CommandKind::Radio,
                             NoKey, [this, chosen] {
                                 if (session->hasMachine()) SetColorTheme(chosen, true);

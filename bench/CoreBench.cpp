@@ -97,7 +97,7 @@ void BM_Chip8DrawLoop(benchmark::State& state)
         image.push_back(b); // 296: sprite
     auto machine = machineWith(image);
     runBatches(state, *machine);
-    benchmark::DoNotOptimize(machine->getScreen()[0]);
+    benchmark::DoNotOptimize(machine->pictureAt(0, 0));
 }
 BENCHMARK(BM_Chip8DrawLoop);
 
@@ -168,7 +168,7 @@ void BM_GameMix(benchmark::State& state)
     });
     machine->setKey(6, true); // the paddle moves right and wraps
     runBatches(state, *machine);
-    benchmark::DoNotOptimize(machine->getScreen()[0]);
+    benchmark::DoNotOptimize(machine->pictureAt(0, 0));
 }
 BENCHMARK(BM_GameMix);
 
@@ -235,7 +235,7 @@ void BM_MegaChipFrame(benchmark::State& state)
         state.SkipWithError("MegaChip set-up did not run");
     for (auto _ : state)
         machine->run(4); // 01NN, DXYN, 00E0, jump
-    benchmark::DoNotOptimize(machine->getScreen()[0]);
+    benchmark::DoNotOptimize(machine->pictureAt(0, 0));
 }
 BENCHMARK(BM_MegaChipFrame)->Unit(benchmark::kMicrosecond);
 

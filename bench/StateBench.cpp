@@ -46,7 +46,8 @@ void runFrame(Chip8& machine, int steps)
     machine.tickTimers();
 }
 
-// `keep`: the capture goes into the history; without, the capture alone is measured.
+// `keep`: the frame goes into the history; without, a whole state (as a saved file has it) is
+// captured alone.
 void captureFrames(benchmark::State& state, bool mega, size_t imageSize, int stepsPerFrame, bool keep = true)
 {
     auto machine = machineWith(mega, imageSize);
@@ -57,9 +58,10 @@ void captureFrames(benchmark::State& state, bool mega, size_t imageSize, int ste
         state.PauseTiming();
         runFrame(*machine, stepsPerFrame);
         state.ResumeTiming();
-        machine->captureState(buffer);
         if (keep)
-            history.push(buffer);
+            history.capture(*machine); // as the session keeps a frame
+        else
+            machine->captureState(buffer);
     }
     state.counters["history_MiB"] = double(history.bytes()) / (1024.0 * 1024.0);
     state.counters["frames"] = double(history.frames());

@@ -22,7 +22,7 @@ wxString frequencyRatioKey(int type)
 
 BrixoConfig::BrixoConfig(const UserMessages& messages, ConfigStoreFactory storeFactory)
     : messages(messages), storeFactory(std::move(storeFactory)), keys{}, secondKeys{}, sound(false), useSleep(false), fullScreen(false), speedAuto(false),
-      displayHUD(false), filtered(false), syncClock(false), joystickMapped(false), colorTheme(CT_DEFAULT),
+      displayHUD(false), filtered(false), syncClock(false), joystickMapped(false), colorTheme(ColorTheme::Default),
       inverseColor(false), config(nullptr)
 {
     for (auto& ratio : frequencyRatio) ratio.store(0);
@@ -225,7 +225,7 @@ void BrixoConfig::loadConfig(const wxString& profile)
     sound = readSetting("Sound", true);
     useSleep = readSetting("UseSleep", true);
     syncClock = readSetting("SyncClock", true);
-    colorTheme = static_cast<Chip8ColorTheme>(readSetting("ColorTheme", long(CT_DEFAULT)));
+    colorTheme = static_cast<ColorTheme>(readSetting("ColorTheme", long(ColorTheme::Default)));
     inverseColor = readSetting("InverseColor", false);
 
     for (int t = 0; t < TYPE_COUNT; ++t)
@@ -258,7 +258,7 @@ void BrixoConfig::writeSettings(const wxString& profile)
     writeBool("Filtered", filtered);
     writeBool("KeepAspectRatio", keepAspectRatio);
     writeBool("SyncClock", syncClock);
-    writeLong("ColorTheme", colorTheme);
+    writeLong("ColorTheme", long(colorTheme));
     writeBool("InverseColor", inverseColor);
     writeBool("Sound", heldSound.toStore(sound));
     writeBool("UseSleep", useSleep);
@@ -286,7 +286,7 @@ void BrixoConfig::resetConfig()
     profileName = "General";
     resetKeyboard();
     lastFolder.clear();
-    colorTheme = CT_DEFAULT;
+    colorTheme = ColorTheme::Default;
     sound = true;
     useSleep = true;
     fullScreen = false;
@@ -320,7 +320,7 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
     take("SyncClock", syncClock);
     take("InverseColor", inverseColor);
     long theme;
-    if (config->Read("ColorTheme", &theme)) colorTheme = static_cast<Chip8ColorTheme>(theme);
+    if (config->Read("ColorTheme", &theme)) colorTheme = static_cast<ColorTheme>(theme);
     for (int t = 0; t < TYPE_COUNT; ++t) {
         if (config->HasEntry(frequencyRatioKey(t)))
             frequencyRatio[t] = readFrequencyRatio(static_cast<Chip8Types>(t));

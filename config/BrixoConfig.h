@@ -5,6 +5,7 @@
 // object in memory; the store is written by saveConfig, and every save ends with a re-read.
 #include "config/ConfigStore.h"
 #include "core/Chip8Types.h"
+#include "display/ColorTheme.h"
 
 #include <wx/arrstr.h>
 #include <wx/config.h>
@@ -94,8 +95,8 @@ public:
     void setKeepAspectRatio(bool v) { keepAspectRatio = v; }
     bool getSyncClock() const { return syncClock; }
     void setSyncClock(bool v) { syncClock = v; }
-    Chip8ColorTheme getColorTheme() const { return colorTheme; }
-    void setColorTheme(Chip8ColorTheme v) { colorTheme = v; }
+    ColorTheme getColorTheme() const { return colorTheme; }
+    void setColorTheme(ColorTheme v) { colorTheme = v; }
     bool getInverseColor() const { return inverseColor; }
     void setInverseColor(bool v) { inverseColor = v; }
     wxString getLastFolder() const { return lastFolder; }
@@ -219,7 +220,7 @@ private:
     bool syncClock;
     bool joystickMapped;
     std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread
-    Chip8ColorTheme colorTheme;
+    ColorTheme colorTheme;
     bool inverseColor;
     wxConfigBase* config;
 };

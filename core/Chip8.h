@@ -2,8 +2,9 @@
 // The emulated machine of the CHIP-8 family: CHIP-8, HiRes CHIP-8, SCHIP, MegaChip and XO-Chip.
 //
 // BaseCHIP8 holds the machine type and the display attributes; Chip8 adds memory, registers,
-// stack, timers, keypad, the two screen buffers, the MegaChip palette and the digitised-sound
-// state, the XO-Chip planes and sound pattern, and the interpreter itself.
+// stack, timers, keypad, the screen (pixel bits; XO-Chip planes; MegaChip's two colour buffers
+// and palette), the digitised-sound state, the XO-Chip sound pattern, and the interpreter itself.
+// The machine holds no colours of its own: lit and unlit pixels get theirs from the display.
 //
 // Threading: execute() runs on the worker thread. setKey() may be called from any thread at
 // any time (one atomic flag per key). Every other operation must be serialised with execute()
@@ -13,11 +14,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/Chip8Types.h"
+#include "core/ScreenPicture.h"
 #include "core/Quirks.h"
 #include "core/SpriteBitsWide.h"
 
@@ -38,27 +41,17 @@ public:
     void setSpriteHeight(uint16_t h) { spriteHeight = h; }
     bool getExtendedMode() const { return extendedMode; }
     void setExtendedMode(bool e) { extendedMode = e; }
-    bool getInverseColor() const { return inverseColor; }
-    void setInverseColor(bool inverse) { inverseColor = inverse; }
-    uint16_t getBytesPerPixel() const { return bytesPerPixel; }
     Chip8BlendModes getSpriteBlendMode() const { return spriteBlendMode; }
     void setSpriteBlendMode(Chip8BlendModes mode) { spriteBlendMode = mode; }
     uint8_t getCollisionColorIndex() const { return collisionColorIndex; }
     void setCollisionColorIndex(uint8_t index) { collisionColorIndex = index; }
-    Chip8ColorTheme getColorTheme() const { return colorTheme; }
-    void setColorTheme(Chip8ColorTheme theme) { colorTheme = theme; }
     Chip8Types getType() const { return type; }
 
     // Sets the type and the screen size that goes with it (SCHIP reads extendedMode).
     void setType(Chip8Types t);
     const char* getTypeStr() const;
-    uint32_t getScreenSizeOf() const { return uint32_t(width) * height * bytesPerPixel; }
     // Base unit of the speed control: 40, 80 for SCHIP, 640 for MegaChip.
     unsigned getFrequencyMultiplicator() const;
-    // Colours of a theme, swapped when inverseColor is set.
-    TCOLOR getColor(Chip8ColorTheme theme) const;
-    // The four XO-Chip colours of a theme: background and "both" are getColor's pair.
-    PlaneColors getPlaneColors(Chip8ColorTheme theme) const;
 
 protected:
     uint16_t width = 0;
@@ -68,10 +61,7 @@ protected:
     Chip8BlendModes spriteBlendMode = BLEND_NORMAL;
     uint8_t collisionColorIndex = 0;
     bool extendedMode = false;
-    uint8_t bytesPerPixel = 0;
     Chip8Types type = CHIP8;
-    Chip8ColorTheme colorTheme = CT_DEFAULT;
-    bool inverseColor = false;
 };
 
 class Chip8 : public BaseCHIP8 {
@@ -98,10 +88,12 @@ public:
 
     void writeMemB(unsigned adr, unsigned char value)
     {
-        if (_memory && adr < memorySize)
+        if (_memory && adr < memorySize) {
             _memory[adr] = value;
-        else
+            writtenPages[adr >> (MEMORY_PAGE_BITS + 6)] |= uint64_t(1) << ((adr >> MEMORY_PAGE_BITS) & 63);
+        } else {
             writeMemBFault(adr);
+        }
     }
     unsigned char readMemB(unsigned adr)
     {
@@ -123,12 +115,12 @@ public:
         if (index < 16)
             keys[index].store(pressed, std::memory_order_relaxed);
     }
-    // The presented buffer. Reading it (or the drawing buffer) brings the pixels of both up to date.
-    unsigned char* getScreen()
-    {
-        syncPixels();
-        return screen;
-    }
+    // The presented picture (or, for MegaChip, the one being drawn) into `out`; true when it
+    // differs from what `out` held.
+    bool copyPicture(ScreenPicture& out, bool drawing = false) const;
+    // A pixel of the presented picture as copyPicture gives it: 0/1, the plane bits, or
+    // MegaChip's 0xRRGGBBAA; 0 outside the screen.
+    uint32_t pictureAt(unsigned x, unsigned y) const;
 
     void backtrace(unsigned short opcode, unsigned short address)
     {
@@ -174,31 +166,17 @@ public:
     void opcodesOther(unsigned char nn, unsigned char x);
 
     // --- Screen --------------------------------------------------------------------------------
-    unsigned getPixelAdr(unsigned char x, unsigned char y);
-    void setPixel(unsigned adr, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
-    void setPixel(unsigned adr, unsigned color);
-    unsigned getPixel(unsigned adr);
-    void setPixel(unsigned char x, unsigned char y, unsigned char r, unsigned char g, unsigned char b,
-                  unsigned char a);
-    void setPixel(unsigned char x, unsigned char y, unsigned color);
-    unsigned getPixel(unsigned char x, unsigned char y);
-    void setColorTheme(Chip8ColorTheme theme);
-    void setInverseColor(bool inverse);
-    void refreshScreen(TCOLOR from, TCOLOR to);
+    // Whether pixel (x, y) of the picture being drawn is lit (CHIP-8, HiRes, SCHIP), wrapped
+    // into the screen like a sprite's pixel.
+    bool pixelLit(unsigned x, unsigned y) const;
+    // MegaChip: a pixel of the picture being drawn, 0xRRGGBBAA (0 outside the screen).
+    uint32_t megaPixel(unsigned x, unsigned y) const;
     void clearGfx();
     void clearScreen();
     void flip();
     void drawScreen(unsigned char x, unsigned char y, unsigned char n);
     unsigned getMegaColor(int column, int rowOffset, int x, int y);
     void setScreenAlpha(float alpha);
-    // To be called after the screen buffers were written from outside (a loaded state): the
-    // pixel bits kept beside the drawing buffer are derived from it again before the next
-    // sprite, and the next instruction presents the drawing buffer.
-    void screenBuffersChanged()
-    {
-        pixelBitsValid = false;
-        gfxDirty = true;
-    }
     void scrollDown(unsigned char n);
     void scrollUp(unsigned char n);
     void scrollRight();
@@ -241,11 +219,6 @@ public:
     bool getKey(unsigned char n) const { return keys[n & 0xF].load(std::memory_order_relaxed); }
     uint16_t getOpcode() const { return opcode; }
     uint32_t getPaletteEntry(unsigned char index) const { return palette[index]; }
-    const unsigned char* getGfxBuffer() const
-    {
-        syncPixels();
-        return gfxBuffer;
-    }
     // XO-Chip: the selected planes (FN01) and a pixel's plane bits (bit 0 plane 1, bit 1 plane 2).
     uint8_t getPlaneMask() const { return planeMask; }
     uint8_t getPlanePixel(unsigned x, unsigned y) const
@@ -280,9 +253,16 @@ public:
     // --- Saved states (Chip8State.cpp) -----------------------------------------------------------
     // Everything that changes what the machine does next, as a body of tagged records
     // (core/StateFormat.h). `out` is overwritten and keeps its capacity.
-    void captureState(std::vector<uint8_t>& out) const;
-    // Puts the machine in a captured state, with every key released; the colour theme stays the
-    // machine's own. A body that is damaged or names no machine leaves the machine as it was and
+    void captureState(std::vector<uint8_t>& out) const { captureState(out, nullptr); }
+    // The same without the memory's record: `memoryAt` gets the offset in `out` where it would be.
+    void captureState(std::vector<uint8_t>& out, size_t* memoryAt) const;
+    // Memory in pages of 2^MEMORY_PAGE_BITS bytes: the numbers of those written since the last
+    // call go to `pages` (in order), and true. False when the memory was made anew or loaded as
+    // a whole since: any page may differ then. For one StateHistory that follows the machine.
+    static constexpr unsigned MEMORY_PAGE_BITS = 12;
+    bool takeWrittenPages(std::vector<uint32_t>& pages);
+    const uint8_t* memoryBytes() const { return _memory; }
+    // Puts the machine in a captured state, with every key released. A body that is damaged or names no machine leaves the machine as it was and
     // sets `error` to a message for the user.
     bool restoreState(const uint8_t* body, size_t size, std::string& error);
 
@@ -323,7 +303,7 @@ protected:
     // an instruction. They are copied when the sound output asks for them, once a frame at most.
     void takePendingSamples();
     unsigned short readMemSFault(unsigned adr);
-    // Copies the drawing buffer to the presented one if either changed since the last copy.
+    // Presents the picture being drawn if either picture changed since the last present.
     void presentIfChanged()
     {
         if (gfxDirty)
@@ -355,14 +335,8 @@ protected:
     void clearPlanes(uint8_t mask);
     void scrollPlanes(int dx, int dy);
     void setXoResolution(bool extended);
-    void renderPlanes(); // the whole plane buffer into the drawing buffer
     void unknownXoOpcode(); // reports the current opcode as unknown
     void allocateScreens();
-    // Within an instruction, on every type but MegaChip, while the presented buffer equals the
-    // drawing one: changes may go to both buffers, which spares the present after it.
-    bool mirrorsPresented() const { return inInstruction && !gfxDirty && type != MCHIP8 && screen; }
-    void rebuildPixelBits(const TCOLOR& colors);
-    void rebuildExpansion(const TCOLOR& colors);
     void scrollPixelBits(int dx, int dy);
     void drawMegaSprite(unsigned char x, unsigned char y);
     void drawMonoSprite(unsigned char x, unsigned char y);
@@ -397,8 +371,8 @@ protected:
     uint8_t rplFlags[8] = {};
     uint32_t I = 0;
     uint32_t PC = 0;
-    uint8_t* screen = nullptr;
-    uint8_t* gfxBuffer = nullptr;
+    uint8_t* screen = nullptr;    // MegaChip's presented picture: megaScreen's bytes
+    uint8_t* gfxBuffer = nullptr; // and the one being drawn: megaDrawing's bytes
     uint8_t* soundBuffer = nullptr;
     uint32_t soundBufferSize = 0;
     bool soundSamplesPending = false; // soundBuffer is still to be read from soundSamplesFrom
@@ -424,37 +398,17 @@ protected:
     bool reportPrinted = true;
     uint64_t withheldReports = 0;
     int64_t lastSummaryMs = -1; // steady clock; -1 before the first summary
-    // Screens of every type but MegaChip (64 or 128 pixels wide, up to 64 high): one bit per
-    // pixel of the drawing buffer, bit 63 - c % 64 of word c / 64 of bitRow(y) set when pixel (c, y)
-    // shows pixelBitsForeground. A row is one word on a screen 64 pixels wide, two on one 128 wide,
-    // one after the other. Derived from gfxBuffer for a screen pixelBitsWidth wide; the bits are
-    // derived again before the next sprite when they are not current.
+    // The screen of CHIP-8, HiRes and SCHIP (64 or 128 pixels wide, up to 64 high): one bit per
+    // pixel, bit 63 - c % 64 of word c / 64 of bitRow(y) set when pixel (c, y) is lit. A row is
+    // one word on a screen 64 pixels wide, two on one 128 wide, one after the other. These types
+    // present at the end of every instruction, so the bits are the presented picture as well.
     static constexpr unsigned PIXEL_BIT_ROWS = 64;
     uint64_t pixelBits[PIXEL_BIT_ROWS * 2] = {};
-    bool pixelBitsValid = false;
-    uint16_t pixelBitsWidth = 0;
-    uint32_t pixelBitsForeground = 0;
-    bool pixelBitsCurrent() const { return pixelBitsValid && pixelBitsWidth == width; }
-    unsigned bitRowWords() const { return pixelBitsWidth > 64 ? 2u : 1u; }
+    unsigned bitRowWords() const { return width > 64 ? 2u : 1u; }
     uint64_t* bitRow(unsigned y) { return pixelBits + y * bitRowWords(); }
     const uint64_t* bitRow(unsigned y) const { return pixelBits + y * bitRowWords(); }
-    // While the presented buffer shows the drawing one, sprites, clears and scrolls change only the
-    // pixel bits: bit r of staleRows set means row r of both buffers still has to be written from
-    // them, in the expansion's colours. Every read of the buffers, and every change that cannot
-    // work on the bits alone, writes them first (syncPixels).
-    mutable uint64_t staleRows = 0;
-    // Rows of the drawing buffer holding colours other than the theme's two (written from
-    // outside): these rows are drawn on pixel by pixel, as the bits cannot stand for them.
-    uint64_t foreignRows = 0;
-    void syncPixels() const
-    {
-        if (staleRows)
-            writeStaleRows();
-    }
-    void writeStaleRows() const;
-    // Whether CHIP-8 and SCHIP sprites can go straight into the pixel bits: the presented buffer
-    // shows the drawing one, and the bits stand for the whole picture in the theme's colours. If
-    // so, the functions for this screen are chosen.
+    // Whether CHIP-8 and SCHIP sprites can go straight into the pixel bits (every type but
+    // MegaChip and XO-Chip); if so, the functions for this screen are chosen.
     bool prepareSpritesOnBits();
     // XORs a sprite into rows of pixel bits and tells whether a lit pixel went out: one for
     // sprites a byte wide, one for two, on the screen of the last prepareSpritesOnBits().
@@ -464,7 +418,6 @@ protected:
     // Byte-wide sprites on a screen 64 pixels wide and 32 or 64 rows high (the common case) with
     // vector instructions, when the processor has them; null otherwise.
     spritebits::NarrowRows narrowRows = nullptr;
-    uint64_t allRows = 0; // the screen's rows, as staleRows bits
     // Whether DXY0 draws 16 pixels wide: in high resolution, and in low resolution by the quirk.
     bool sixteenWideSprite0() const { return extendedMode || quirks.wideLowResSprites; }
     // DXYN straight into the bits, after prepareSpritesOnBits(); false (and nothing changed) when
@@ -481,34 +434,31 @@ protected:
         // The vector loop reads 32 bytes.
         const XorRows draw = groups == 1 && narrowRows && memorySize - index >= 32 ? narrowRows : xorRows[groups - 1];
         V[0xF] = draw(pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
-        staleRows |= rowsOfSprite(y, rows);
         return true;
     }
-    // The rows a sprite of `rows` rows at y covers (all of them on a height that does not divide 256).
-    uint64_t rowsOfSprite(unsigned char y, unsigned rows) const
-    {
-        const unsigned h = height;
-        if ((h & (h - 1u)) != 0 || rows >= h)
-            return allRows;
-        const unsigned py = y & (h - 1u);
-        const unsigned first = rows < h - py ? rows : h - py;
-        uint64_t covered = ((uint64_t(1) << first) - 1) << py; // first < 64 here, as rows < h <= 64
-        if (quirks.wrapSprites && first < rows)
-            covered |= (uint64_t(1) << (rows - first)) - 1;
-        return covered;
-    }
-    // The expansion table in these colours; rows still to be written from the old table are first.
-    void prepareExpansion(const TCOLOR& colors);
-    // Eight pixels as they lie in the buffer (bit 7 - k: pixel k lit), for the colours below.
-    uint32_t expansion[256][8] = {};
-    TCOLOR expansionColors = {0, 0};
-    bool gfxDirty = true;                            // presented buffer may differ from the drawing one
+    // MegaChip presents its drawing buffer by 00E0 (flip); the other types at the end of every
+    // instruction that changed it.
+    bool gfxDirty = true; // the presented picture may differ from the one being drawn
+    // The screen was made anew (a type change, a reset) and nothing was presented since: the
+    // picture shows opaque black until the next present.
+    bool blankShown = true;
     std::minstd_rand randomGenerator; // CXNN, seeded once at construction
 
-    // XO-Chip: one byte per pixel holding its plane bits, the selected planes, the sound pattern.
+    // XO-Chip: one byte per pixel holding its plane bits (the picture drawn and presented), the
+    // selected planes, the sound pattern.
     std::vector<uint8_t> planes;
     uint8_t planeMask = 1;
     uint8_t xoFlags[16] = {}; // FX75/FX85 hold V0..VF
     uint8_t audioPattern[PATTERN_BYTES] = {};
     uint8_t pitch = 64;
+
+    // The pages writeMemB wrote since takeWrittenPages(), one bit each; memoryReplaced when the
+    // memory was allocated or filled as a whole since. Last: the interpreter's members keep
+    // their places.
+    static constexpr unsigned WRITTEN_PAGE_WORDS = ((MAX_IMAGE_SIZE + 0x1200u) >> (MEMORY_PAGE_BITS + 6)) + 1;
+    uint64_t writtenPages[WRITTEN_PAGE_WORDS] = {};
+    bool memoryReplaced = true;
+    // MegaChip's two pictures, 0xRRGGBBAA red first, 256x192; made at the first switch to MegaChip.
+    std::unique_ptr<uint32_t[]> megaScreen;
+    std::unique_ptr<uint32_t[]> megaDrawing;
 };

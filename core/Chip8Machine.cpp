@@ -13,19 +13,9 @@
 
 namespace {
 
-// Both screen buffers are allocated once at the size of the largest screen (MegaChip 256x192),
-// plus one pixel of slack so a pixel access at the last valid byte address stays inside the block.
-// Every type change clears the area of the new screen and the slack pixel after it before
-// anything reads them, so the block is not cleared here (most of it may never be touched).
-const unsigned SCREEN_CAPACITY = 256u * 192u * 4u + 4u;
-
-uint8_t* allocateScreenBlock()
-{
-    // uint32_t storage keeps the block aligned for whole-pixel access.
-    return reinterpret_cast<uint8_t*>(new uint32_t[SCREEN_CAPACITY / 4]);
-}
-
-void freeScreenBlock(uint8_t* block) { delete[] reinterpret_cast<uint32_t*>(block); }
+// MegaChip's two pictures, 256x192 pixels, are allocated at the first switch to MegaChip; every
+// switch clears them before anything reads them.
+const unsigned MEGA_PIXELS = 256u * 192u;
 
 uint32_t millisecondSeed()
 {
@@ -54,25 +44,23 @@ Chip8::~Chip8()
     running = false;
     delete[] soundBuffer;
     soundBuffer = nullptr;
-    freeScreenBlock(screen);
-    screen = nullptr;
-    freeScreenBlock(gfxBuffer);
-    gfxBuffer = nullptr;
     delete[] _memory;
     _memory = nullptr;
 }
 
 void Chip8::allocateScreens()
 {
-    if (!screen)
-        screen = allocateScreenBlock();
-    if (!gfxBuffer)
-        gfxBuffer = allocateScreenBlock();
+    if (type != MCHIP8 || megaScreen)
+        return;
+    // uint32_t storage keeps the pictures aligned for whole-pixel access.
+    megaScreen.reset(new uint32_t[MEGA_PIXELS]);
+    megaDrawing.reset(new uint32_t[MEGA_PIXELS]);
+    screen = reinterpret_cast<uint8_t*>(megaScreen.get());
+    gfxBuffer = reinterpret_cast<uint8_t*>(megaDrawing.get());
 }
 
 void Chip8::ChangeMachineType(Chip8Types t, bool extended)
 {
-    syncPixels(); // in the old geometry
     setExtendedMode(extended);
     setType(t);
     allocateScreens();
@@ -86,6 +74,7 @@ void Chip8::initialize(Chip8Types t)
     delete[] _memory;
     memorySize = 4096;
     _memory = new uint8_t[memorySize]();
+    memoryReplaced = true;
     reset();
     romLoaded = false;
     running = false;
@@ -122,6 +111,7 @@ void Chip8::loadFont()
     const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
     std::memcpy(_memory, Chip8Font, font);
     std::memset(_memory + font, 0, memorySize - font);
+    memoryReplaced = true;
 }
 
 void Chip8::load(const char* image, unsigned length)
@@ -130,6 +120,7 @@ void Chip8::load(const char* image, unsigned length)
     delete[] _memory;
     memorySize = length + 0x1200;
     _memory = new uint8_t[memorySize];
+    memoryReplaced = true;
     loadFont();
     if (length)
         std::memcpy(_memory + 0x200, image, length);

@@ -1,5 +1,6 @@
 // MegaChip's screen: palette sprites with their blend modes and collision colour, screen
-// alpha, and scrolling of the presented picture.
+// alpha, and scrolling of the presented picture. Its pictures hold the colours the program drew
+// (blends and fades make colours that are in no palette entry); they clear to opaque black.
 #include <cstring>
 #include <type_traits>
 
@@ -172,7 +173,7 @@ void paintInMemory(MegaSpritePainter& painter, uint8_t* gfx, const uint8_t* data
 unsigned Chip8::getMegaColor(int column, int rowOffset, int x, int y)
 {
     const uint32_t e = palette[readMemB(I + column + rowOffset)];
-    const uint32_t old = getPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
+    const uint32_t old = megaPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
     if (isBlack(e))
         return old; // transparent
     uint32_t color = 0;
@@ -219,15 +220,13 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
     if (painter.collided)
         V[0xF] = 1;
     gfxDirty = true;
-    pixelBitsValid = false;
 }
 
 void Chip8::setScreenAlpha(float alpha)
 {
-    if (!(alpha > 0.0f && alpha < 1.0f) || !screen || !gfxBuffer)
-        return;
-    syncPixels(); // an instruction of every type
-    const uint32_t size = getScreenSizeOf();
+    if (!(alpha > 0.0f && alpha < 1.0f) || type != MCHIP8 || !screen || !gfxBuffer)
+        return; // the other types' pixels are lit or not: no colours to fade
+    const uint32_t size = uint32_t(width) * height * 4u;
     for (uint32_t p = 0; p < size; p += 4) {
         uint32_t cur = loadPixel(screen + p);
         const uint32_t curAlpha = cur & 0xFFu;

@@ -34,15 +34,29 @@ void put32(uint8_t* p, uint32_t v)
         p[n] = static_cast<uint8_t>(v >> (8 * n));
 }
 
-// Pixels are stored 0xRRGGBBAA, red first.
+// MegaChip's pixels are stored 0xRRGGBBAA, red first.
 uint32_t be32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
-void put32be(uint8_t* p, uint32_t v)
+
+// The state of a generator as its stream text gives it: the number before the one it gives next
+// (next = a * state mod m), found with the inverse of a modulo the prime m.
+constexpr uint64_t powerModulo(uint64_t base, uint64_t exponent, uint64_t modulus)
 {
-    for (unsigned n = 0; n < 4; ++n)
-        p[n] = static_cast<uint8_t>(v >> (24 - 8 * n));
+    uint64_t result = 1;
+    for (base %= modulus; exponent; exponent >>= 1, base = base * base % modulus)
+        if (exponent & 1)
+            result = result * base % modulus;
+    return result;
+}
+
+uint64_t generatorState(std::minstd_rand generator)
+{
+    constexpr uint64_t m = std::minstd_rand::modulus;
+    constexpr uint64_t inverse = powerModulo(std::minstd_rand::multiplier, m - 2, m);
+    static_assert(std::minstd_rand::multiplier * inverse % m == 1, "the inverse of the multiplier");
+    return uint64_t(generator()) * inverse % m;
 }
 
 bool knownType(uint32_t t)
@@ -88,9 +102,9 @@ struct DecodedState {
     uint32_t index = 0, pc = 0;
     std::vector<uint16_t> stack;
     uint8_t delayTimer = 0, soundTimer = 0;
-    const uint8_t* screen = nullptr;
-    const uint8_t* drawing = nullptr;
-    TCOLOR colors{};
+    const uint8_t* screen = nullptr;  // MegaChip
+    const uint8_t* drawing = nullptr; // MegaChip
+    uint64_t pixelBits[2 * 64] = {};  // the other types but XO-Chip, as the machine keeps them
     const uint8_t* palette = nullptr;
     uint32_t soundState = SOUND_NONE;
     const uint8_t* samples = nullptr;
@@ -128,6 +142,35 @@ bool decodeQuirks(const StateReader& in, Quirks& quirks)
     return quirksFromSettings(settings, quirks);
 }
 
+// The pixel bits of a screen of `width` x `height` (CHIP-8, HiRes, SCHIP): rows of width / 8
+// bytes, the leftmost pixel in the top bit of the first. A body of the first version has the
+// picture being drawn in a theme's colours instead: its pixels not in the theme's background
+// colour are lit.
+bool decodePixelBits(const StateReader& in, unsigned width, unsigned height, uint64_t* bits)
+{
+    const unsigned words = width > 64 ? 2u : 1u;
+    const uint8_t* p = nullptr;
+    if (in.has(TagPixelBits)) {
+        const unsigned rowBytes = width / 8;
+        if (!sized(in, TagPixelBits, size_t(rowBytes) * height, p))
+            return false;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned b = 0; b < rowBytes; ++b)
+                bits[y * words + b / 8] |= uint64_t(p[y * rowBytes + b]) << (56 - 8 * (b % 8));
+        return true;
+    }
+    const uint8_t* drawing = nullptr;
+    if (!sized(in, TagDrawing, size_t(width) * height * 4, drawing) || !in.has(TagScreen)
+        || !sized(in, TagThemeColors, 8, p))
+        return false;
+    const uint32_t background = le32(p + 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            if (be32(drawing + (size_t(y) * width + x) * 4) != background)
+                bits[y * words + x / 64] |= uint64_t(1) << (63 - x % 64);
+    return true;
+}
+
 bool damaged(std::string& error, const char* what)
 {
     error = std::string("the state is damaged (") + what + ")";
@@ -159,7 +202,9 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     geometry.setType(s.type);
     if (!sized(in, TagGeometry, 4, p) || le16(p) != geometry.getWidth() || le16(p + 2) != geometry.getHeight())
         return damaged(error, "screen size");
-    const size_t pictureBytes = size_t(geometry.getWidth()) * geometry.getHeight() * 4;
+    const unsigned width = geometry.getWidth();
+    const unsigned height = geometry.getHeight();
+    const size_t pictureBytes = size_t(width) * height * 4;
 
     if (!sized(in, TagSpriteSize, 4, p) || le16(p) > MaxSpriteSide || le16(p + 2) > MaxSpriteSide)
         return damaged(error, "sprite size");
@@ -200,11 +245,12 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     s.delayTimer = p[0];
     s.soundTimer = p[1];
 
-    if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+    if (s.type == MCHIP8) {
+        // The program's own colours, in either version.
+        if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+            return damaged(error, "screen");
+    } else if (s.type != XOCHIP && !decodePixelBits(in, width, height, s.pixelBits))
         return damaged(error, "screen");
-    if (!sized(in, TagThemeColors, 8, p))
-        return damaged(error, "colours");
-    s.colors = {le32(p), le32(p + 4)};
     if (!sized(in, TagPalette, PaletteSize * 4, s.palette))
         return damaged(error, "palette");
 
@@ -251,9 +297,20 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
 
 } // namespace
 
-void Chip8::captureState(std::vector<uint8_t>& out) const
+bool Chip8::takeWrittenPages(std::vector<uint32_t>& pages)
 {
-    syncPixels();
+    pages.clear();
+    for (unsigned w = 0; w < WRITTEN_PAGE_WORDS; ++w)
+        for (uint64_t bits = writtenPages[w]; bits; bits &= bits - 1)
+            pages.push_back(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)));
+    std::memset(writtenPages, 0, sizeof writtenPages);
+    const bool tracked = !memoryReplaced;
+    memoryReplaced = false;
+    return tracked;
+}
+
+void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
+{
     StateWriter w(out);
     w.u32(TagType, static_cast<uint32_t>(type));
     w.u8(TagExtended, extendedMode ? 1 : 0);
@@ -272,26 +329,38 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
     w.bytes(TagQuirks, q.data(), FIRST_STATE_QUIRKS);
     w.bytes(TagLaterQuirks, q.data() + FIRST_STATE_QUIRKS, q.size() - FIRST_STATE_QUIRKS);
     w.u16(TagOpcode, opcode);
-    w.bytes(TagMemory, _memory, memorySize);
+    if (memoryAt)
+        *memoryAt = out.size();
+    else
+        w.bytes(TagMemory, _memory, memorySize);
     w.bytes(TagRegisters, V, 16);
     w.bytes(TagRplFlags, rplFlags, 8);
     w.u32(TagIndex, I);
     w.u32(TagPC, PC);
-    std::vector<uint8_t> stackBytes(stack.size() * 2);
+    // The usual few return addresses without an allocation.
+    uint8_t shallow[64];
+    std::vector<uint8_t> deep(stack.size() * 2 > sizeof shallow ? stack.size() * 2 : 0);
+    uint8_t* stackBytes = deep.empty() ? shallow : deep.data();
     for (size_t e = 0; e < stack.size(); ++e) {
         stackBytes[2 * e] = static_cast<uint8_t>(stack[e]);
         stackBytes[2 * e + 1] = static_cast<uint8_t>(stack[e] >> 8);
     }
-    w.bytes(TagStack, stackBytes.data(), stackBytes.size());
+    w.bytes(TagStack, stackBytes, stack.size() * 2);
     const uint8_t timers[2] = {delayTimer, soundTimer};
     w.bytes(TagTimers, timers, 2);
-    w.bytes(TagScreen, screen, getScreenSizeOf());
-    w.bytes(TagDrawing, gfxBuffer, getScreenSizeOf());
-    const TCOLOR colors = getColor(colorTheme);
-    uint8_t colorBytes[8];
-    put32(colorBytes, colors.foreground);
-    put32(colorBytes + 4, colors.background);
-    w.bytes(TagThemeColors, colorBytes, 8);
+    if (type == MCHIP8) {
+        const size_t pictureBytes = size_t(width) * height * 4;
+        w.bytes(TagScreen, screen, pictureBytes);
+        w.bytes(TagDrawing, gfxBuffer, pictureBytes);
+    } else if (type != XOCHIP) {
+        // A row's words one after the other, each most significant byte first.
+        const unsigned words = bitRowWords();
+        uint8_t rows[128 / 8 * PIXEL_BIT_ROWS];
+        for (unsigned k = 0; k < words * height && k < 2 * PIXEL_BIT_ROWS; ++k)
+            for (unsigned b = 0; b < 8; ++b)
+                rows[8 * k + b] = static_cast<uint8_t>(pixelBits[k] >> (56 - 8 * b));
+        w.bytes(TagPixelBits, rows, size_t(width / 8) * height);
+    }
     uint8_t paletteBytes[PaletteSize * 4];
     for (uint32_t e = 0; e < PaletteSize; ++e)
         put32(paletteBytes + 4 * e, palette[e]);
@@ -309,9 +378,7 @@ void Chip8::captureState(std::vector<uint8_t>& out) const
     }
     w.u32(TagSoundRate, soundBufferFrequency);
     w.u8(TagSoundRepeat, soundRepeat);
-    std::ostringstream random;
-    random << randomGenerator;
-    w.text(TagRandom, random.str());
+    w.text(TagRandom, std::to_string(generatorState(randomGenerator)));
     if (type == XOCHIP) {
         w.bytes(TagPlanes, planes.data(), size_t(width) * height);
         w.u8(TagPlaneMask, planeMask);
@@ -355,6 +422,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     opcode = s.opcode;
     delete[] _memory;
     _memory = memory.release();
+    memoryReplaced = true;
     memorySize = s.memorySize;
     std::memcpy(V, s.registers, 16);
     std::memcpy(rplFlags, s.rpl, 8);
@@ -363,11 +431,15 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     stack.assign(s.stack.begin(), s.stack.end());
     delayTimer = s.delayTimer;
     soundTimer = s.soundTimer;
-    std::memcpy(screen, s.screen, getScreenSizeOf());
-    std::memcpy(gfxBuffer, s.drawing, getScreenSizeOf());
     gfxDirty = (s.flags & FlagDrawingNew) != 0;
-    pixelBitsValid = false; // derived from the drawing buffer again before the next sprite
-    staleRows = 0;          // both pictures are the saved ones
+    // The other types present at the end of every instruction: a picture not presented yet is
+    // the blank one of a new screen.
+    blankShown = type != MCHIP8 && gfxDirty;
+    if (type == MCHIP8) {
+        std::memcpy(screen, s.screen, size_t(width) * height * 4);
+        std::memcpy(gfxBuffer, s.drawing, size_t(width) * height * 4);
+    }
+    std::memcpy(pixelBits, s.pixelBits, sizeof pixelBits);
     for (uint32_t e = 0; e < PaletteSize; ++e)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;
@@ -393,18 +465,5 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
         planes.clear();
     }
 
-    // The pictures were saved in the colours of the theme of the time; they show in today's.
-    const TCOLOR now = getColor(colorTheme);
-    if (type == XOCHIP) {
-        // Four colours: drawn again from the planes.
-        if (now.foreground != s.colors.foreground || now.background != s.colors.background) {
-            renderPlanes();
-            std::memcpy(screen, gfxBuffer, getScreenSizeOf());
-        }
-    } else if (type != MCHIP8 && (now.foreground != s.colors.foreground || now.background != s.colors.background)) {
-        for (uint8_t* picture : {screen, gfxBuffer})
-            for (uint32_t at = 0; at < getScreenSizeOf(); at += 4)
-                put32be(picture + at, be32(picture + at) == s.colors.foreground ? now.foreground : now.background);
-    }
     return true;
 }

@@ -21,9 +21,9 @@ enum StateTag : uint16_t {
     TagPC = 15,           // u32 PC
     TagStack = 16,        // u16 each, bottom first
     TagTimers = 17,       // u8 delay, u8 sound
-    TagScreen = 18,       // the presented picture, RGBA, width x height
-    TagDrawing = 19,      // the picture being drawn, RGBA, width x height
-    TagThemeColors = 20,  // u32 foreground, u32 background: the colours the pictures are in
+    TagScreen = 18,       // MegaChip's presented picture, RGBA, width x height (every type in version 1)
+    TagDrawing = 19,      // MegaChip's picture being drawn, RGBA, width x height (every type in version 1)
+    TagThemeColors = 20,  // version 1: u32 foreground, u32 background, the colours the pictures were in
     TagPalette = 21,      // 256 x u32 MegaChip palette
     TagSoundState = 22,   // u32 Chip8SoundState
     TagSoundSamples = 23, // the digitised sound's samples (absent: no sound buffer)
@@ -31,6 +31,7 @@ enum StateTag : uint16_t {
     TagSoundRepeat = 25,  // u8
     TagRandom = 26,       // the random generator's state as its stream text
     TagLaterQuirks = 27,  // u8 each: the settings of the quirks after the first 8 (absent: Brixo's)
+    TagPixelBits = 28,    // CHIP-8, HiRes, SCHIP: rows of width / 8 bytes, the leftmost pixel in bit 7
     // XO-Chip (present only for that type)
     TagPlanes = 40,       // one byte per pixel, width x height: the pixel's plane bits (0..3)
     TagPlaneMask = 41,    // u8 the selected planes (0..3)

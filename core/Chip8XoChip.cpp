@@ -1,13 +1,12 @@
 // XO-Chip: its start, its own instructions, the two drawing planes and the sound pattern.
 //
 // The planes live in a buffer of their own, one byte per pixel holding the pixel's plane bits
-// (bit 0 plane 1, bit 1 plane 2). Every change is written to the drawing buffer in the theme's
-// four colours, so presenting, screenshots and the HUD work as for the other types.
+// (bit 0 plane 1, bit 1 plane 2): the picture, drawn and presented; the display gives the four
+// combinations their colours.
 #include <cstdio>
 #include <cstring>
 
 #include "core/Chip8.h"
-#include "core/PixelWords.h"
 
 namespace {
 
@@ -27,6 +26,7 @@ void Chip8::startXoChip()
         delete[] _memory;
         _memory = bigger;
         memorySize = XO_MEMORY_SIZE;
+        memoryReplaced = true;
     }
     planes.assign(MAX_PLANE_PIXELS, 0);
     planeMask = 1;
@@ -42,18 +42,6 @@ void Chip8::setXoResolution(bool extended)
     if (planes.size() < MAX_PLANE_PIXELS)
         planes.assign(MAX_PLANE_PIXELS, 0);
     std::fill(planes.begin(), planes.end(), 0);
-    renderPlanes();
-}
-
-void Chip8::renderPlanes()
-{
-    if (!gfxBuffer || planes.empty())
-        return;
-    const PlaneColors colors = getPlaneColors(colorTheme);
-    const unsigned count = unsigned(width) * height;
-    for (unsigned i = 0; i < count; ++i)
-        storePixel(gfxBuffer + i * 4u, colors.color[planes[i] & 3u]);
-    screenBuffersChanged(); // the pixel bits of the other types are derived again
 }
 
 // --- Instructions --------------------------------------------------------------------------------
@@ -172,7 +160,7 @@ void Chip8::opcodesXoOther(unsigned char nn, unsigned char x)
 void Chip8::drawPlanes(unsigned char x, unsigned char y, unsigned char n)
 {
     V[0xF] = 0;
-    if (!gfxBuffer || !width || !height || planes.empty())
+    if (!width || !height || planes.empty())
         return;
     const unsigned rows = n ? n : 16u;
     const unsigned rowBytes = n ? 1u : 2u;
@@ -181,7 +169,6 @@ void Chip8::drawPlanes(unsigned char x, unsigned char y, unsigned char n)
     const unsigned x0 = x % w;
     const unsigned y0 = y % h;
     const bool wrap = quirks.wrapSprites;
-    const PlaneColors colors = getPlaneColors(colorTheme);
     uint32_t data = I;
     for (uint8_t plane = 1; plane <= 2; plane <<= 1) {
         if (!(planeMask & plane))
@@ -208,13 +195,11 @@ void Chip8::drawPlanes(unsigned char x, unsigned char y, unsigned char n)
                     if (planes[index] & plane)
                         V[0xF] = 1;
                     planes[index] ^= plane;
-                    storePixel(gfxBuffer + index * 4u, colors.color[planes[index] & 3u]);
                 }
             }
         }
         data += rows * rowBytes;
     }
-    screenBuffersChanged(); // the pixel bits of the other types are derived again
 }
 
 void Chip8::clearPlanes(uint8_t mask)
@@ -222,7 +207,6 @@ void Chip8::clearPlanes(uint8_t mask)
     const unsigned count = unsigned(width) * height;
     for (unsigned i = 0; i < count && i < planes.size(); ++i)
         planes[i] &= static_cast<uint8_t>(~mask);
-    renderPlanes();
 }
 
 // Moves the selected planes by (dx, dy) pixels; the others stay, and what scrolls in is unlit.
@@ -245,5 +229,4 @@ void Chip8::scrollPlanes(int dx, int dy)
             d = static_cast<uint8_t>((d & ~mask) | moved);
         }
     }
-    renderPlanes();
 }

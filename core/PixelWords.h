@@ -1,5 +1,5 @@
 #pragma once
-// Pixels of the screen buffers: four bytes R, G, B, A in memory order, read and written as
+// Pixels of MegaChip's pictures: four bytes R, G, B, A in memory order, read and written as
 // 0xRRGGBBAA colours.
 #include <cstdint>
 #include <cstring>

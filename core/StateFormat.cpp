@@ -43,8 +43,10 @@ uint32_t crcOf(const uint8_t* data, size_t size)
 
 void StateWriter::bytes(uint16_t tag, const void* data, size_t size)
 {
-    putLe(out, tag, 2);
-    putLe(out, size, 4);
+    const uint8_t header[6] = {static_cast<uint8_t>(tag),        static_cast<uint8_t>(tag >> 8),
+                               static_cast<uint8_t>(size),       static_cast<uint8_t>(size >> 8),
+                               static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+    out.insert(out.end(), header, header + 6);
     const auto* p = static_cast<const uint8_t*>(data);
     out.insert(out.end(), p, p + size);
 }

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t StateFileVersion = 1;
+// Version 2 keeps the pixels of the screen in place of its colours (the display gives them
+// theirs); the bodies of version 1 still load.
+constexpr uint32_t StateFileVersion = 2;
 constexpr size_t StateFileHeaderSize = 20;
 // The largest body accepted: two memories' worth of 16 MiB (the memory and the samples of a
 // digitised sound) and room for the rest.

@@ -37,6 +37,21 @@ void Chip8GL::Render(unsigned char* data, int width, int height)
     if (!stopRender) updateGfx(data, width, height);
 }
 
+void Chip8GL::Render(const ScreenPicture& picture)
+{
+    if (stopRender || picture.width == 0 || picture.height == 0) return;
+    pictureToRgba(picture, colors, rgba);
+    updateGfx(rgba.data(), picture.width, picture.height);
+}
+
+void Chip8GL::setColorTheme(ColorTheme theme, bool inverse)
+{
+    colorTheme = theme;
+    inverseColor = inverse;
+    colors = themeColors(theme, inverse);
+    letterboxColor = colors.unlit();
+}
+
 void Chip8GL::Flip()
 {
     if (!makeCurrent()) return;

@@ -1,6 +1,7 @@
 #pragma once
-// The OpenGL view of the main window: shows the machine's presented screen buffer scaled into
-// its client area (with square pixels and bars in the theme's background colour, or stretched),
+// The OpenGL view of the main window: shows the machine's presented picture in the theme's
+// colours, scaled into its client area (with square pixels and bars in the theme's background
+// colour, or stretched),
 // counts frames per second, reads its picture back for screenshots and draws the on-screen text
 // lines (HUD) over the picture. It draws in device pixels, so a scaled screen is filled too.
 #include <wx/bitmap.h>
@@ -10,6 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/ScreenPicture.h"
+#include "display/ColorTheme.h"
 
 class FTPixmapFont;
 
@@ -31,6 +35,14 @@ public:
     // Draws one frame of a width x height RGBA buffer (rows top to bottom), unless rendering
     // is stopped.
     void Render(unsigned char* data, int width, int height);
+    // Draws one frame of the machine's picture in the colours of the theme.
+    void Render(const ScreenPicture& picture);
+    // The theme pictures are shown in, inverted or not (Default, not inverted, at first); the
+    // letterbox colour follows its unlit colour.
+    void setColorTheme(ColorTheme theme, bool inverse);
+    ColorTheme getColorTheme() const { return colorTheme; }
+    bool getInverseColor() const { return inverseColor; }
+    const ThemeColors& getThemeColors() const { return colors; }
     // Shows the frame drawn last.
     void Flip();
 
@@ -95,6 +107,10 @@ private:
     bool keepAspectRatio = true;
     wxSize requestedPictureSize;
     uint32_t letterboxColor = 0x000000FF;
+    ColorTheme colorTheme = ColorTheme::Default;
+    bool inverseColor = false;
+    ThemeColors colors = themeColors(ColorTheme::Default, false);
+    std::vector<uint8_t> rgba; // the last picture in its colours
     wxRect pictureRect;
     double scaleFactor = 1.0; // of the last frame
 };

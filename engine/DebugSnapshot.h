@@ -38,8 +38,6 @@ struct DebugSnapshot {
     uint32_t memorySize = 0;
     std::array<bool, 16> keys{}; // machine keys held
     unsigned multiplicator = 40;  // the base rate's multiple of the type
-    Chip8ColorTheme colorTheme = CT_DEFAULT;
-    bool inverse = false;
     unsigned planeMask = 0;       // XO-Chip: the planes drawn on
 
     // MegaChip

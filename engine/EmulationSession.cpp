@@ -223,8 +223,7 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
 
 void EmulationSession::captureFrame(Chip8& m)
 {
-    m.captureState(captureBuffer);
-    history.push(captureBuffer);
+    history.capture(m); // the memory by the pages written since the last frame
 }
 
 void EmulationSession::rewindFrames(Chip8& m, int count)
@@ -331,8 +330,6 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.width = m->getWidth();
     out.height = m->getHeight();
     out.multiplicator = m->getFrequencyMultiplicator();
-    out.colorTheme = m->getColorTheme();
-    out.inverse = m->getInverseColor();
     out.romOpen = romOpen;
     out.title = rom.title;
     out.preset = presetLabel(rom.compatibility);
@@ -347,12 +344,8 @@ void EmulationSession::snapshot(SessionSnapshot& out)
         out.pitch = m->getPitch();
     }
 
-    const unsigned char* screen = m->getScreen();
-    const size_t size = static_cast<size_t>(out.width) * out.height * 4;
-    if (screen != nullptr && (out.frame.size() != size || std::memcmp(out.frame.data(), screen, size) != 0)) {
-        out.frame.assign(screen, screen + size);
+    if (m->copyPicture(out.frame))
         ++out.frameSerial;
-    }
 
     out.soundState = m->getSoundState();
     out.soundBufferGone = m->getSoundBuffer() == nullptr;

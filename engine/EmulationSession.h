@@ -53,8 +53,6 @@ class ProgramDatabase;
 // How a fresh machine starts, whatever it runs: the user's settings for it.
 struct MachineSettings {
     bool syncClock = true;                  // the 60 Hz timer clock
-    Chip8ColorTheme theme = CT_DEFAULT;
-    bool inverse = false;
 };
 
 // A program to run: the bytes of its image (none: the logo program) and the user's choice of
@@ -75,10 +73,8 @@ struct StateOutcome {
     int slot = 0;
     std::string path;  // the state file
     std::string error; // why it failed
-    // A saved state's screen (RGBA, width x height), for the thumbnail at thumbnailPath.
-    std::vector<unsigned char> screen;
-    int width = 0;
-    int height = 0;
+    // A saved state's picture, for the thumbnail at thumbnailPath.
+    ScreenPicture picture;
     std::string thumbnailPath;
     bool ok() const { return kind == Kind::Saved || kind == Kind::Loaded; }
 };
@@ -147,13 +143,8 @@ public:
     // The setting as the user keeps it (automatic and the step of each type).
     SpeedSetting speedSetting() const;
 
-    // --- commands: the 60 Hz clock and the display settings of the machine
+    // --- commands: the 60 Hz clock
     void setSyncClock(bool on);
-    // False when the theme is the one in force already.
-    bool setColorTheme(Chip8ColorTheme theme);
-    void setInverseColor(bool inverse);
-    // The background colour of the theme in force (0xRRGGBBAA), for the bars beside the picture.
-    uint32_t backgroundColor();
 
     // --- commands: keys. Every press and release of a machine key, whatever its source (host
     // keys, a program's key roles, controllers). Any thread, no lock needed.

@@ -216,8 +216,6 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
     for (unsigned char n = 0; n < 16; ++n)
         out.keys[n] = m->getKey(n);
     out.multiplicator = m->getFrequencyMultiplicator();
-    out.colorTheme = m->getColorTheme();
-    out.inverse = m->getInverseColor();
     out.planeMask = m->getPlaneMask();
     out.spriteWidth = m->getSpriteWidth();
     out.spriteHeight = m->getSpriteHeight();

@@ -11,8 +11,6 @@ std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& i
 {
     auto machine = std::make_unique<Chip8>();
     machine->initialize(CHIP8);
-    machine->setColorTheme(settings.theme);
-    machine->setInverseColor(settings.inverse);
     machine->SetSyncClockToOriginal(settings.syncClock);
     if (image.empty()) {
         machine->loadBios(); // the logo program runs on Brixo's own machine
@@ -175,26 +173,4 @@ void EmulationSession::setSyncClock(bool on)
     const auto guard = lock();
     if (chip8)
         chip8->SetSyncClockToOriginal(on);
-}
-
-bool EmulationSession::setColorTheme(Chip8ColorTheme theme)
-{
-    const auto guard = lock();
-    if (!chip8 || theme == chip8->getColorTheme())
-        return false;
-    chip8->setColorTheme(theme); // recolours both screen buffers
-    return true;
-}
-
-void EmulationSession::setInverseColor(bool inverse)
-{
-    const auto guard = lock();
-    if (chip8 && inverse != chip8->getInverseColor())
-        chip8->setInverseColor(inverse);
-}
-
-uint32_t EmulationSession::backgroundColor()
-{
-    const auto guard = lock();
-    return chip8 ? chip8->getColor(chip8->getColorTheme()).background : 0;
 }

@@ -18,8 +18,6 @@ struct SessionSnapshot {
     int width = 0;
     int height = 0;
     unsigned multiplicator = 40;
-    Chip8ColorTheme colorTheme = CT_DEFAULT;
-    bool inverse = false;
 
     // The program and what the engine decided for it.
     bool romOpen = false;  // an opened program, not the logo
@@ -28,8 +26,9 @@ struct SessionSnapshot {
     SpeedReport speed;
     uint32_t rewindFrames = 0; // states kept for rewinding
 
-    // The presented picture (RGBA, width x height); frameSerial changes whenever it does.
-    std::vector<unsigned char> frame;
+    // The presented picture as the machine holds it (the display gives it its colours);
+    // frameSerial changes whenever it does.
+    ScreenPicture frame;
     uint64_t frameSerial = 0;
 
     uint8_t delayTimer = 0;

@@ -24,9 +24,7 @@ StateOutcome EmulationSession::saveState(int slot)
     {
         const auto guard = lock();
         chip8->captureState(body);
-        out.width = chip8->getWidth();
-        out.height = chip8->getHeight();
-        out.screen.assign(chip8->getScreen(), chip8->getScreen() + chip8->getScreenSizeOf());
+        chip8->copyPicture(out.picture);
     }
     out.kind = StateOutcome::Kind::SaveFailed;
     if (makeFolders(files.folder(), out.error) && writeFileAtomically(out.path, wrapStateFile(body), out.error)) {

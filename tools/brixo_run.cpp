@@ -11,6 +11,7 @@
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
 #include "core/TickSchedule.h"
+#include "display/ColorTheme.h"
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
@@ -200,10 +201,16 @@ int main(int argc, char** argv)
                      static_cast<unsigned long long>(options.steps));
         status = EXIT_RUN_FAILED;
     }
-    if (!options.pngPath.empty()
-        && !writeRgbaPng(options.pngPath, machine->getScreen(), machine->getWidth(), machine->getHeight(), error)) {
-        std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
-        status = EXIT_RUN_FAILED;
+    if (!options.pngPath.empty()) {
+        // In the window's default colours.
+        ScreenPicture picture;
+        machine->copyPicture(picture);
+        std::vector<uint8_t> rgba;
+        pictureToRgba(picture, themeColors(ColorTheme::Default, false), rgba);
+        if (!writeRgbaPng(options.pngPath, rgba.data(), picture.width, picture.height, error)) {
+            std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+            status = EXIT_RUN_FAILED;
+        }
     }
     if (options.printState && !stopped)
         printState(*machine);

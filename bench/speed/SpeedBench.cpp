@@ -291,14 +291,15 @@ const std::vector<unsigned char> PACING_PROGRAM = {
 // The lit pixels of a picture: those unlike its last pixel, which the program lights last.
 int litPixels(const SessionSnapshot& snap)
 {
-    const size_t pixels = static_cast<size_t>(snap.width) * snap.height;
-    if (pixels == 0 || snap.frame.size() < pixels || snap.frame.size() % pixels != 0)
+    const ScreenPicture& picture = snap.frame;
+    const size_t bytes = ScreenPicture::bytesPerPixel(picture.format);
+    const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
+    if (pixels == 0 || picture.data.size() != pixels * bytes)
         return -1;
-    const size_t bytes = snap.frame.size() / pixels;
-    const unsigned char* last = snap.frame.data() + (pixels - 1) * bytes;
+    const unsigned char* last = picture.data.data() + (pixels - 1) * bytes;
     int lit = 0;
     for (size_t i = 0; i + 1 < pixels; ++i)
-        lit += std::memcmp(snap.frame.data() + i * bytes, last, bytes) != 0;
+        lit += std::memcmp(picture.data.data() + i * bytes, last, bytes) != 0;
     return lit;
 }
 

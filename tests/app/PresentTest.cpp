@@ -26,14 +26,14 @@ TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
 TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
 {
     frame = createFrame();
-    frame->SetColorTheme(CT_GAMEBOY, true);
+    frame->SetColorTheme(ColorTheme::GameBoy, true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::megaOn(), "mega.mc8")));
 
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
-    EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_DEFAULT);
+    EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::Default);
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("theme.default")));
-    EXPECT_EQ(testsupport::settings().getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(testsupport::settings().getColorTheme(), ColorTheme::GameBoy);
 
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz"; }));

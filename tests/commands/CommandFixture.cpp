@@ -70,11 +70,6 @@ void CommandTest::load(const Program& program)
     OpenRequest request;
     request.image.assign(program.image().begin(), program.image().end());
     request.settings.syncClock = testsupport::settings().getSyncClock();
-    // The colours of the machine it replaces, saved or not.
-    DebugSnapshot shown;
-    frame->getSession().debugSnapshot(shown, 0, 0);
-    request.settings.theme = shown.colorTheme;
-    request.settings.inverse = shown.inverse;
     frame->getSession().open(request);
 }
 

@@ -108,7 +108,7 @@ TEST_F(PictureTest, KeepAspectRatioIsOnByDefaultSwitchedFromTheMenuAndStored)
 
 TEST_F(PictureTest, SmallWindowSizesShowThePictureAtItsExactSizeCentred)
 {
-    frame->SetColorTheme(CT_C64, false);
+    frame->SetColorTheme(ColorTheme::C64, false);
     showCornerSprites();
     const struct {
         long id;
@@ -149,14 +149,14 @@ TEST_F(PictureTest, BarsTakeTheBackgroundColourOfTheThemeShown)
     showCornerSprites();
     const struct {
         const char* name;
-        Chip8ColorTheme theme;
+        ColorTheme theme;
         bool inverse;
         uint32_t background;
     } cases[] = {
-        {"C64", CT_C64, false, 0x0019FF},
-        {"Game Boy", CT_GAMEBOY, false, 0x9CB916},
-        {"Default, inverse", CT_DEFAULT, true, 0xFFFFFF},
-        {"Default", CT_DEFAULT, false, 0x000000},
+        {"C64", ColorTheme::C64, false, 0x0019FF},
+        {"Game Boy", ColorTheme::GameBoy, false, 0x9CB916},
+        {"Default, inverse", ColorTheme::Default, true, 0xFFFFFF},
+        {"Default", ColorTheme::Default, false, 0x000000},
     };
     frame->SetClientSize(640, 480);
     Chip8GL* canvas = frame->getCanvas();
@@ -184,7 +184,7 @@ TEST_F(PictureTest, BarsTakeTheBackgroundColourOfTheThemeShown)
     }
 
     // Full screen: the same bars around the largest picture of the machine's proportions.
-    frame->SetColorTheme(CT_C64, false);
+    frame->SetColorTheme(ColorTheme::C64, false);
     frame->SetFullScreenMode(true);
     const wxImage full = waitForPicture([&](const wxImage& image) {
         return image.GetSize() == wxSize(canvas->GetWidth(), canvas->GetHeight()) &&

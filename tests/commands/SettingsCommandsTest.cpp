@@ -25,16 +25,17 @@ wxCommandEvent menuEvent(long id, bool checked = false)
     return event;
 }
 
-// The distinct colours (0xRRGGBBAA) of the machine's presented screen.
+// The distinct colours (0xRRGGBBAA) of the machine's presented picture, as the canvas shows it.
 std::set<uint32_t> screenColours(BrixoFrame& frame)
 {
     SessionSnapshot shown;
     frame.getSession().snapshot(shown);
+    const ScreenPicture& picture = shown.frame;
+    std::vector<uint8_t> rgba;
+    pictureToRgba(picture, frame.getCanvas()->getThemeColors(), rgba);
     std::set<uint32_t> colours;
-    const unsigned char* p = shown.frame.data();
-    const size_t pixels = size_t(shown.width) * shown.height;
-    for (size_t i = 0; i < pixels; ++i, p += 4)
-        colours.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        colours.insert(uint32_t(rgba[i]) << 24 | uint32_t(rgba[i + 1]) << 16 | uint32_t(rgba[i + 2]) << 8 | rgba[i + 3]);
     return colours;
 }
 
@@ -69,49 +70,49 @@ TEST_F(SettingsTest, GameBoyThemeRecoloursChecksAndRecords)
     wxCommandEvent gameBoy = menuEvent(frame->commandId("theme.gameboy"));
     frame->GetEventHandler()->ProcessEvent(gameBoy);
 
-    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
+    EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::GameBoy);
     EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x103F10FF, 0x9CB916FF}));
     EXPECT_TRUE(item(frame->commandId("theme.gameboy"))->IsChecked());
     EXPECT_FALSE(item(frame->commandId("theme.default"))->IsChecked());
-    EXPECT_EQ(config()->getColorTheme(), CT_GAMEBOY);
+    EXPECT_EQ(config()->getColorTheme(), ColorTheme::GameBoy);
 
     // Every theme item selects its own theme and its own check mark.
     const struct {
         long id;
-        Chip8ColorTheme theme;
-    } items[] = {{frame->commandId("theme.c64"), CT_C64},     {frame->commandId("theme.red"), CT_RED},
-                 {frame->commandId("theme.green"), CT_GREEN}, {frame->commandId("theme.blue"), CT_BLUE},
-                 {frame->commandId("theme.default"), CT_DEFAULT}};
+        ColorTheme theme;
+    } items[] = {{frame->commandId("theme.c64"), ColorTheme::C64},     {frame->commandId("theme.red"), ColorTheme::Red},
+                 {frame->commandId("theme.green"), ColorTheme::Green}, {frame->commandId("theme.blue"), ColorTheme::Blue},
+                 {frame->commandId("theme.default"), ColorTheme::Default}};
     for (const auto& c : items) {
         wxCommandEvent event = menuEvent(c.id);
         frame->GetEventHandler()->ProcessEvent(event);
-        EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), c.theme);
-        EXPECT_TRUE(item(c.id)->IsChecked()) << c.theme;
+        EXPECT_EQ(frame->getCanvas()->getColorTheme(), c.theme);
+        EXPECT_TRUE(item(c.id)->IsChecked()) << int(c.theme);
         EXPECT_EQ(config()->getColorTheme(), c.theme);
     }
 
-    frame->SetColorTheme(CT_GAMEBOY, true);
+    frame->SetColorTheme(ColorTheme::GameBoy, true);
     restart();
-    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_GAMEBOY);
+    EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::GameBoy);
     EXPECT_TRUE(item(frame->commandId("theme.gameboy"))->IsChecked());
 }
 
 TEST_F(SettingsTest, ActiveThemeOrUnsavedChangesRecordNothing)
 {
     showLitScreen();
-    frame->SetColorTheme(CT_RED, false); // as the switch to MegaChip does: not recorded
-    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_RED);
+    frame->SetColorTheme(ColorTheme::Red, false); // as the switch to MegaChip does: not recorded
+    EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::Red);
     EXPECT_TRUE(item(frame->commandId("theme.red"))->IsChecked());
-    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+    EXPECT_EQ(config()->getColorTheme(), ColorTheme::Default);
 
-    frame->SetColorTheme(CT_RED, true); // already active: nothing happens, nothing is recorded
-    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+    frame->SetColorTheme(ColorTheme::Red, true); // already active: nothing happens, nothing is recorded
+    EXPECT_EQ(config()->getColorTheme(), ColorTheme::Default);
 
-    // A value without a menu item (CT_INVERSE) checks "Default".
-    frame->SetColorTheme(CT_INVERSE, true);
-    EXPECT_EQ(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getColorTheme(); }), CT_INVERSE);
+    // A value without a menu item (ColorTheme::Inverse) checks "Default".
+    frame->SetColorTheme(ColorTheme::Inverse, true);
+    EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::Inverse);
     EXPECT_TRUE(item(frame->commandId("theme.default"))->IsChecked());
-    EXPECT_EQ(config()->getColorTheme(), CT_INVERSE);
+    EXPECT_EQ(config()->getColorTheme(), ColorTheme::Inverse);
 }
 
 TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
@@ -121,7 +122,7 @@ TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
     wxCommandEvent event = menuEvent(frame->commandId("theme.inverse"), true);
     frame->GetEventHandler()->ProcessEvent(event);
 
-    EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
+    EXPECT_TRUE(frame->getCanvas()->getInverseColor());
     // Default theme swapped: lit pixels black, unlit ones white.
     EXPECT_EQ(screenColours(*frame), (std::set<uint32_t>{0x000000FF, 0xFFFFFFFF}));
     config()->saveConfig("General");
@@ -130,7 +131,7 @@ TEST_F(SettingsTest, InverseSwapsColoursAndIsRecorded)
     // Unrecorded (as a MegaChip program does it): the mark follows the screen, the store keeps
     // the choice.
     frame->SetInverseColor(false, false);
-    EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
+    EXPECT_FALSE(frame->getCanvas()->getInverseColor());
     EXPECT_FALSE(item(frame->commandId("theme.inverse"))->IsChecked());
     config()->saveConfig("General");
     EXPECT_TRUE(config()->readBool("InverseColor"));
@@ -154,14 +155,14 @@ TEST_F(SettingsTest, StoredInverseAppliesToEveryNewMachine)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
-        EXPECT_TRUE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
+        EXPECT_TRUE(frame->getCanvas()->getInverseColor());
         EXPECT_TRUE(item(frame->commandId("theme.inverse"))->IsChecked());
     }
 
     // Switched off, it stays off for the next machine.
     frame->SetInverseColor(false, true);
     restart();
-    EXPECT_FALSE(testsupport::readMachine(frame, [](const testsupport::MachineView* m) { return m->getInverseColor(); }));
+    EXPECT_FALSE(frame->getCanvas()->getInverseColor());
     EXPECT_FALSE(item(frame->commandId("theme.inverse"))->IsChecked());
 }
 
@@ -228,7 +229,7 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
 
     frame->SetFiltered(true);
     frame->SetFullScreenMode(true);
-    frame->SetColorTheme(CT_RED, true);
+    frame->SetColorTheme(ColorTheme::Red, true);
     frame->SetInverseColor(true, true);
     wxCommandEvent size = menuEvent(frame->commandId("view.size4"));
     frame->GetEventHandler()->ProcessEvent(size);
@@ -237,7 +238,7 @@ TEST_F(SettingsTest, WithoutAMachineOnlyHudAndSleepSwitchesWork)
     EXPECT_FALSE(config()->getFiltered());
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_FALSE(config()->getFullScreen());
-    EXPECT_EQ(config()->getColorTheme(), CT_DEFAULT);
+    EXPECT_EQ(config()->getColorTheme(), ColorTheme::Default);
     EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));
 
     session.close(MachineSettings(), CompatibilityChoice(), SpeedSetting()); // a machine again

@@ -32,7 +32,7 @@ void expectDefaults(const BrixoConfig& c)
     EXPECT_FALSE(c.getFullScreen());
     EXPECT_FALSE(c.getDisplayHUD());
     EXPECT_FALSE(c.getFiltered());
-    EXPECT_EQ(c.getColorTheme(), CT_DEFAULT);
+    EXPECT_EQ(c.getColorTheme(), ColorTheme::Default);
     EXPECT_EQ(c.getLastFolder(), "");
     const int steps[] = {3, 3, 3, 4, 7, 7}; // XO-Chip: 16x
     for (int t = 0; t < 6; ++t) EXPECT_EQ(c.getFrequencyRatio(static_cast<Chip8Types>(t)), steps[t]);
@@ -75,7 +75,7 @@ TEST_F(ConfigStoreTest, AbsentKeysReadAsFalseOrZero)
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 0);
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 5);
     EXPECT_EQ(config->getFrequencyRatio(XOCHIP), 7) << "a store from before XO-Chip: its 16x, not the slowest step";
-    EXPECT_EQ(config->getColorTheme(), CT_GAMEBOY); // the store was not reset
+    EXPECT_EQ(config->getColorTheme(), ColorTheme::GameBoy); // the store was not reset
 }
 
 TEST_F(ConfigStoreTest, StoredSpeedStepsAreKeptInRange)
@@ -110,7 +110,7 @@ TEST_F(ConfigStoreTest, SettingsSurviveSaveAndNewStart)
         config->setDisplayHUD(true);
         config->setFiltered(true);
         config->setSyncClock(false);
-        config->setColorTheme(CT_C64);
+        config->setColorTheme(ColorTheme::C64);
         config->setLastFolder("/roms/schip");
         config->setFrequencyRatio(CHIP8, 0);
         config->setFrequencyRatio(SCHIP8, 9);
@@ -125,7 +125,7 @@ TEST_F(ConfigStoreTest, SettingsSurviveSaveAndNewStart)
     EXPECT_TRUE(config->getDisplayHUD());
     EXPECT_TRUE(config->getFiltered());
     EXPECT_FALSE(config->getSyncClock());
-    EXPECT_EQ(config->getColorTheme(), CT_C64);
+    EXPECT_EQ(config->getColorTheme(), ColorTheme::C64);
     EXPECT_EQ(config->getLastFolder(), "/roms/schip");
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 0);
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 9);
@@ -166,7 +166,7 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
     {
         auto config = start();
         config->setSound(false);
-        config->setColorTheme(CT_RED);
+        config->setColorTheme(ColorTheme::Red);
         config->setFrequencyRatio(CHIP8, 6);
         config->setKey(5, 'A');
         config->saveConfig("game.ch8");
@@ -179,7 +179,7 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
 
     auto config = start("game.ch8");
     EXPECT_FALSE(config->getSound());
-    EXPECT_EQ(config->getColorTheme(), CT_RED);
+    EXPECT_EQ(config->getColorTheme(), ColorTheme::Red);
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 6);
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 4);
     EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
@@ -199,7 +199,7 @@ TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
 
     auto config = start();
     EXPECT_FALSE(config->getSound());
-    EXPECT_EQ(config->getColorTheme(), CT_GREEN);
+    EXPECT_EQ(config->getColorTheme(), ColorTheme::Green);
     EXPECT_TRUE(config->getSpeedAuto()); // absent from a damaged file: the default
     EXPECT_TRUE(config->getUseSleep());
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 3);

@@ -30,16 +30,37 @@ std::string TestMachine::stepCaptured(unsigned count)
     return captured([&] { step(count); });
 }
 
+std::vector<uint8_t> TestMachine::screenRgba(bool drawing) const
+{
+    ScreenPicture picture;
+    copyPicture(picture, drawing);
+    std::vector<uint8_t> rgba;
+    pictureToRgba(picture, colors(), rgba);
+    return rgba;
+}
+
+void TestMachine::setMegaPixel(unsigned x, unsigned y, uint32_t color)
+{
+    uint8_t* p = gfxBuffer + (y * width + x) * 4;
+    for (unsigned k = 0; k < 4; ++k)
+        p[k] = static_cast<uint8_t>(color >> (24 - 8 * k));
+    gfxDirty = true;
+}
+
+// One pixel as pictureToRgba gives it, without the whole picture.
 uint32_t TestMachine::screenPixel(unsigned x, unsigned y) const
 {
-    syncPixels();
-    const uint8_t* p = screen + (y * width + x) * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    if (type == MCHIP8)
+        return pictureAt(x, y);
+    if (blankShown)
+        return 0x000000FFu;
+    return gfxPixel(x, y);
 }
 
 uint32_t TestMachine::gfxPixel(unsigned x, unsigned y) const
 {
-    syncPixels();
-    const uint8_t* p = gfxBuffer + (y * width + x) * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    if (type == MCHIP8)
+        return megaPixel(x, y);
+    const uint32_t value = pictureAt(x, y);
+    return colors().color[type == XOCHIP ? value & 3u : (value ? 3u : 0u)];
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Chip8.h"
+#include "display/ColorTheme.h"
 
 // Big-endian bytes of a list of 16-bit words.
 std::vector<char> assemble(const std::vector<uint16_t>& words);
@@ -30,14 +31,28 @@ public:
     void setI(uint32_t value) { I = value; }
     void setPC(uint32_t value) { PC = value; }
     void setPalette(unsigned char index, uint32_t color) { palette[index] = color; }
+    // Lights pixel (x, y) of a CHIP-8 or SCHIP screen; sets one of MegaChip's drawing buffer.
+    void light(unsigned x, unsigned y) { bitRow(y)[x >> 6] |= uint64_t(1) << (63 - (x & 63)); }
+    void setMegaPixel(unsigned x, unsigned y, uint32_t color);
     uint8_t* memory() { return _memory; }
-    uint8_t* gfx()
+    // The pictures in the colours the display gives them (Default, not inverted, unless set):
+    // the presented one and the one being drawn, as RGBA bytes, and one pixel of each.
+    void setColorTheme(ColorTheme t) { theme = t; }
+    void setInverseColor(bool on) { inverse = on; }
+    ThemeColors colors() const { return themeColors(theme, inverse); }
+    std::vector<uint8_t> screenRgba(bool drawing = false) const;
+    const uint8_t* gfx()
     {
-        syncPixels();
-        return gfxBuffer;
+        drawn = screenRgba(true);
+        return drawn.data();
     }
     uint32_t screenPixel(unsigned x, unsigned y) const;
     uint32_t gfxPixel(unsigned x, unsigned y) const;
+
+private:
+    ColorTheme theme = ColorTheme::Default;
+    bool inverse = false;
+    std::vector<uint8_t> drawn;
 };
 
 // Captures what fn prints on the standard output.

@@ -40,12 +40,14 @@ TEST(MachineTypes, GeometryTextAndSpeedUnitFollowTheType)
         EXPECT_EQ(c.height, base.getHeight());
         EXPECT_STREQ(c.text, base.getTypeStr());
         EXPECT_EQ(c.multiplicator, base.getFrequencyMultiplicator());
-        EXPECT_EQ(4u, base.getBytesPerPixel());
-        EXPECT_EQ(c.width * c.height * 4, base.getScreenSizeOf());
 
-        TestMachine chip; // the machine's buffers follow the type too
+        TestMachine chip; // the machine's picture follows the type too
         chip.ChangeMachineType(c.type, c.extended);
-        EXPECT_EQ(c.width * c.height * 4, chip.getScreenSizeOf());
+        ScreenPicture picture;
+        chip.copyPicture(picture);
+        EXPECT_EQ(c.width, picture.width);
+        EXPECT_EQ(c.height, picture.height);
+        EXPECT_EQ(size_t(c.width) * c.height * (c.type == MCHIP8 ? 4 : 1), picture.data.size());
     }
 }
 
@@ -70,17 +72,15 @@ TEST(Machine, ConstructionGivesAnUnloadedChip8)
     EXPECT_EQ(64, chip.getWidth());
     EXPECT_EQ(32, chip.getHeight());
     EXPECT_FALSE(chip.getExtendedMode());
-    EXPECT_EQ(CT_DEFAULT, chip.getColorTheme());
     EXPECT_EQ(4096u, chip.getMemorySize());
     EXPECT_EQ(0x200u, chip.getPC());
     EXPECT_EQ(0u, chip.getStackDepth());
     EXPECT_EQ(nullptr, chip.getSoundBuffer());
     EXPECT_EQ(0u, chip.getSoundRepeat());
-    for (unsigned p = 0; p < chip.getScreenSizeOf(); p += 4) {
-        ASSERT_EQ(0x000000FFu, (unsigned(chip.getScreen()[p]) << 24) | chip.getScreen()[p + 3]);
-        ASSERT_EQ(0x00, chip.getGfxBuffer()[p]);
-        ASSERT_EQ(0xFF, chip.getGfxBuffer()[p + 3]);
-    }
+    ScreenPicture picture;
+    chip.copyPicture(picture);
+    EXPECT_TRUE(picture.blank);
+    EXPECT_EQ(std::vector<uint8_t>(64 * 32, 0), picture.data);
 }
 
 TEST(Machine, ExecuteDoesNothingUntilLoaded)
@@ -154,7 +154,7 @@ TEST(Machine, ResetClearsProcessorStateButKeepsStackAndSettings)
     chip.loadWords({0x2206, 0x0000, 0x0000, 0x6307, 0xA123, 0xF315, 0xF329, 0xF375});
     chip.setKey(2, true);
     chip.step(6);
-    chip.setColorTheme(CT_GAMEBOY);
+    chip.setColorTheme(ColorTheme::GameBoy);
     ASSERT_EQ(1u, chip.getStackDepth());
     chip.reset();
     EXPECT_FALSE(chip.loaded());
@@ -166,7 +166,6 @@ TEST(Machine, ResetClearsProcessorStateButKeepsStackAndSettings)
     EXPECT_FALSE(chip.getKey(2));
     EXPECT_EQ(1u, chip.getStackDepth()); // return addresses survive a reset
     EXPECT_EQ(5, chip.getSpriteHeight());
-    EXPECT_EQ(CT_GAMEBOY, chip.getColorTheme());
     EXPECT_EQ(0xF375, chip.getOpcode());
     EXPECT_EQ(0x9CB916FFu, chip.gfxPixel(0, 0));    // drawing buffer: theme background
     EXPECT_EQ(0x000000FFu, chip.screenPixel(0, 0)); // presented buffer: opaque black

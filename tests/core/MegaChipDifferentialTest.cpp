@@ -173,7 +173,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
         if (sprite % 8 == 0) {
             paint(picture, palette, collisionIndex);
             for (unsigned p = 0; p < W * H; ++p)
-                chip.setPixel(static_cast<unsigned char>(p % W), static_cast<unsigned char>(p / W), picture[p]);
+                chip.setMegaPixel(p % W, p / W, picture[p]);
             chip.flip();
         }
         for (unsigned i = 0; i < 256; ++i)
@@ -204,7 +204,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
         chip.setV(0xF, 7);
         chip.setPC(0x202);
         chip.takeFaults();
-        const std::vector<uint8_t> presented(chip.getScreen(), chip.getScreen() + chip.getScreenSizeOf());
+        const std::vector<uint8_t> presented = chip.screenRgba();
         SCOPED_TRACE(testing::Message() << "sprite " << sprite << ": " << width << "x" << height << " at (" << x
                                         << ", " << y << "), mode " << mode << ", I " << std::hex << I);
 
@@ -216,7 +216,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
         ASSERT_EQ(vf, chip.getV(0xF));
         for (unsigned p = 0; p < W * H; ++p)
             ASSERT_EQ(picture[p], chip.gfxPixel(p % W, p / W)) << "pixel (" << p % W << ", " << p / W << ")";
-        ASSERT_EQ(0, std::memcmp(presented.data(), chip.getScreen(), presented.size()));
+        ASSERT_EQ(presented, chip.screenRgba());
         if (model.firstFault < 0) {
             ASSERT_EQ("", out);
             ASSERT_EQ(0u, chip.takeFaults());

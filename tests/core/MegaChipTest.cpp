@@ -52,7 +52,7 @@ protected:
     }
     void gfxAt(unsigned x, unsigned y, uint32_t color)
     {
-        chip.setPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y), color);
+        chip.setMegaPixel(x, y, color);
     }
     TestMachine chip;
 };
@@ -233,7 +233,7 @@ TEST_F(MegaChip, ScrollMovesThePresentedPictureAndFillsFromTheDrawing)
     chip.flip();
     for (unsigned x = 0; x < 8; ++x) // the frame being drawn
         gfxAt(x, 0, 0x10203040u + x);
-    const std::vector<uint8_t> drawing(chip.getGfxBuffer(), chip.getGfxBuffer() + chip.getScreenSizeOf());
+    const std::vector<uint8_t> drawing = chip.screenRgba(true);
     chip.step();
     auto fill = [](unsigned x) { return ((0x10203040u + x) & 0xFFFFFF00u) | 0xFEu; };
     for (unsigned x = 0; x < 4; ++x) // scrolled in
@@ -242,7 +242,7 @@ TEST_F(MegaChip, ScrollMovesThePresentedPictureAndFillsFromTheDrawing)
     EXPECT_EQ(fill(5), chip.screenPixel(5, 0)); // black source
     EXPECT_EQ(fill(6), chip.screenPixel(6, 0)); // source filled by an earlier scroll
     EXPECT_EQ(0x00FF0080u, chip.screenPixel(7, 0));
-    EXPECT_EQ(0, std::memcmp(drawing.data(), chip.getGfxBuffer(), drawing.size())); // drawing untouched
+    EXPECT_EQ(drawing, chip.screenRgba(true)); // drawing untouched
 }
 
 TEST_F(MegaChip, VerticalScrollsMoveWholeRows)
@@ -273,9 +273,9 @@ TEST_F(MegaChip, ScreenAlphaBlendsTheDrawingIntoThePresentedPicture)
     EXPECT_EQ(BlendAlpha(0xFF0000FFu, getColorAlpha(0x00FF0080u, 0x80 / 255.0f), alpha), chip.screenPixel(0, 0));
     EXPECT_EQ(BlendAlpha(0x000000FFu, 0x804020FFu, alpha), chip.screenPixel(1, 0));
     EXPECT_EQ(0xFF0000FFu, chip.gfxPixel(0, 0));
-    const std::vector<uint8_t> presented(chip.getScreen(), chip.getScreen() + chip.getScreenSizeOf());
+    const std::vector<uint8_t> presented = chip.screenRgba();
     EXPECT_EQ("TODO: ScreenAlpha - 0500\nTODO: ScreenAlpha - 05FF\n", chip.stepCaptured(2));
-    EXPECT_EQ(0, std::memcmp(presented.data(), chip.getScreen(), presented.size())); // 0 and 1 change nothing
+    EXPECT_EQ(presented, chip.screenRgba()); // 0 and 1 change nothing
 }
 
 } // namespace

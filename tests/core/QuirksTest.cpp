@@ -92,7 +92,7 @@ TEST(Quirks, SpritesWrapOrClipAtTheEdges)
         chip.setV(0, c.x);
         chip.setV(1, c.y);
         chip.step(2);
-        const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
+        const uint32_t fg = chip.colors().lit();
         EXPECT_EQ(fg, chip.screenPixel(63, 31));
         EXPECT_EQ(fg, chip.screenPixel(60, 30));
         EXPECT_EQ(c.wrapped, chip.screenPixel(0, 30) == fg);  // right edge
@@ -203,7 +203,7 @@ TEST(Quirks, SixteenBySixteenSpritesInLowResolution)
         chip.step(3);
         EXPECT_EQ(c.width, chip.getSpriteWidth());
         EXPECT_EQ(16, chip.getSpriteHeight());
-        const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
+        const uint32_t fg = chip.colors().lit();
         for (unsigned y : {0u, 15u}) {
             EXPECT_EQ(fg, chip.screenPixel(7, y));
             EXPECT_EQ(c.width == 16, chip.screenPixel(15, y) == fg) << "row " << y;
@@ -468,7 +468,7 @@ TEST(Quirks, CheckProgramShowsAllCheckMarksUnderEveryPreset)
         FrameClock clock(1000);
         for (int i = 0; i < 400; ++i)
             clock.step(chip);
-        const uint32_t fg = chip.getColor(CT_DEFAULT).foreground;
+        const uint32_t fg = chip.colors().lit();
         for (unsigned k = 0; k < CHECKS; ++k) {
             std::string seen, wanted;
             for (unsigned r = 0; r < 5; ++r)

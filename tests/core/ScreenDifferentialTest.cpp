@@ -8,6 +8,14 @@
 
 namespace {
 
+// A theme's two colours, as the pictures show them.
+struct ColourPair {
+    uint32_t foreground;
+    uint32_t background;
+};
+
+ColourPair pairOf(const ThemeColors& c) { return {c.lit(), c.unlit()}; }
+
 // The screen as the instructions define it: RGBA pixels compared with the theme's colours.
 struct ScreenModel {
     unsigned width = 0, height = 0;
@@ -22,7 +30,7 @@ struct ScreenModel {
     uint32_t& at(unsigned x, unsigned y) { return pixels[size_t(y) * width + x]; }
 
     // Returns VF.
-    uint8_t draw(Chip8& m, unsigned x, unsigned y, unsigned n, const TCOLOR& c, bool wrap)
+    uint8_t draw(Chip8& m, unsigned x, unsigned y, unsigned n, const ColourPair& c, bool wrap)
     {
         const unsigned spriteW = n == 0 && (m.getExtendedMode() || m.getQuirks().wideLowResSprites) ? 16 : 8;
         const unsigned spriteH = n == 0 ? 16 : n;
@@ -64,7 +72,7 @@ struct ScreenModel {
         pixels = moved;
     }
 
-    void recolour(const TCOLOR& from, const TCOLOR& to)
+    void recolour(const ColourPair& from, const ColourPair& to)
     {
         for (uint32_t& p : pixels)
             p = p == from.foreground ? to.foreground : to.background;
@@ -129,22 +137,25 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
         m.loadWords(words);
         m.ChangeMachineType(c.type, c.extended);
         ScreenModel model;
-        model.reset(m.getWidth(), m.getHeight(), m.getColor(m.getColorTheme()).background);
+        bool inverse = false;
+        model.reset(m.getWidth(), m.getHeight(), pairOf(m.colors()).background);
 
         // Odd programs read the pictures after every instruction, even ones now and then, so
         // that changes pile up between two reads.
         int nextRead = 0;
         for (int step = 0; step < 600; ++step) {
             if (step % 97 == 50) { // a theme or inverse change between two instructions
-                const TCOLOR from = m.getColor(m.getColorTheme());
-                if (rng() % 2)
-                    m.setColorTheme(static_cast<Chip8ColorTheme>(rng() % 7));
-                else
-                    m.setInverseColor(!m.getInverseColor());
-                model.recolour(from, m.getColor(m.getColorTheme()));
+                const ColourPair from = pairOf(m.colors());
+                if (rng() % 2) {
+                    m.setColorTheme(static_cast<ColorTheme>(rng() % 7));
+                } else {
+                    inverse = !inverse;
+                    m.setInverseColor(inverse);
+                }
+                model.recolour(from, pairOf(m.colors()));
             }
             const uint16_t op = m.readMemS(m.getPC());
-            const TCOLOR colors = m.getColor(m.getColorTheme());
+            const ColourPair colors = pairOf(m.colors());
             const Chip8Types type = m.getType();
             const bool wasExtended = m.getExtendedMode();
             const bool half = c.halfPixelScrolls && m.getWidth() <= 64; // low resolution
@@ -168,11 +179,13 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
                 continue;
             nextRead = program % 2 ? step + 1 : step + 1 + int(rng() % 12);
             const size_t count = model.pixels.size();
-            ASSERT_EQ(m.getScreenSizeOf(), count * 4);
+            const std::vector<uint8_t> drawing = m.screenRgba(true);
+            const std::vector<uint8_t> presented = m.screenRgba();
+            ASSERT_EQ(drawing.size(), count * 4);
             for (size_t i = 0; i < count; ++i) {
-                ASSERT_EQ(pixelAt(m.getGfxBuffer(), i), model.pixels[i])
+                ASSERT_EQ(pixelAt(drawing.data(), i), model.pixels[i])
                     << c.name << " program " << program << " step " << step << " pixel " << i;
-                ASSERT_EQ(pixelAt(m.getScreen(), i), model.pixels[i])
+                ASSERT_EQ(pixelAt(presented.data(), i), model.pixels[i])
                     << c.name << " presented, program " << program << " step " << step << " pixel " << i;
             }
         }

@@ -1,4 +1,4 @@
-// Screen buffers: addressing, drawing with wrap and collision, themes, scrolling, presenting.
+// The screen: the picture, drawing with wrap and collision, themes, scrolling, presenting.
 #include "tests/core/CoreTestSupport.h"
 
 namespace {
@@ -17,42 +17,46 @@ std::set<std::pair<unsigned, unsigned>> litPixels(const TestMachine& chip, uint3
     return lit;
 }
 
-bool presentedEqualsDrawing(TestMachine& chip)
-{
-    return std::memcmp(chip.getScreen(), chip.getGfxBuffer(), chip.getScreenSizeOf()) == 0;
-}
+bool presentedEqualsDrawing(TestMachine& chip) { return chip.screenRgba() == chip.screenRgba(true); }
 
-TEST(PixelAddress, WrapsOnChip8TypesAndBoundsOnMegaChip)
+TEST(Picture, PixelsWrapOnChip8TypesAndMegaChipIsBounded)
 {
     TestMachine chip;
-    EXPECT_EQ(2072u, chip.getPixelAdr(70, 40)); // (6, 8) on 64x32
+    chip.light(6, 8);
+    EXPECT_TRUE(chip.pixelLit(70, 40)); // (6, 8) on 64x32
+    EXPECT_EQ(1u, chip.pictureAt(6, 8));
+    EXPECT_EQ(0u, chip.pictureAt(70, 40)); // the picture itself is not wrapped
     chip.ChangeMachineType(SCHIP8, true);
-    EXPECT_EQ((5u * 128 + 2) * 4, chip.getPixelAdr(130, 69));
+    chip.light(2, 5);
+    EXPECT_TRUE(chip.pixelLit(130, 69));
     chip.ChangeMachineType(MCHIP8, false);
-    unsigned adr = 1;
-    EXPECT_EQ("Chip8::getPixelAdr(X,Y): Out of screen (10 x 192)", captured([&] { adr = chip.getPixelAdr(10, 192); }));
-    EXPECT_EQ(0u, adr);
-    EXPECT_EQ("", captured([&] { adr = chip.getPixelAdr(10, 200); }));
-    EXPECT_EQ(0u, adr);
-    EXPECT_EQ((191u * 256 + 255) * 4, chip.getPixelAdr(255, 191));
+    EXPECT_FALSE(chip.pixelLit(0, 0));
+    chip.setMegaPixel(255, 191, 0x11223344u);
+    EXPECT_EQ(0x11223344u, chip.megaPixel(255, 191));
+    EXPECT_EQ(0u, chip.megaPixel(10, 192));
+    EXPECT_EQ(0u, chip.megaPixel(256, 0));
 }
 
-TEST(PixelAccess, OutOfScreenAddressesAreRefused)
+TEST(Picture, FormatsAndTheBlankPictureOfANewScreen)
 {
     TestMachine chip;
-    const unsigned end = chip.getScreenSizeOf();
-    unsigned value = 1;
-    EXPECT_EQ("CHIP8::getPixel(adr): Trying to read from outside of the screen ! Adress: 2000.\n",
-              captured([&] { value = chip.getPixel(end); }));
-    EXPECT_EQ(0u, value);
-    EXPECT_EQ("CHIP8::setPixel(adr,RGBA): Trying to write from outside the screen ! Adress: 2004.\n",
-              captured([&] { chip.setPixel(end + 4, 0x11223344u); }));
-    chip.setPixel(static_cast<unsigned char>(3), static_cast<unsigned char>(2), 0x11223344u);
-    EXPECT_EQ(0x11223344u, chip.getPixel(static_cast<unsigned char>(3), static_cast<unsigned char>(2)));
-    EXPECT_EQ(0x11223344u, chip.getPixel((2u * 64 + 3) * 4));
-    const uint8_t* p = chip.getGfxBuffer() + (2 * 64 + 3) * 4; // stored red first
-    EXPECT_EQ(0x11, p[0]);
-    EXPECT_EQ(0x44, p[3]);
+    chip.loadWords({0xA000, 0xD005, 0x1204});
+    ScreenPicture picture;
+    EXPECT_TRUE(chip.copyPicture(picture));
+    EXPECT_EQ(PictureFormat::Pixels, picture.format);
+    EXPECT_TRUE(picture.blank); // nothing presented since the load
+    chip.setColorTheme(ColorTheme::C64);
+    EXPECT_EQ(BLACK, chip.screenPixel(5, 5));
+    EXPECT_EQ(0x0019FFFFu, chip.gfxPixel(5, 5));
+    chip.step(2);
+    EXPECT_TRUE(chip.copyPicture(picture));
+    EXPECT_FALSE(picture.blank);
+    EXPECT_EQ(size_t(64 * 32), picture.data.size());
+    EXPECT_EQ(1, picture.data[0]);      // the font's 0: its top row is 0xF0
+    EXPECT_EQ(0, picture.data[4]);
+    EXPECT_FALSE(chip.copyPicture(picture)); // unchanged
+    chip.step();
+    EXPECT_FALSE(chip.copyPicture(picture)); // a jump draws nothing
 }
 
 TEST(Drawing, SecondDrawErasesAndReportsCollision)
@@ -77,7 +81,7 @@ TEST(Drawing, ClearInstructionsBlankBothBuffers)
     for (uint16_t clear : {uint16_t(0x00E0), uint16_t(0x0230)}) {
         TestMachine chip;
         chip.loadWords({0xA000, 0xD005, clear});
-        chip.setColorTheme(CT_BLUE);
+        chip.setColorTheme(ColorTheme::Blue);
         chip.step(3);
         EXPECT_TRUE(litPixels(chip, 0x0000FFFFu).empty()) << std::hex << clear;
         EXPECT_EQ(BLACK, chip.gfxPixel(0, 0));
@@ -128,18 +132,17 @@ TEST(Drawing, ZeroHeightSpriteSizes)
     }
 }
 
-TEST(Drawing, ForeignPixelsInTheBoxBecomeBackground)
+TEST(Drawing, PixelsOutsideTheSpriteStay)
 {
     TestMachine chip;
     chip.loadWords({0xA300, 0xD001});
     chip.memory()[0x300] = 0x80;
-    chip.setPixel(static_cast<unsigned char>(0), static_cast<unsigned char>(0), 0x12345678u);
-    chip.setPixel(static_cast<unsigned char>(1), static_cast<unsigned char>(0), 0x12345678u);
-    chip.setPixel(static_cast<unsigned char>(9), static_cast<unsigned char>(0), 0x12345678u);
+    chip.light(1, 0);
+    chip.light(9, 0);
     chip.step(2);
-    EXPECT_EQ(WHITE, chip.gfxPixel(0, 0)); // not lit before, so the set bit lights it
-    EXPECT_EQ(BLACK, chip.gfxPixel(1, 0));
-    EXPECT_EQ(0x12345678u, chip.gfxPixel(9, 0)); // outside the box
+    EXPECT_EQ(WHITE, chip.gfxPixel(0, 0));
+    EXPECT_EQ(WHITE, chip.gfxPixel(1, 0)); // in the sprite's box but not in its bits
+    EXPECT_EQ(WHITE, chip.gfxPixel(9, 0));
     EXPECT_EQ(0, chip.getV(0xF));
 }
 
@@ -147,62 +150,59 @@ TEST(Drawing, ForeignPixelsInTheBoxBecomeBackground)
 
 TEST(Themes, ColoursOfEveryTheme)
 {
-    const TCOLOR expected[] = {{0xFFFFFFFF, 0x000000FF}, {0x00000000, 0xFFFFFFFF}, {0x103F10FF, 0x9CB916FF},
-                               {0x11BCFFFF, 0x0019FFFF}, {0xFF0000FF, 0x000000FF}, {0x00FF00FF, 0x000000FF},
-                               {0x0000FFFF, 0x000000FF}, {0xFFFFFFFF, 0x000000FF}};
-    BaseCHIP8 base;
+    const uint32_t expected[][2] = {{0xFFFFFFFF, 0x000000FF}, {0x00000000, 0xFFFFFFFF}, {0x103F10FF, 0x9CB916FF},
+                                    {0x11BCFFFF, 0x0019FFFF}, {0xFF0000FF, 0x000000FF}, {0x00FF00FF, 0x000000FF},
+                                    {0x0000FFFF, 0x000000FF}, {0xFFFFFFFF, 0x000000FF}};
     for (int t = 0; t < 8; ++t) { // 7 is unknown: the default colours
-        base.setInverseColor(false);
-        TCOLOR c = base.getColor(static_cast<Chip8ColorTheme>(t));
-        EXPECT_EQ(expected[t].foreground, c.foreground) << t;
-        EXPECT_EQ(expected[t].background, c.background) << t;
-        base.setInverseColor(true);
-        c = base.getColor(static_cast<Chip8ColorTheme>(t));
-        EXPECT_EQ(expected[t].background, c.foreground) << t;
-        EXPECT_EQ(expected[t].foreground, c.background) << t;
+        ThemeColors c = themeColors(static_cast<ColorTheme>(t), false);
+        EXPECT_EQ(expected[t][0], c.lit()) << t;
+        EXPECT_EQ(expected[t][1], c.unlit()) << t;
+        c = themeColors(static_cast<ColorTheme>(t), true);
+        EXPECT_EQ(expected[t][1], c.lit()) << t;
+        EXPECT_EQ(expected[t][0], c.unlit()) << t;
     }
 }
 
-TEST(Themes, RecolourAndPresentTheChip8Screen)
+TEST(Themes, AThemeChangesTheColoursShownNotTheMachine)
 {
     TestMachine chip;
     chip.loadWords({0xA000, 0xD005});
     chip.step(2);
-    chip.setPixel(static_cast<unsigned char>(40), static_cast<unsigned char>(20), 0x12345678u);
-    chip.setColorTheme(CT_GAMEBOY);
-    EXPECT_EQ(CT_GAMEBOY, chip.getColorTheme());
+    std::vector<uint8_t> state;
+    chip.captureState(state);
+    chip.setColorTheme(ColorTheme::GameBoy);
     EXPECT_EQ(0x103F10FFu, chip.gfxPixel(0, 0));
     EXPECT_EQ(0x9CB916FFu, chip.gfxPixel(1, 1));
-    EXPECT_EQ(0x9CB916FFu, chip.gfxPixel(40, 20)); // anything else becomes background
     EXPECT_TRUE(presentedEqualsDrawing(chip));
     chip.setInverseColor(true);
-    EXPECT_TRUE(chip.getInverseColor());
     EXPECT_EQ(0x9CB916FFu, chip.gfxPixel(0, 0));
     EXPECT_EQ(0x103F10FFu, chip.gfxPixel(1, 1));
-    EXPECT_TRUE(presentedEqualsDrawing(chip));
-    // drawing goes on in the new colours: erasing the sprite leaves the inverse background
+    std::vector<uint8_t> after;
+    chip.captureState(after);
+    EXPECT_EQ(state, after);
+    // drawing goes on: erasing the sprite leaves the inverse background
     chip.setPC(0x202);
     chip.step();
     EXPECT_EQ(1, chip.getV(0xF));
     EXPECT_EQ(0x103F10FFu, chip.gfxPixel(0, 0));
 }
 
-TEST(Themes, MegaChipScreenIsNotRecolouredButLaterClearsUseTheTheme)
+TEST(Themes, MegaChipShowsItsOwnColoursAndClearsToBlack)
 {
     TestMachine chip;
     chip.ChangeMachineType(MCHIP8, false);
-    chip.setPixel(static_cast<unsigned char>(5), static_cast<unsigned char>(5), WHITE);
-    const std::vector<uint8_t> before(chip.getGfxBuffer(), chip.getGfxBuffer() + chip.getScreenSizeOf());
-    chip.setColorTheme(CT_C64);
-    EXPECT_EQ(CT_C64, chip.getColorTheme());
-    EXPECT_EQ(0, std::memcmp(before.data(), chip.getGfxBuffer(), before.size()));
+    chip.setMegaPixel(5, 5, 0x11223344u);
+    chip.setColorTheme(ColorTheme::C64);
+    chip.setInverseColor(true);
+    EXPECT_EQ(0x11223344u, chip.gfxPixel(5, 5));
     chip.clearGfx();
-    EXPECT_EQ(0x0019FFFFu, chip.gfxPixel(5, 5));
+    EXPECT_EQ(BLACK, chip.gfxPixel(5, 5));
 }
 
 // --- Scrolling -----------------------------------------------------------------------------------------
 
-uint32_t marker(unsigned x, unsigned y) { return (x << 24) | (y << 16) | 0x1FFu; }
+// An irregular pattern of lit pixels.
+bool marked(int x, int y) { return (x * 7 + y * 3) % 5 == 0 || x == y; }
 
 struct ScrollCase {
     const char* name;
@@ -255,13 +255,14 @@ TEST(Scrolling, MovesTheDrawingBufferAndBlanksWhatScrollsIn)
         const unsigned w = chip.getWidth(), h = chip.getHeight();
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x)
-                chip.setPixel(static_cast<unsigned char>(x), static_cast<unsigned char>(y), marker(x, y));
+                if (marked(int(x), int(y)))
+                    chip.light(x, y);
         chip.stepCaptured();
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x) {
                 const int sx = int(x) - c.dx, sy = int(y) - c.dy;
                 const bool inside = sx >= 0 && sx < int(w) && sy >= 0 && sy < int(h);
-                ASSERT_EQ(inside ? marker(sx, sy) : BLACK, chip.gfxPixel(x, y)) << x << "," << y;
+                ASSERT_EQ(inside && marked(sx, sy) ? WHITE : BLACK, chip.gfxPixel(x, y)) << x << "," << y;
             }
         EXPECT_TRUE(presentedEqualsDrawing(chip));
     }
@@ -275,12 +276,12 @@ TEST(Presenting, PresentedBufferFollowsEveryInstruction)
     // draw, wait, clear with 0230, draw, switch to SCHIP, draw, scroll, via MegaChip and back, draw
     chip.loadWords({0xA000, 0xD015, 0x6001, 0x0230, 0xD015, 0x00FF, 0xD015, 0x00FB, 0x00C2, 0x0011, 0xD011,
                     0x00FB, 0x00FE, 0xA005, 0xD015, 0x1200});
-    chip.setPixel(static_cast<unsigned char>(63), static_cast<unsigned char>(31), 0x12345678u);
+    chip.light(63, 31);
     for (unsigned i = 0; i < 40; ++i) {
         chip.step();
         ASSERT_TRUE(chip.getType() == MCHIP8 || presentedEqualsDrawing(chip)) << "step " << i;
         if (i == 20)
-            chip.setColorTheme(CT_RED);
+            chip.setColorTheme(ColorTheme::Red);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -84,9 +85,11 @@ std::string stateLine(Chip8& m)
     return line;
 }
 
-std::vector<uint8_t> picture(Chip8& m)
+ScreenPicture picture(const Chip8& m)
 {
-    return std::vector<uint8_t>(m.getScreen(), m.getScreen() + m.getScreenSizeOf());
+    ScreenPicture p;
+    m.copyPicture(p);
+    return p;
 }
 
 std::vector<uint8_t> capture(const Chip8& m)
@@ -151,19 +154,79 @@ TEST(State, RestoreReleasesKeysAndReplaysTheSound)
     EXPECT_TRUE(machine.getSoundRefresh()); // the sound output starts the music again
 }
 
-TEST(State, PicturesTakeTheThemeOfTheMachineTheyAreLoadedInto)
+// The body of the first version of a state: the pictures in a theme's colours (its two colours
+// recorded beside them) in place of the pixel bits. Made from today's body of the same machine.
+std::vector<uint8_t> firstVersionBody(const Chip8& m, const std::vector<uint8_t>& body, uint32_t lit, uint32_t unlit)
 {
-    Chip8 saved;
-    startProgram(saved, CHIP8);
-    run(saved, 40);
-    const std::vector<uint8_t> body = capture(saved);
+    std::vector<uint8_t> old;
+    StateWriter w(old);
+    for (size_t at = 0; at + 6 <= body.size();) {
+        const uint16_t tag = static_cast<uint16_t>(body[at] | (body[at + 1] << 8));
+        const uint32_t size = uint32_t(body[at + 2]) | (uint32_t(body[at + 3]) << 8) | (uint32_t(body[at + 4]) << 16)
+                              | (uint32_t(body[at + 5]) << 24);
+        if (tag != TagPixelBits)
+            w.bytes(tag, body.data() + at + 6, size);
+        at += 6 + size;
+    }
+    if (m.getType() != MCHIP8) {
+        std::vector<uint8_t> rgba;
+        for (unsigned y = 0; y < m.getHeight(); ++y)
+            for (unsigned x = 0; x < m.getWidth(); ++x) {
+                const uint32_t c = m.pictureAt(x, y) ? lit : unlit;
+                for (unsigned k = 0; k < 4; ++k)
+                    rgba.push_back(static_cast<uint8_t>(c >> (24 - 8 * k)));
+            }
+        w.bytes(TagScreen, rgba.data(), rgba.size());
+        w.bytes(TagDrawing, rgba.data(), rgba.size());
+    }
+    const uint8_t colours[8] = {uint8_t(lit),        uint8_t(lit >> 8),    uint8_t(lit >> 16),   uint8_t(lit >> 24),
+                                uint8_t(unlit),      uint8_t(unlit >> 8),  uint8_t(unlit >> 16), uint8_t(unlit >> 24)};
+    w.bytes(TagThemeColors, colours, 8);
+    return old;
+}
 
-    Chip8 red;
-    red.setColorTheme(CT_RED);
+TEST(State, FirstVersionStatesLoadTheirPicturesAsPixels)
+{
+    for (Chip8Types type : {CHIP8, SCHIP8, MCHIP8, XOCHIP}) {
+        SCOPED_TRACE(type);
+        Chip8 saved;
+        startProgram(saved, type);
+        run(saved, 40);
+        const std::vector<uint8_t> body = capture(saved);
+        // In the Game Boy theme's colours, inverted: "off" is the theme's background colour.
+        const std::vector<uint8_t> old = firstVersionBody(saved, body, 0x9CB916FFu, 0x103F10FFu);
+        ASSERT_NE(body, old);
+        Chip8 loaded;
+        std::string error;
+        ASSERT_TRUE(loaded.restoreState(old.data(), old.size(), error)) << error;
+        EXPECT_EQ(picture(saved), picture(loaded));
+        EXPECT_EQ(body, capture(loaded)); // and saved again in today's form
+    }
+    // Of the file around it, both versions are read.
+    std::vector<uint8_t> file = wrapStateFile({1, 2, 3});
+    file[8] = 1;
+    std::vector<uint8_t> out;
     std::string error;
-    ASSERT_TRUE(red.restoreState(body.data(), body.size(), error)) << error;
-    saved.setColorTheme(CT_RED);
-    EXPECT_EQ(picture(saved), picture(red));
+    EXPECT_TRUE(unwrapStateFile(file, out, error)) << error;
+    file[8] = 3;
+    EXPECT_FALSE(unwrapStateFile(file, out, error));
+}
+
+TEST(State, TheRandomGeneratorIsWrittenAsItsStreamText)
+{
+    for (uint32_t seed : {1u, 12345u, 2147483646u}) {
+        Chip8 machine;
+        machine.seedRandom(seed);
+        std::minstd_rand same(seed);
+        std::ostringstream text;
+        text << same;
+        StateReader in;
+        std::string error, random;
+        const std::vector<uint8_t> body = capture(machine);
+        ASSERT_TRUE(in.parse(body.data(), body.size(), error)) << error;
+        ASSERT_TRUE(in.text(TagRandom, random));
+        EXPECT_EQ(text.str(), random) << seed;
+    }
 }
 
 // --- refusal of bad files -------------------------------------------------------------------
@@ -241,7 +304,8 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
         {"empty memory", changedRecord(TagMemory, {}), "memory"},
         {"odd stack", changedRecord(TagStack, {1, 2, 3}), "stack"},
         {"stack too deep", changedRecord(TagStack, stackTooDeep), "stack"},
-        {"short screen", changedRecord(TagScreen, std::vector<uint8_t>(100)), "screen"},
+        {"short screen", changedRecord(TagPixelBits, std::vector<uint8_t>(100)), "screen"},
+        {"no screen", missingRecord(TagPixelBits), "screen"}, // nor the pictures of the first version
         {"blend mode", changedRecord(TagBlendMode, {6}), "blend"},
         {"sprite size", changedRecord(TagSpriteSize, {1, 1, 8, 0}), "sprite"},
         {"quirk value", changedRecord(TagQuirks, {1, 3, 0, 0, 0, 0, 0, 0}), "quirks"},
@@ -379,6 +443,38 @@ TEST(StateHistory, KeepsWithinItsBounds)
     EXPECT_GE(byBytes.frames(), 2u);
 }
 
+// Frames kept from the machine come back whole, whatever changed its memory in between: the
+// program, a write from outside (the debugger), a memory made anew (XO-Chip's start, a load).
+TEST(StateHistory, CapturedFramesComeBackWhole)
+{
+    Chip8 machine;
+    startProgram(machine, MCHIP8);
+    StateHistory history;
+    std::vector<std::vector<uint8_t>> frames;
+    const std::vector<std::function<void()>> between = {
+        [&] { run(machine, 50); },
+        [&] { machine.writeMemB(0x3FFF, 0xA5); machine.writeMemB(machine.getMemorySize() - 1, 0x5A); },
+        [&] { run(machine, 50); },
+        [&] { startProgram(machine, XOCHIP); },
+        [&] { run(machine, 30); },
+        [&] { machine.writeMemB(0xFFFF, 1); },
+        [&] { startProgram(machine, CHIP8); },
+        [&] { machine.writeMemB(0x250, 0x77); },
+        [&] { startProgram(machine, CHIP8); }, // loaded again: the same size, other bytes
+        [] {},
+    };
+    for (const auto& change : between) {
+        change();
+        frames.push_back(capture(machine));
+        history.capture(machine);
+    }
+    ASSERT_EQ(frames.size(), history.frames());
+    for (size_t n = frames.size(); n-- > 0;) {
+        EXPECT_EQ(frames[n], history.newest()) << "frame " << n;
+        EXPECT_EQ(n > 0, history.stepBack());
+    }
+}
+
 // Rewinding k frames gives back the states of those frames, and running k frames from there
 // comes to the state before the rewind.
 TEST(StateHistory, RewindThenRunAgainIsDeterministic)
@@ -391,9 +487,8 @@ TEST(StateHistory, RewindThenRunAgainIsDeterministic)
         std::vector<std::vector<uint8_t>> frames;
         auto frame = [&] {
             run(machine, 21);
-            std::vector<uint8_t> state = capture(machine);
-            frames.push_back(state);
-            history.push(state);
+            frames.push_back(capture(machine));
+            history.capture(machine); // as the session keeps its frames
         };
         for (int n = 0; n < 120; ++n)
             frame();

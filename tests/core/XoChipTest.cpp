@@ -211,7 +211,7 @@ TEST(XoChip, ClearsAndScrollsMoveOnlyTheSelectedPlanes)
                 seen += char('0' + chip.plane(x, y));
         EXPECT_EQ(seen, expected);
         // What scrolled in and what was cleared shows the background.
-        EXPECT_EQ(chip.gfxPixel(0, 0), chip.getColor(CT_DEFAULT).background);
+        EXPECT_EQ(chip.gfxPixel(0, 0), chip.colors().unlit());
     }
 }
 
@@ -241,15 +241,14 @@ TEST(XoChip, ResolutionSwitchesClearBothPlanesAndNoInstructionLeavesXoChip)
 
 TEST(XoChip, FourColoursPerThemeKeepTheThemesPairAndFollowThemeChanges)
 {
-    for (Chip8ColorTheme theme : {CT_DEFAULT, CT_INVERSE, CT_GAMEBOY, CT_C64, CT_RED, CT_GREEN, CT_BLUE}) {
+    for (ColorTheme theme : {ColorTheme::Default, ColorTheme::Inverse, ColorTheme::GameBoy, ColorTheme::C64,
+                             ColorTheme::Red, ColorTheme::Green, ColorTheme::Blue}) {
         for (bool inverse : {false, true}) {
-            SCOPED_TRACE(testing::Message() << theme << (inverse ? " inverse" : ""));
-            BaseCHIP8 base;
-            base.setInverseColor(inverse);
-            const TCOLOR pair = base.getColor(theme);
-            const PlaneColors four = base.getPlaneColors(theme);
-            EXPECT_EQ(four.color[0], pair.background);
-            EXPECT_EQ(four.color[3], pair.foreground);
+            SCOPED_TRACE(testing::Message() << int(theme) << (inverse ? " inverse" : ""));
+            const ThemeColors four = themeColors(theme, inverse);
+            const ThemeColors plain = themeColors(theme, false);
+            EXPECT_EQ(four.color[0], inverse ? plain.lit() : plain.unlit());
+            EXPECT_EQ(four.color[3], inverse ? plain.unlit() : plain.lit());
             EXPECT_NE(four.color[1], four.color[2]);
             for (int k : {1, 2}) {
                 EXPECT_NE(four.color[k], four.color[0]);
@@ -263,19 +262,19 @@ TEST(XoChip, FourColoursPerThemeKeepTheThemesPairAndFollowThemeChanges)
     const uint8_t data[] = {0xC0, 0x00, 0x80, 0x80}; // plane 1 rows, then plane 2 rows
     std::copy(data, data + 4, chip.memory() + 0x300);
     chip.step(3);
-    auto expectColours = [&](Chip8ColorTheme theme) {
-        const PlaneColors c = chip.getPlaneColors(theme);
+    auto expectColours = [&](ColorTheme theme, bool inverse) {
+        const ThemeColors c = themeColors(theme, inverse);
         EXPECT_EQ(chip.screenPixel(0, 0), c.color[3]);
         EXPECT_EQ(chip.screenPixel(1, 0), c.color[1]);
         EXPECT_EQ(chip.screenPixel(0, 1), c.color[2]);
         EXPECT_EQ(chip.screenPixel(1, 1), c.color[0]);
     };
-    expectColours(CT_DEFAULT);
-    chip.setColorTheme(CT_GAMEBOY);
-    expectColours(CT_GAMEBOY);
+    expectColours(ColorTheme::Default, false);
+    chip.setColorTheme(ColorTheme::GameBoy);
+    expectColours(ColorTheme::GameBoy, false);
     chip.setInverseColor(true);
-    expectColours(CT_GAMEBOY);
-    EXPECT_EQ(chip.screenPixel(1, 1), chip.getColor(CT_GAMEBOY).background);
+    expectColours(ColorTheme::GameBoy, true);
+    EXPECT_EQ(chip.screenPixel(1, 1), 0x103F10FFu); // the Game Boy's lit colour, now the background
 }
 
 TEST(XoChip, PatternPitchAndFlags)
@@ -355,7 +354,7 @@ TEST(XoChip, SmallProgramDrawsInFourColoursAndSetsItsSound)
                                         "0000111100000\n"
                                         "0000222222220\n"
                                         "0000000000000\n");
-    const PlaneColors colors = chip.getPlaneColors(CT_DEFAULT);
+    const ThemeColors colors = themeColors(ColorTheme::Default, false);
     EXPECT_EQ(chip.screenPixel(4, 3), colors.color[3]);
     EXPECT_EQ(chip.screenPixel(5, 3), colors.color[2]);
     EXPECT_EQ(chip.screenPixel(5, 2), colors.color[1]);

@@ -250,7 +250,7 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
         EXPECT_EQ(snap.width, g.width);
         EXPECT_EQ(snap.height, g.height);
         EXPECT_EQ(snap.typeText, g.type);
-        ASSERT_EQ(snap.frame.size(), size_t(g.width * g.height * 4));
+        ASSERT_EQ(snap.frame.data.size(), size_t(g.width * g.height));
     }
     // The serial changes with the picture only.
     const uint64_t serial = snap.frameSerial;

@@ -19,6 +19,7 @@
 // steps that surely cost one each run as one batch (Chip8::run), exactly as single steps would.
 #include "core/Chip8.h"
 #include "core/Quirks.h"
+#include "display/ColorTheme.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,21 +51,26 @@ Event decodeEvent(const uint8_t* p)
     return e;
 }
 
-// What the GUI thread reads from the machine after a step: the presented screen, the type
-// and geometry, and the sound hand-over. Touching every byte lets the sanitizers see any
-// buffer that does not match its announced size.
+// The colours the display shows pictures in, as the window last chose them.
+ThemeColors shownColors = themeColors(ColorTheme::Default, false);
+
+// What the GUI thread reads from the machine after a step: the presented picture in the
+// display's colours, the type and geometry, and the sound hand-over. Touching every byte lets
+// the sanitizers see any buffer that does not match its announced size.
 unsigned readLikeTheWindow(Chip8& m)
 {
     unsigned sum = 0;
-    const unsigned char* screen = m.getScreen();
-    const unsigned size = m.getScreenSizeOf();
-    if (screen && size != unsigned(m.getWidth()) * m.getHeight() * 4u)
+    static ScreenPicture picture;
+    static std::vector<uint8_t> rgba;
+    m.copyPicture(picture);
+    pictureToRgba(picture, shownColors, rgba);
+    const size_t size = rgba.size();
+    if (size != size_t(m.getWidth()) * m.getHeight() * 4u)
         std::abort();
-    if (screen)
-        for (unsigned i = 0; i < size; i += 509)
-            sum += screen[i];
-    if (screen && size)
-        sum += screen[size - 1];
+    for (size_t i = 0; i < size; i += 509)
+        sum += rgba[i];
+    if (size)
+        sum += rgba[size - 1];
     sum += m.getTypeStr()[0];
     sum += m.timerSound();
     if (m.getSoundRefresh() && m.getSoundState() == SOUND_PLAY) {
@@ -270,9 +276,8 @@ bool mayWriteMemory(uint16_t op, bool xo)
 }
 
 // One machine for every input, put back before each input into the state of a new machine
-// (with a fixed random generator, so that an input runs the same way every time) and the
-// default colours: building a machine allocates both screen blocks, which costs more than
-// most runs.
+// (with a fixed random generator, so that an input runs the same way every time), shown in the
+// default colours: building a machine costs more than most runs.
 Chip8& pristineMachine()
 {
     static Chip8 machine;
@@ -283,10 +288,7 @@ Chip8& pristineMachine()
         machine.captureState(state);
         return state;
     }();
-    // The default colours again, without recolouring the pictures: the restore overwrites both
-    // with those of the new machine, which are in these colours.
-    machine.BaseCHIP8::setColorTheme(CT_DEFAULT);
-    machine.BaseCHIP8::setInverseColor(false);
+    shownColors = themeColors(ColorTheme::Default, false);
     std::string error;
     if (!machine.restoreState(fresh.data(), fresh.size(), error))
         std::abort();
@@ -340,19 +342,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (; nextEvent < events.size() && events[nextEvent].step == step; ++nextEvent) {
             const Event& e = events[nextEvent];
             if (e.colourChange) {
-                // As the window does, a colour is applied only when it differs from the
-                // machine's; each recolouring visits the whole screen.
+                // As the window does: the display takes the new colours and shows the
+                // picture in them, which visits the whole screen; the machine is not involved.
                 const unsigned long pixels = unsigned(machine.getWidth()) * machine.getHeight();
-                const auto theme = static_cast<Chip8ColorTheme>(options & 0x07);
-                const bool inverse = (options & 0x08) != 0;
-                if (theme != machine.getColorTheme()) {
-                    budget = budget > pixels ? budget - pixels : 0;
-                    machine.setColorTheme(theme);
-                }
-                if (inverse != machine.getInverseColor()) {
-                    budget = budget > pixels ? budget - pixels : 0;
-                    machine.setInverseColor(inverse);
-                }
+                budget = budget > pixels ? budget - pixels : 0;
+                shownColors = themeColors(static_cast<ColorTheme>(options & 0x07), (options & 0x08) != 0);
+                sink += readLikeTheWindow(machine);
             } else {
                 machine.setKey(e.key, e.pressed);
             }

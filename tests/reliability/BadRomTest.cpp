@@ -81,8 +81,9 @@ private:
 // What the rest of the program may rely on after every step, whatever the program did.
 void expectConsistent(Chip8& m)
 {
-    ASSERT_NE(m.getScreen(), nullptr);
-    ASSERT_EQ(m.getScreenSizeOf(), unsigned(m.getWidth()) * m.getHeight() * 4u);
+    ScreenPicture picture;
+    m.copyPicture(picture);
+    ASSERT_EQ(picture.data.size(), size_t(m.getWidth()) * m.getHeight() * (m.getType() == MCHIP8 ? 4u : 1u));
     ASSERT_LE(m.getStackDepth(), Chip8::MAX_STACK_DEPTH);
     if (m.getSoundBufferSize() > 0) {
         ASSERT_NE(m.getSoundBuffer(), nullptr);

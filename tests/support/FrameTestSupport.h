@@ -60,8 +60,6 @@ public:
     Chip8Types getType() const { return state.type; }
     uint8_t timerSound() const { return state.soundTimer; }
     unsigned getFrequencyMultiplicator() const { return state.multiplicator; }
-    Chip8ColorTheme getColorTheme() const { return state.colorTheme; }
-    bool getInverseColor() const { return state.inverse; }
     unsigned getPlaneMask() const { return state.planeMask; }
     const DebugSnapshot& snapshot() const { return state; }
 

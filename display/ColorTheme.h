@@ -1,0 +1,34 @@
+#pragma once
+// The colours pictures are shown in: a theme, inverted or not, gives lit and unlit pixels and
+// the XO-Chip planes their colours. MegaChip pictures hold their program's own colours and are
+// shown as they are.
+#include <cstdint>
+#include <vector>
+
+#include "core/ScreenPicture.h"
+
+// Stored as its number; any value without a theme of its own shows the colours of Default.
+enum class ColorTheme : int32_t {
+    Default = 0,
+    Inverse = 1,
+    GameBoy = 2,
+    C64 = 3,
+    Red = 4,
+    Green = 5,
+    Blue = 6,
+};
+
+// The colours of a theme, each 0xRRGGBBAA, indexed by a pixel's plane bits: unlit, plane 1,
+// plane 2, both. A CHIP-8 or SCHIP pixel is unlit or "both" (lit).
+struct ThemeColors {
+    uint32_t color[4];
+    uint32_t unlit() const { return color[0]; }
+    uint32_t lit() const { return color[3]; }
+};
+
+// With `inverse`, unlit and lit swap; the planes' own colours stay.
+ThemeColors themeColors(ColorTheme theme, bool inverse);
+
+// The picture as RGBA bytes (red first), width x height: pixels and planes in the colours,
+// MegaChip's as they are, a blank picture opaque black. `out` is overwritten.
+void pictureToRgba(const ScreenPicture& picture, const ThemeColors& colors, std::vector<uint8_t>& out);

@@ -1,0 +1,5 @@
+# Theme colours, a program's own colours and the pictures in them (display/ColorTheme.h,
+# display/ProgramColours.h): no toolkit, no OpenGL.
+add_library(brixo_colors STATIC ${CMAKE_CURRENT_LIST_DIR}/ColorTheme.h ${CMAKE_CURRENT_LIST_DIR}/ColorTheme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramColours.h ${CMAKE_CURRENT_LIST_DIR}/ProgramColours.cpp)
+target_link_libraries(brixo_colors PUBLIC brixo_core)
