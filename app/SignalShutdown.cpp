@@ -45,7 +45,7 @@ bool endOpenDialogs()
 {
     bool found = false;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window); // wxDynamicCast casts before it checks
         if (dialog && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
             found = true;
