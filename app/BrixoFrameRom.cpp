@@ -136,6 +136,8 @@ void BrixoFrame::Reset()
         session->resetSource(loaded.source, machineSettings());
     else
         session->reset(loaded.image.bytes, machineSettings());
+    if (!romPath.IsEmpty())
+        SetTitle(_("Brixo") + wxT(" - ") + romFileName); // the restart's hard reset cleared it
     showProgram(false);
     DoStartCPUThread();
 }
@@ -172,6 +174,7 @@ void BrixoFrame::reloadSource()
     }
     restartMachine(*this);
     session->resetSource(loaded.source, machineSettings());
+    SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     showProgram(false);
     DoStartCPUThread();
     showStatus(wxString::Format(_("%s assembled again"), romFileName));

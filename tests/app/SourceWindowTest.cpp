@@ -3,6 +3,7 @@
 // in the status bar while the program that did assemble goes on.
 #include "FrameFixture.h"
 
+#include "app/RomDropTarget.h"
 #include "config/UserMessage.h"
 
 #include <cstdio>
@@ -42,6 +43,7 @@ TEST_F(FrameTest, SourceIsAssembledRunAndRestartedWhenSaved)
 
     saveByRename(path, program(9));
     EXPECT_TRUE(waitUntil([&] { return reg(0) == 9; }));
+    EXPECT_EQ(title(), "Brixo - count.8o");
 
     // A save that does not assemble: the error with its place, and the last program runs on.
     writeText(path, ": main\n  v0 := 1\n  jump nowhere\n");
@@ -61,6 +63,28 @@ TEST_F(FrameTest, SourceIsAssembledRunAndRestartedWhenSaved)
     writeText(path, program(4));
     pumpEvents(300);
     EXPECT_EQ(reg(0), 5);
+}
+
+// Dropped on the window and chosen from Recent, a source opens as File > Open opens it.
+TEST_F(FrameTest, SourceOpensByDropAndFromRecent)
+{
+    frame = createFrame();
+    const std::string path = makeTempDir("brixo-src") + "/dropped.8o";
+    writeText(path, program(6));
+    RomDropTarget drop(*frame);
+    wxArrayString files;
+    files.Add(path);
+    ASSERT_TRUE(drop.OnDropFiles(0, 0, files));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 6; }));
+    EXPECT_NE(title().find("dropped.8o"), std::string::npos);
+
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x60, 0x05, 0x12, 0x02}, "five.ch8")));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 5; }));
+    ASSERT_EQ(frame->getRecentFiles()[1].ToStdString(), path);
+    ASSERT_TRUE(frame->openRecent(1));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 6; }));
+    ASSERT_NE(frame->getSourceWatch(), nullptr);
+    EXPECT_EQ(frame->getSourceWatch()->watchedPath().ToStdString(), path);
 }
 
 TEST_F(FrameTest, SourceThatDoesNotAssembleIsNotOpened)
