@@ -136,8 +136,6 @@ void BrixoFrame::Reset()
         session->resetSource(loaded.source, machineSettings());
     else
         session->reset(loaded.image.bytes, machineSettings());
-    if (!romPath.IsEmpty())
-        SetTitle(_("Brixo") + wxT(" - ") + romFileName); // the restart's hard reset cleared it
     showProgram(false);
     DoStartCPUThread();
 }
