@@ -114,7 +114,7 @@ public:
     // The same program from the start, from its image read again: the key roles and the speed
     // it was given stay.
     bool reset(const std::vector<char>& image, const MachineSettings& settings);
-    // As reset, with the program assembled again from its source.
+    // As reset, with the program assembled again from its source; a stopped debugger lets it run.
     bool resetSource(std::shared_ptr<const SourceProgram> program, const MachineSettings& settings);
     // The logo program instead of the open one; its recommended speed ends.
     void close(const MachineSettings& settings, const CompatibilityChoice& choice, const SpeedSetting& speed);

@@ -74,6 +74,12 @@ bool EmulationSession::resetSource(std::shared_ptr<const SourceProgram> program,
     const auto guard = lock();
     source = std::move(program);
     applySourceBreakpoints();
+    // The program saved again runs from its start to its own breakpoints, even when the debugger
+    // had stopped the one before.
+    if (debugger && debugger->isStopped()) {
+        debugger->resume();
+        debuggerChanged();
+    }
     return true;
 }
 

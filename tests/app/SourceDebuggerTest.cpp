@@ -51,6 +51,7 @@ TEST_F(FrameTest, DebuggerSpeaksInTheSourceTerms)
 {
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeSource("count.8o", Counting)));
+    ASSERT_TRUE(waitUntil([&] { return reg(2) == 3; })); // past the breakpoint before the debugger comes
     DebuggerWindow* window = openDebugger(frame);
     ASSERT_NE(window, nullptr);
 
@@ -93,6 +94,7 @@ TEST_F(FrameTest, DebuggerFollowsTheSourceSavedAgain)
     ASSERT_TRUE(frame->OpenRom(path));
     DebuggerWindow* window = openDebugger(frame);
     ASSERT_NE(window, nullptr);
+    // Stopped at its breakpoint or not, the program saved again runs to its own.
     // One instruction more before the breakpoint: it moves with it.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << ": main\n  v3 := 4\n" << (Counting + 7);
     ASSERT_TRUE(stoppedAt(window, 0x206));
