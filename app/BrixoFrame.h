@@ -24,6 +24,7 @@
 #include "engine/SessionSnapshot.h"
 #include "sound/SoundOutput.h"
 #include "app/KeyRoles.h"
+#include "app/SourceWatch.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 #include "display/ColorTheme.h"
@@ -104,6 +105,11 @@ public:
     void CloseRom();
     void Reset();
     void hardReset();
+    // The open program's source was saved: it is assembled again and restarts, or the error shows
+    // while the program that did assemble goes on (BrixoFrameRom.cpp).
+    void reloadSource();
+    void watchSource(bool on); // the open program's source, or none
+    const SourceWatch* getSourceWatch() const { return sourceWatch.get(); }
     void OnClose(wxCloseEvent& event);
     void exitApplication();
 
@@ -322,6 +328,7 @@ private:
     InputDialog* inputDialog = nullptr;
     DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;
+    std::unique_ptr<SourceWatch> sourceWatch; // made with the first source opened
     wxString romFolder;
     wxString romFileName;
 

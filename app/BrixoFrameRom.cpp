@@ -2,6 +2,7 @@
 #include "app/BrixoFrame.h"
 
 #include "engine/RomImage.h"
+#include "engine/SourceProgram.h"
 #include "config/BrixoConfig.h"
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
@@ -11,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -33,12 +35,34 @@ void restartMachine(BrixoFrame& frame)
     frame.SetInverseColor(frame.settings().getInverseColor(), false);
 }
 
+// The program in the file at `path`: an Octo source is assembled (a failure is the problem,
+// with its line and column), any other file is read as an image.
+struct LoadedProgram {
+    RomImage image;
+    std::shared_ptr<const SourceProgram> source;
+};
+
+LoadedProgram loadProgram(const wxString& path)
+{
+    LoadedProgram loaded;
+    const std::string file(path.fn_str());
+    if (!isOctoSourceName(file)) {
+        loaded.image = readRomImage(file);
+        return loaded;
+    }
+    loaded.source = SourceProgram::assemble(file, loaded.image.problem);
+    if (loaded.source)
+        loaded.image.bytes = loaded.source->bytes();
+    return loaded;
+}
+
 } // namespace
 
 void BrixoFrame::DoOpen()
 {
     wxFileDialog dialog(this, _("Open a M/S/Hi-Res/Chip-8 Rom"), romFolder, wxEmptyString,
-                        _("All Chip-8 Roms (*.ch8;*.sc8;*.mc8;*.xo8)|*.ch8;*.sc8;*.mc8;*.xo8|All files (*)|*"), wxFD_OPEN,
+                        _("All Chip-8 Roms and Octo sources (*.ch8;*.sc8;*.mc8;*.xo8;*.8o)|*.ch8;*.sc8;*.mc8;*.xo8;*.8o|"
+                          "Octo sources (*.8o)|*.8o|All files (*)|*"), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (dialog.ShowModal() == wxID_OK)
         OpenRom(dialog.GetPath());
@@ -47,7 +71,8 @@ void BrixoFrame::DoOpen()
 bool BrixoFrame::OpenRom(const wxString& path)
 {
     // Read first: a file that can't run leaves the running program, its names and profiles alone.
-    const RomImage image = readRomImage(std::string(path.fn_str()));
+    const LoadedProgram loaded = loadProgram(path);
+    const RomImage& image = loaded.image;
     if (!image.problem.empty()) {
         reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         return false;
@@ -70,7 +95,9 @@ bool BrixoFrame::OpenRom(const wxString& path)
     request.choice = storedChoice(romFileName);
     request.database = &database();
     request.speed = speedSetting();
+    request.source = loaded.source;
     session->open(request);
+    watchSource(loaded.source != nullptr);
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     showProgram(true);
     DoStartCPUThread();
@@ -84,6 +111,7 @@ void BrixoFrame::CloseRom()
     session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
     roleKeys.clear();
     romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
+    watchSource(false);
     showProgram(false);
     showSpeed();
     DoStartCPUThread();
@@ -93,19 +121,61 @@ void BrixoFrame::Reset()
 {
     if (!session->hasMachine())
         return;
-    // The image is read again from disk; when that fails the running program goes on.
-    RomImage image;
+    // The image is read (a source assembled) again from disk; when that fails the running
+    // program goes on.
+    LoadedProgram loaded;
     if (!romPath.IsEmpty()) {
-        image = readRomImage(std::string(romPath.fn_str()));
-        if (!image.problem.empty()) {
-            reportUnloadable(messages(), romPath, wxString::FromUTF8(image.problem));
+        loaded = loadProgram(romPath);
+        if (!loaded.image.problem.empty()) {
+            reportUnloadable(messages(), romPath, wxString::FromUTF8(loaded.image.problem));
             return;
         }
     }
     restartMachine(*this);
-    session->reset(image.bytes, machineSettings());
+    if (loaded.source)
+        session->resetSource(loaded.source, machineSettings());
+    else
+        session->reset(loaded.image.bytes, machineSettings());
     showProgram(false);
     DoStartCPUThread();
+}
+
+void BrixoFrame::watchSource(bool on)
+{
+    if (!on) {
+        if (sourceWatch)
+            sourceWatch->stop();
+        return;
+    }
+    if (!sourceWatch)
+        sourceWatch = std::make_unique<SourceWatch>([this] {
+            if (!isClosing())
+                reloadSource();
+        });
+    if (!sourceWatch->watch(romPath))
+        std::printf("Brixo: %s won't be assembled again when saved: its folder can't be watched\n",
+                    static_cast<const char*>(romPath.utf8_str()));
+}
+
+void BrixoFrame::reloadSource()
+{
+    if (romPath.IsEmpty() || !isOctoSourceName(std::string(romPath.fn_str())))
+        return;
+    // No box while the user types in their editor: the error goes to the status bar and the
+    // output, and the program that did assemble goes on.
+    const LoadedProgram loaded = loadProgram(romPath);
+    if (!loaded.source) {
+        std::printf("Brixo: %s\n", loaded.image.problem.c_str());
+        std::fflush(stdout);
+        showStatus(wxString::FromUTF8(loaded.image.problem));
+        return;
+    }
+    restartMachine(*this);
+    session->resetSource(loaded.source, machineSettings());
+    SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+    showProgram(false);
+    DoStartCPUThread();
+    showStatus(wxString::Format(_("%s assembled again"), romFileName));
 }
 
 // Throws the machine away and builds an empty CHIP-8 one: the canvas stops drawing first, the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,14 +33,10 @@ wxString hexText(unsigned value, int digits)
 // A hex number of the user's (an optional 0x prefix); false for anything else.
 bool parseHex(const wxString& text, uint32_t& value)
 {
-    wxString t = text.Strip(wxString::both);
-    if (t.StartsWith("0x") || t.StartsWith("0X"))
-        t = t.Mid(2);
-    unsigned long v = 0;
-    if (t.empty() || t.length() > 8 || !t.ToULong(&v, 16))
-        return false;
-    value = static_cast<uint32_t>(v);
-    return true;
+    const std::optional<uint32_t> parsed = parseHexAddress(text.ToStdString());
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
 }
 
 const char* blendName(Chip8BlendModes mode)
@@ -83,6 +80,52 @@ std::string presetOf(const Quirks& quirks)
         if (p.quirks == quirks)
             return p.name;
     return "custom";
+}
+
+// A monitor's bytes: in hex, or in its format, where each %i (decimal), %x (hex), %b (binary)
+// or %c (character), with an optional width, shows the next byte.
+std::string monitorValue(const DebugSnapshot::Monitor& monitor)
+{
+    std::string text;
+    if (monitor.format.empty()) {
+        for (uint8_t b : monitor.bytes)
+            text += (text.empty() ? "" : " ") + hexText(b, 2).ToStdString();
+        return text;
+    }
+    size_t next = 0;
+    const std::string& f = monitor.format;
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (f[k] != '%' || k + 1 >= f.size()) {
+            text += f[k];
+            continue;
+        }
+        size_t end = k + 1;
+        int width = 0;
+        while (end < f.size() && f[end] >= '0' && f[end] <= '9')
+            width = width * 10 + (f[end++] - '0');
+        if (end >= f.size())
+            break;
+        const unsigned value = next < monitor.bytes.size() ? monitor.bytes[next] : 0;
+        ++next;
+        std::string field;
+        switch (f[end]) {
+        case 'x': field = hexText(value, 1).Lower().ToStdString(); break;
+        case 'b': for (int bit = 7; bit >= 0; --bit) field += (value >> bit & 1) ? '1' : '0'; break;
+        case 'c': field = std::string(1, value >= 0x20 && value < 0x7F ? char(value) : '.'); break;
+        default: field = std::to_string(value); break;
+        }
+        if (field.size() < static_cast<size_t>(width))
+            field.insert(0, static_cast<size_t>(width) - field.size(), ' ');
+        text += field;
+        k = end;
+    }
+    return text;
+}
+
+// XO-Chip's tone: 4000 Hz at pitch 64, an octave for every 48 steps.
+double pitchHz(unsigned pitch)
+{
+    return 4000.0 * std::pow(2.0, (static_cast<double>(pitch) - 64.0) / 48.0);
 }
 
 } // namespace
@@ -153,6 +196,8 @@ void DebuggerWindow::buildControls()
         conditionRow->Add(conditions[n], 0, wxRIGHT, 8);
     }
     top->Add(conditionRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sourceLine = new wxStaticText(panel, wxID_ANY, "");
+    top->Add(sourceLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
 
@@ -236,6 +281,39 @@ void DebuggerWindow::buildControls()
     watchList = new wxStaticText(panel, wxID_ANY, "");
     right->Add(watchList, 0, wxBOTTOM, 8);
 
+    wxBoxSizer* breakRow = new wxBoxSizer(wxHORIZONTAL);
+    breakRow->Add(new wxStaticText(panel, wxID_ANY, _("Breakpoint at (label or address)")), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    breakpointEntry = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(110, -1), wxTE_PROCESS_ENTER);
+    const auto setFromEntry = [this] {
+        if (setBreakpointAt(breakpointEntry->GetValue().ToStdString()))
+            breakpointEntry->Clear();
+        else
+            breakpointEntry->SelectAll();
+    };
+    breakpointEntry->Bind(wxEVT_TEXT_ENTER, [setFromEntry](wxCommandEvent&) { setFromEntry(); });
+    breakRow->Add(breakpointEntry, 0, wxRIGHT, 4);
+    wxButton* setButton = new wxButton(panel, wxID_ANY, _("Set"));
+    setButton->Bind(wxEVT_BUTTON, [setFromEntry](wxCommandEvent&) { setFromEntry(); });
+    breakRow->Add(setButton, 0);
+    right->Add(breakRow, 0, wxBOTTOM, 4);
+    wxBoxSizer* listRow = new wxBoxSizer(wxHORIZONTAL);
+    breakpointList = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(220, 90));
+    listRow->Add(breakpointList, 1, wxRIGHT, 4);
+    wxBoxSizer* listButtons = new wxBoxSizer(wxVERTICAL);
+    const char* const actions[] = {"Enable", "Disable", "Remove"};
+    for (int n = 0; n < 3; ++n) {
+        wxButton* button = new wxButton(panel, wxID_ANY, actions[n]);
+        button->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) { onBreakpointButton(n); });
+        listButtons->Add(button, 0, wxBOTTOM, 2);
+    }
+    listRow->Add(listButtons, 0);
+    right->Add(listRow, 0, wxBOTTOM, 8);
+    monitorList = new wxStaticText(panel, wxID_ANY, "");
+    right->Add(monitorList, 0, wxBOTTOM, 4);
+    xoText = new wxStaticText(panel, wxID_ANY, "");
+    right->Add(xoText, 0, wxBOTTOM, 4);
+
     megaText = new wxStaticText(panel, wxID_ANY, "");
     right->Add(megaText, 0, wxBOTTOM, 4);
     palette = new wxGrid(panel, wxID_ANY);
@@ -288,15 +366,24 @@ void DebuggerWindow::refresh(bool force)
             stoppedChanged(shownStopped);
     }
 
-    const wxString statusLabel = view.hasMachine ? describeStop(view.stop) : std::string("No program");
+    wxString statusLabel = view.hasMachine ? describeStop(view.stop) : std::string("No program");
+    if (view.hasMachine && view.source && view.stop.reason == StopReason::Breakpoint) {
+        const std::string name = view.source->breakpointAt(view.stop.address);
+        if (!name.empty())
+            statusLabel += " (" + wxString::FromUTF8(name) + ")";
+    }
     if (status->GetLabel() != statusLabel)
         status->SetLabel(statusLabel);
     for (wxCheckBox* box : conditions)
         box->Enable(view.attached);
+    markChangedRegisters();
     showRegisters();
     showCode();
     showMemory();
     showMega();
+    showSource();
+    showBreakpoints();
+    showXoChip();
     wxString watches;
     for (uint32_t a : view.watches)
         watches += (watches.empty() ? "Watched: " : ", ") + hexText(a, 4);
@@ -323,6 +410,8 @@ void DebuggerWindow::showRegisters()
         setCell(registers, 17, 0, hexText(view.pc, 4));
         setCell(registers, 18, 0, hexText(view.delayTimer, 2));
         setCell(registers, 19, 0, hexText(view.soundTimer, 2));
+        for (int r = 0; r < RegisterRows; ++r)
+            setBackground(registers, r, 0, changedRegisters[static_cast<size_t>(r)] ? wxColour(255, 200, 200) : *wxWHITE);
     }
 
     wxArrayString entries;
@@ -355,7 +444,8 @@ void DebuggerWindow::showCode()
         const bool breakpoint = std::binary_search(view.breakpoints.begin(), view.breakpoints.end(), address);
         setCell(code, line, MarginColumn, breakpoint ? wxString::FromUTF8("\xE2\x97\x8F") : wxString());
         setCell(code, line, 1, (address == view.pc ? "> " : "  ") + hexText(address, 4));
-        setCell(code, line, 2, d.text);
+        const std::string label = view.source ? view.source->labelAt(address) : std::string();
+        setCell(code, line, 2, label.empty() ? wxString(d.text) : wxString::FromUTF8(label + ": " + d.text));
         const wxColour background = address == view.pc ? wxColour(255, 255, 160) : *wxWHITE;
         for (int c = 0; c < 3; ++c)
             setBackground(code, line, c, background);
@@ -423,6 +513,148 @@ void DebuggerWindow::showMega()
         const uint32_t c = view.palette[static_cast<size_t>(n)];
         setBackground(palette, n / 16, n % 16, wxColour((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF));
     }
+}
+
+void DebuggerWindow::markChangedRegisters()
+{
+    if (!view.hasMachine || !view.stopped || view.stopSerial == registersStopSerial)
+        return;
+    registersStopSerial = view.stopSerial;
+    std::array<uint32_t, RegisterRows> now{};
+    for (size_t r = 0; r < 16; ++r)
+        now[r] = view.v[r];
+    now[16] = view.i;
+    now[17] = view.pc;
+    now[18] = view.delayTimer;
+    now[19] = view.soundTimer;
+    for (size_t r = 0; r < now.size(); ++r)
+        changedRegisters[r] = hasStopRegisters && now[r] != stopRegisters[r];
+    stopRegisters = now;
+    hasStopRegisters = true;
+}
+
+void DebuggerWindow::showSource()
+{
+    const wxString line = view.hasMachine && view.source ? wxString::FromUTF8(view.source->sourceLineAt(view.pc)) : wxString();
+    if (sourceLine->GetLabel() != line)
+        sourceLine->SetLabel(line);
+    wxString monitors;
+    for (const DebugSnapshot::Monitor& monitor : view.monitors)
+        monitors += (monitors.empty() ? "" : "\n") + wxString::FromUTF8(monitor.base + ": " + monitorValue(monitor));
+    if (monitorList->GetLabel() != monitors) {
+        monitorList->SetLabel(monitors);
+        Layout();
+    }
+}
+
+void DebuggerWindow::showBreakpoints()
+{
+    std::vector<uint32_t> all = view.breakpoints;
+    all.insert(all.end(), view.disabledBreakpoints.begin(), view.disabledBreakpoints.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    wxArrayString entries;
+    for (uint32_t address : all) {
+        wxString entry = hexText(address, 4);
+        if (view.source) {
+            const std::string name = view.source->breakpointAt(address);
+            const std::string label = view.source->labelAt(address);
+            if (!name.empty() || !label.empty())
+                entry += " " + wxString::FromUTF8(name.empty() ? label : name);
+        }
+        const bool off = std::binary_search(view.disabledBreakpoints.begin(), view.disabledBreakpoints.end(), address);
+        entry += off ? _(" (disabled)") : wxString();
+        entries.Add(entry);
+    }
+    listedBreakpoints = all;
+    if (entries != breakpointList->GetStrings()) {
+        const int selected = breakpointList->GetSelection();
+        breakpointList->Set(entries);
+        if (selected != wxNOT_FOUND && selected < static_cast<int>(entries.size()))
+            breakpointList->SetSelection(selected);
+    }
+}
+
+void DebuggerWindow::showXoChip()
+{
+    const bool xo = view.hasMachine && view.type == XOCHIP;
+    wxString text;
+    if (xo) {
+        wxString pattern;
+        for (uint8_t b : view.audioPattern)
+            pattern += hexText(b, 2);
+        text = wxString::Format("Planes %u, audio pattern %s, pitch %u (%.0f Hz)", view.planeMask, pattern,
+                                unsigned(view.pitch), pitchHz(view.pitch));
+    }
+    if (xoText->GetLabel() != text)
+        xoText->SetLabel(text);
+    if (xoText->IsShown() != xo) {
+        xoText->Show(xo);
+        Layout();
+    }
+}
+
+bool DebuggerWindow::registerChanged(int row) const
+{
+    return row >= 0 && row < RegisterRows && changedRegisters[static_cast<size_t>(row)];
+}
+
+std::string DebuggerWindow::sourceLineText() const
+{
+    return sourceLine->GetLabel().utf8_string();
+}
+
+std::string DebuggerWindow::breakpointsText() const
+{
+    std::string text;
+    for (const wxString& entry : breakpointList->GetStrings())
+        text += entry.utf8_string() + "\n";
+    return text;
+}
+
+std::string DebuggerWindow::monitorsText() const
+{
+    return monitorList->GetLabel().utf8_string();
+}
+
+std::string DebuggerWindow::xoChipText() const
+{
+    return xoText->IsShown() ? xoText->GetLabel().utf8_string() : std::string();
+}
+
+bool DebuggerWindow::setBreakpointAt(const std::string& text)
+{
+    const std::optional<uint32_t> address = view.source ? view.source->resolve(text) : parseHexAddress(text);
+    if (!address)
+        return false;
+    session.debugSetBreakpoint(*address, true);
+    session.debugEnableBreakpoint(*address, true);
+    refresh(true);
+    return true;
+}
+
+void DebuggerWindow::enableBreakpoint(uint32_t address, bool enabled)
+{
+    session.debugEnableBreakpoint(address, enabled);
+    refresh(true);
+}
+
+void DebuggerWindow::removeBreakpoint(uint32_t address)
+{
+    session.debugRemoveBreakpoint(address);
+    refresh(true);
+}
+
+void DebuggerWindow::onBreakpointButton(int action)
+{
+    const int selected = breakpointList->GetSelection();
+    if (selected == wxNOT_FOUND || selected >= static_cast<int>(listedBreakpoints.size()))
+        return;
+    const uint32_t address = listedBreakpoints[static_cast<size_t>(selected)];
+    if (action == 2)
+        removeBreakpoint(address);
+    else
+        enableBreakpoint(address, action == 0);
 }
 
 std::string DebuggerWindow::registerText(int row) const

@@ -7,14 +7,21 @@
 //
 // The code: a click in a line's margin, or a double click on the line, toggles a breakpoint;
 // the selected line is the cursor. Registers and memory bytes are edited in place (hex) while
-// the debugger is stopped.
+// the debugger is stopped. The registers that changed since the stop before are highlighted;
+// the breakpoints are listed (enabled, disabled, removed there) and set by address or label.
+// XO-Chip programs show their plane mask, audio pattern and pitch.
+//
+// A program assembled from a source shows its labels in the code, the source line at PC, the
+// name of a `:breakpoint` it stopped at and the bytes of its `:monitor`s.
 #include "engine/DebugSnapshot.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class EmulationSession;
 class wxButton;
@@ -48,6 +55,10 @@ public:
     void doRunToCursor();
     void toggleBreakpointAtLine(int line);
     void setCursorLine(int line);
+    // Sets a breakpoint at a label of the source or a hex address; false for other text.
+    bool setBreakpointAt(const std::string& text);
+    void enableBreakpoint(uint32_t address, bool enabled);
+    void removeBreakpoint(uint32_t address);
     // The key of a debugger command (F5..F8): runs it; false for other keys.
     bool runKey(int keyCode);
 
@@ -61,6 +72,11 @@ public:
     std::string codeText(int line) const;   // "address  instruction" of a code line
     uint32_t codeAddress(int line) const;   // address of a code line; ~0u past the end
     int codeLineOf(uint32_t address) const; // -1 when not shown
+    bool registerChanged(int row) const;     // highlighted: changed since the stop before
+    std::string sourceLineText() const;      // "file:line: text" at PC; empty without a source
+    std::string breakpointsText() const;     // the list, one entry a line
+    std::string monitorsText() const;        // one monitor a line
+    std::string xoChipText() const;          // empty unless the program is XO-Chip
 
 private:
     void buildControls();
@@ -76,6 +92,11 @@ private:
     void onMemoryAddress();
     void onWatch();
     void onCondition();
+    void showBreakpoints();
+    void showSource();
+    void showXoChip();
+    void markChangedRegisters();
+    void onBreakpointButton(int action);
 
     EmulationSession& session;
     DebugSnapshot view;
@@ -99,6 +120,17 @@ private:
     wxTextCtrl* watchAddress = nullptr;
     wxStaticText* watchList = nullptr;
     wxCheckBox* conditions[4] = {};
+    // the registers at the stop shown (V0..VF, I, PC, DT, ST) and which changed since the one before
+    std::array<uint32_t, 20> stopRegisters{};
+    bool hasStopRegisters = false;
+    std::array<bool, 20> changedRegisters{};
+    uint64_t registersStopSerial = ~0ull;
+    std::vector<uint32_t> listedBreakpoints; // the list's entries, by address
+    wxStaticText* sourceLine = nullptr;
+    wxTextCtrl* breakpointEntry = nullptr;
+    wxListBox* breakpointList = nullptr;
+    wxStaticText* monitorList = nullptr;
+    wxStaticText* xoText = nullptr;
     wxStaticText* megaText = nullptr;
     wxGrid* palette = nullptr;
 };

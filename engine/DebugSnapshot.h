@@ -4,9 +4,11 @@
 #include "core/Chip8Types.h"
 #include "core/Debugger.h"
 #include "core/Quirks.h"
+#include "engine/SourceProgram.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct DebugSnapshot {
     uint64_t stepCount = 0;
     std::vector<uint32_t> breakpoints;
     std::vector<uint32_t> watches;
+    std::vector<uint32_t> disabledBreakpoints; // listed, not stopping; sorted
 
     std::array<uint8_t, 16> v{};
     uint32_t i = 0;
@@ -39,6 +42,8 @@ struct DebugSnapshot {
     std::array<bool, 16> keys{}; // machine keys held
     unsigned multiplicator = 40;  // the base rate's multiple of the type
     unsigned planeMask = 0;       // XO-Chip: the planes drawn on
+    std::array<uint8_t, 16> audioPattern{}; // XO-Chip: the sound's bit pattern
+    uint8_t pitch = 0;                      // XO-Chip: the pattern's playback pitch
 
     // MegaChip
     std::array<uint32_t, 256> palette{};
@@ -51,4 +56,15 @@ struct DebugSnapshot {
     std::vector<uint8_t> code; // from codeStart, as far as memory reaches
     uint32_t memoryStart = 0;
     std::vector<uint8_t> memory; // from memoryStart, as far as memory reaches
+
+    // A program assembled from a source: the source (null otherwise) and its monitors' bytes now.
+    static constexpr unsigned MonitorBytes = 64; // at most shown of one monitor
+    struct Monitor {
+        std::string base;   // as the source names it
+        std::string format; // empty: the bytes are shown in hex
+        uint32_t address = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::shared_ptr<const SourceProgram> source;
+    std::vector<Monitor> monitors;
 };

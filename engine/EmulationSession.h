@@ -20,6 +20,7 @@
 #include "engine/DebugSnapshot.h"
 #include "engine/KeyInput.h"
 #include "engine/SessionSnapshot.h"
+#include "engine/SourceProgram.h"
 #include "engine/Speed.h"
 #include "engine/StateFiles.h"
 #include "core/Chip8.h"
@@ -64,6 +65,7 @@ struct OpenRequest {
     MachineSettings settings;
     SpeedSetting speed;                     // the user's speed, as stored for it
     const ProgramDatabase* database = nullptr; // null: the embedded one
+    std::shared_ptr<const SourceProgram> source; // the program assembled from a source, or null
 };
 
 // What a save or a load of a state came to; the window words it.
@@ -108,6 +110,8 @@ public:
     // The same program from the start, from its image read again: the key roles and the speed
     // it was given stay.
     bool reset(const std::vector<char>& image, const MachineSettings& settings);
+    // As reset, with the program assembled again from its source; a stopped debugger lets it run.
+    bool resetSource(std::shared_ptr<const SourceProgram> program, const MachineSettings& settings);
     // The logo program instead of the open one; its recommended speed ends.
     void close(const MachineSettings& settings, const CompatibilityChoice& choice, const SpeedSetting& speed);
     // The machine's type and screen now; zeros without a machine.
@@ -224,6 +228,9 @@ public:
     void debugRunTo(uint32_t address);
     void debugSetBreakpoint(uint32_t address, bool on);
     void debugToggleBreakpoint(uint32_t address);
+    // A disabled breakpoint stays listed without stopping the program; removing forgets it.
+    void debugEnableBreakpoint(uint32_t address, bool enabled);
+    void debugRemoveBreakpoint(uint32_t address);
     // Watches the byte at `address`, or stops watching it.
     void debugToggleWatch(uint32_t address);
     void debugSetBreakOn(BreakCondition condition, bool on);
@@ -259,6 +266,8 @@ private:
     std::unique_ptr<Chip8> buildMachine(const std::vector<char>& image, const MachineSettings& settings) const;
     void applySpeed(); // under the machine lock: the rate of the speed in force
     void workerLoop();
+    // Under the machine lock: the source's breakpoints replace those it set before.
+    void applySourceBreakpoints();
     // After any change of the debugger (under the machine lock): whether it holds the worker.
     void debuggerChanged();
     bool debugHolds() const { return debugStopped.load(); }
@@ -302,6 +311,10 @@ private:
     std::unique_ptr<Debugger> debugger;
     std::atomic<bool> debuggerAttached{false};
     std::atomic<bool> debugStopped{false};
+    // under machineMutex: the open program's source, the breakpoints it set, the disabled ones
+    std::shared_ptr<const SourceProgram> source;
+    std::vector<uint32_t> sourceBreakpoints;
+    std::vector<uint32_t> disabledBreakpoints;
 
     // worker control
     std::mutex controlMutex;

@@ -38,6 +38,9 @@ void EmulationSession::attachDebugger()
         debugger = std::make_unique<Debugger>();
         if (chip8)
             debugger->rebase(*chip8);
+        sourceBreakpoints.clear();
+        disabledBreakpoints.clear();
+        applySourceBreakpoints();
     }
     debuggerAttached = true;
 }
@@ -110,10 +113,59 @@ void EmulationSession::debugSetBreakpoint(uint32_t address, bool on)
 
 void EmulationSession::debugToggleBreakpoint(uint32_t address)
 {
-    withDebugger([address](Debugger* d, Chip8*) {
-        if (d)
+    withDebugger([this, address](Debugger* d, Chip8*) {
+        if (!d)
+            return;
+        const auto disabled = std::find(disabledBreakpoints.begin(), disabledBreakpoints.end(), address);
+        if (disabled != disabledBreakpoints.end()) {
+            disabledBreakpoints.erase(disabled); // a disabled one is enabled again
+            d->setBreakpoint(address, true);
+        } else {
             d->toggleBreakpoint(address);
+        }
     });
+}
+
+void EmulationSession::debugEnableBreakpoint(uint32_t address, bool enabled)
+{
+    withDebugger([this, address, enabled](Debugger* d, Chip8*) {
+        const auto disabled = std::find(disabledBreakpoints.begin(), disabledBreakpoints.end(), address);
+        const bool known = disabled != disabledBreakpoints.end() || (d && d->hasBreakpoint(address));
+        if (!d || !known)
+            return;
+        if (enabled && disabled != disabledBreakpoints.end()) {
+            disabledBreakpoints.erase(disabled);
+            d->setBreakpoint(address, true);
+        } else if (!enabled && disabled == disabledBreakpoints.end()) {
+            disabledBreakpoints.insert(std::upper_bound(disabledBreakpoints.begin(), disabledBreakpoints.end(), address), address);
+            d->setBreakpoint(address, false);
+        }
+    });
+}
+
+void EmulationSession::debugRemoveBreakpoint(uint32_t address)
+{
+    withDebugger([this, address](Debugger* d, Chip8*) {
+        disabledBreakpoints.erase(std::remove(disabledBreakpoints.begin(), disabledBreakpoints.end(), address),
+                                  disabledBreakpoints.end());
+        if (d)
+            d->setBreakpoint(address, false);
+    });
+}
+
+void EmulationSession::applySourceBreakpoints()
+{
+    if (!debugger)
+        return;
+    for (uint32_t address : sourceBreakpoints)
+        debugger->setBreakpoint(address, false);
+    sourceBreakpoints.clear();
+    if (!source)
+        return;
+    for (const AsmBreakpoint& point : source->symbols().breakpoints) {
+        debugger->setBreakpoint(point.address, true);
+        sourceBreakpoints.push_back(point.address);
+    }
 }
 
 void EmulationSession::debugToggleWatch(uint32_t address)
@@ -194,7 +246,9 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
         out.stopSerial = d->getStopSerial();
         out.breakpoints = d->getBreakpoints();
         out.watches = d->getWatches();
+        out.disabledBreakpoints = disabledBreakpoints;
     } else {
+        out.disabledBreakpoints.clear();
         out.stopped = false;
         out.stop = StopInfo();
         out.breakpoints.clear();
@@ -217,6 +271,8 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
         out.keys[n] = m->getKey(n);
     out.multiplicator = m->getFrequencyMultiplicator();
     out.planeMask = m->getPlaneMask();
+    std::copy(m->getAudioPattern(), m->getAudioPattern() + out.audioPattern.size(), out.audioPattern.begin());
+    out.pitch = m->getPitch();
     out.spriteWidth = m->getSpriteWidth();
     out.spriteHeight = m->getSpriteHeight();
     out.blendMode = m->getSpriteBlendMode();
@@ -232,4 +288,27 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
 
     out.memoryStart = memoryStart < 0 ? out.i : static_cast<uint32_t>(std::min<int64_t>(memoryStart, 0xFFFFFFFF));
     copyMemory(*m, out.memoryStart, memoryLength, out.memory);
+
+    out.source = source;
+    out.monitors.clear();
+    if (!source)
+        return;
+    for (const AsmMonitor& monitor : source->symbols().monitors) {
+        DebugSnapshot::Monitor shown;
+        shown.base = monitor.base;
+        shown.format = monitor.format;
+        // A format shows one byte for each of its fields.
+        int length = monitor.length;
+        if (!monitor.format.empty())
+            length = static_cast<int>(std::count(monitor.format.begin(), monitor.format.end(), '%'));
+        length = std::max(0, std::min(length, static_cast<int>(DebugSnapshot::MonitorBytes)));
+        if (monitor.reg >= 0) {
+            for (int n = monitor.reg; n < 16 && n - monitor.reg < length; ++n)
+                shown.bytes.push_back(out.v[static_cast<size_t>(n)]);
+        } else {
+            shown.address = monitor.address;
+            copyMemory(*m, monitor.address, static_cast<unsigned>(length), shown.bytes);
+        }
+        out.monitors.push_back(std::move(shown));
+    }
 }

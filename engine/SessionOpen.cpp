@@ -35,6 +35,9 @@ bool EmulationSession::open(const OpenRequest& request)
     setMachine(buildMachine(request.image, request.settings));
     // The recommended speed of a known program runs while the speed is automatic.
     const auto guard = lock();
+    source = request.source;
+    disabledBreakpoints.clear();
+    applySourceBreakpoints();
     speedState.setting = request.speed;
     speedState.romStep = romOpen ? rom.speedStep : -1;
     applySpeed();
@@ -59,6 +62,22 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
     setMachine(buildMachine(image, settings));
     const auto guard = lock();
     applySpeed();
+    return true;
+}
+
+bool EmulationSession::resetSource(std::shared_ptr<const SourceProgram> program, const MachineSettings& settings)
+{
+    if (!program || !reset(program->bytes(), settings))
+        return false;
+    const auto guard = lock();
+    source = std::move(program);
+    applySourceBreakpoints();
+    // The program saved again runs from its start to its own breakpoints, even when the debugger
+    // had stopped the one before.
+    if (debugger && debugger->isStopped()) {
+        debugger->resume();
+        debuggerChanged();
+    }
     return true;
 }
 

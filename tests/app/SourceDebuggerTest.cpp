@@ -1,0 +1,130 @@
+// The debugger window on programs from Octo sources (labels, source lines, breakpoints named in
+// the source and set by label, monitors) and on every program (the registers changed since the
+// stop before, the breakpoint list, XO-Chip's sound and planes).
+#include "FrameFixture.h"
+
+#include "app/DebuggerWindow.h"
+#include "config/BrixoConfig.h"
+#include "core/Quirks.h"
+
+#include <fstream>
+
+using namespace testsupport;
+
+namespace {
+std::string writeSource(const std::string& name, const std::string& text)
+{
+    const std::string path = makeTempDir("brixo-src") + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+const char* const Counting = ": main\n"
+                             "  v0 := 1\n"
+                             "  v1 := 2\n"
+                             ":breakpoint here\n"
+                             "  v2 := 3\n"
+                             ": spin\n"
+                             "  v0 += 1\n"
+                             "  jump spin\n"
+                             ": counter\n"
+                             "  0x12 0x34\n"
+                             ":monitor counter 2\n"
+                             ":monitor v0 \"v0=%i v1=%2x\"\n";
+
+DebuggerWindow* openDebugger(BrixoFrame* frame)
+{
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
+    return frame->getDebuggerWindow();
+}
+
+bool stoppedAt(DebuggerWindow* window, uint32_t address)
+{
+    return waitUntil([&] {
+        window->refresh(false);
+        return window->shown().stopped && window->shown().pc == address;
+    });
+}
+} // namespace
+
+TEST_F(FrameTest, DebuggerSpeaksInTheSourceTerms)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeSource("count.8o", Counting)));
+    ASSERT_TRUE(waitUntil([&] { return reg(2) == 3; })); // past the breakpoint before the debugger comes
+    DebuggerWindow* window = openDebugger(frame);
+    ASSERT_NE(window, nullptr);
+
+    // The source's breakpoint stops the program started again, and names itself.
+    frame->Reset();
+    ASSERT_TRUE(stoppedAt(window, 0x204));
+    EXPECT_EQ(window->statusText(), "Stopped: breakpoint at 0x0204 (here)");
+    EXPECT_EQ(window->sourceLineText(), "count.8o:5: v2 := 3");
+    EXPECT_EQ(window->codeText(window->codeLineOf(0x200)), "  0200  main: v0 := 0x01");
+    EXPECT_EQ(window->monitorsText(), "counter: 12 34\nv0: v0=1 v1= 2");
+
+    // A breakpoint by label; the registers the run to it changed are highlighted.
+    EXPECT_FALSE(window->setBreakpointAt("nowhere"));
+    ASSERT_TRUE(window->setBreakpointAt("spin"));
+    window->doContinue();
+    ASSERT_TRUE(stoppedAt(window, 0x206)) << window->statusText() << " " << window->registerText(17);
+    EXPECT_EQ(window->sourceLineText(), "count.8o:7: v0 += 1");
+    EXPECT_TRUE(window->registerChanged(2));  // V2 := 3
+    EXPECT_TRUE(window->registerChanged(17)); // PC
+    EXPECT_FALSE(window->registerChanged(1));
+    EXPECT_EQ(window->breakpointsText(), "0204 here\n0206 spin\n");
+
+    // Disabled, it is listed and the program runs past it; removed, it is gone.
+    window->enableBreakpoint(0x206, false);
+    EXPECT_EQ(window->breakpointsText(), "0204 here\n0206 spin (disabled)\n");
+    window->doContinue();
+    const int v0 = reg(0);
+    EXPECT_TRUE(waitUntil([&] { return reg(0) != v0; }));
+    window->doBreak();
+    window->removeBreakpoint(0x206);
+    EXPECT_EQ(window->breakpointsText(), "0204 here\n");
+    window->enableBreakpoint(0x206, true); // nothing there to enable
+    EXPECT_EQ(window->breakpointsText(), "0204 here\n");
+}
+
+TEST_F(FrameTest, DebuggerFollowsTheSourceSavedAgain)
+{
+    frame = createFrame();
+    const std::string path = writeSource("moved.8o", Counting);
+    ASSERT_TRUE(frame->OpenRom(path));
+    DebuggerWindow* window = openDebugger(frame);
+    ASSERT_NE(window, nullptr);
+    // Stopped at its breakpoint or not, the program saved again runs to its own.
+    // One instruction more before the breakpoint: it moves with it.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << ": main\n  v3 := 4\n" << (Counting + 7);
+    ASSERT_TRUE(stoppedAt(window, 0x206));
+    EXPECT_EQ(window->statusText(), "Stopped: breakpoint at 0x0206 (here)");
+    EXPECT_EQ(window->breakpointsText(), "0206 here\n");
+    EXPECT_EQ(window->sourceLineText(), "moved.8o:6: v2 := 3");
+}
+
+// The compatibility chosen for a source is kept under its name, and lasts through a save.
+TEST_F(FrameTest, DebuggerShowsXoChipSoundAndPlanes)
+{
+    frame = createFrame();
+    const std::string path = writeSource("planes.8o", ": main\n  plane 2\n  v0 := 112\n  pitch := v0\n: spin\n  jump spin\n");
+    ASSERT_TRUE(frame->OpenRom(path));
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(size_t(findPreset("xochip") - quirkPresets().data())));
+    EXPECT_EQ(testsupport::settings().getCompatibility("planes.8o"), "xochip");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << ": main\n  plane 2\n  v0 := 112\n  pitch := v0\n  i := tone\n  audio\n  v5 := 1\n"
+                                                          ": spin\n  jump spin\n"
+                                                          ": tone\n  0x01 0x23 0x45 0x67 0x89 0xAB 0xCD 0xEF 0 0 0 0 0 0 0 0xFF\n";
+    EXPECT_TRUE(waitUntil([&] { return reg(5) == 1; }));
+    DebuggerWindow* window = openDebugger(frame);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        window->refresh(true);
+        return window->xoChipText() == "Planes 2, audio pattern 0123456789ABCDEF00000000000000FF, pitch 112 (8000 Hz)";
+    })) << window->xoChipText();
+
+    // Other programs show no XO-Chip state and no source.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x60, 0x05, 0x12, 0x02}, "five.ch8")));
+    window->refresh(true);
+    EXPECT_EQ(window->xoChipText(), "");
+    EXPECT_EQ(window->sourceLineText(), "");
+}
