@@ -1,6 +1,7 @@
 // Program images: open, close, reset, the pause command, quit and the shutdown sequence.
 #include "app/BrixoFrame.h"
 
+#include "core/ProgramLibrary.h"
 #include "engine/RomImage.h"
 #include "config/BrixoConfig.h"
 #include "config/UserMessage.h"
@@ -52,30 +53,37 @@ bool BrixoFrame::OpenRom(const wxString& path)
         reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         return false;
     }
+    const wxFileName name(path);
+    libraryProgram = nullptr;
+    openImage(image.bytes, path, name.GetPath(), name.GetFullName(), name.GetFullName());
+    rememberRecent(path);
+    return true;
+}
 
+void BrixoFrame::openImage(const std::vector<char>& bytes, const wxString& path, const wxString& folder,
+                           const wxString& fileName, const wxString& shownName)
+{
     BrixoConfig* config = &settings();
     restartMachine(*this);
     OpenRequest request;
     request.settings = machineSettings();
 
-    const wxFileName name(path);
     romPath = path;
-    romFolder = name.GetPath();
-    romFileName = name.GetFullName();
+    romFolder = folder;
+    romFileName = fileName;
     config->loadConfig(romFileName);
-    config->setLastFolder(romFolder);
+    if (!romFolder.empty())
+        config->setLastFolder(romFolder);
 
-    request.image = image.bytes;
+    request.image = bytes;
     request.path = std::string(path.utf8_str());
     request.choice = storedChoice(romFileName);
     request.database = &database();
     request.speed = speedSetting();
     session->open(request);
-    SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+    SetTitle(_("Brixo") + wxT(" - ") + shownName);
     showProgram(true);
     DoStartCPUThread();
-    rememberRecent(path);
-    return true;
 }
 
 void BrixoFrame::CloseRom()
@@ -84,6 +92,7 @@ void BrixoFrame::CloseRom()
     session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
     roleKeys.clear();
     romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
+    libraryProgram = nullptr;
     showProgram(false);
     showSpeed();
     DoStartCPUThread();
@@ -95,7 +104,9 @@ void BrixoFrame::Reset()
         return;
     // The image is read again from disk; when that fails the running program goes on.
     RomImage image;
-    if (!romPath.IsEmpty()) {
+    if (libraryProgram) {
+        image.bytes.assign(libraryProgram->data, libraryProgram->data + libraryProgram->size);
+    } else if (!romPath.IsEmpty()) {
         image = readRomImage(std::string(romPath.fn_str()));
         if (!image.problem.empty()) {
             reportUnloadable(messages(), romPath, wxString::FromUTF8(image.problem));
