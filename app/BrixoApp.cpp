@@ -63,6 +63,13 @@ bool BrixoApp::OnInit()
                 frame->OpenRom(path);
         });
     }
+    if (launchOptions.library) {
+        BrixoFrame* frame = mainFrame;
+        frame->CallAfter([frame] {
+            if (!frame->isClosing())
+                frame->showLibrary();
+        });
+    }
     return true;
 }
 

@@ -51,9 +51,15 @@ class InputDialog;
 class wxFileHistory;
 class DebuggerWindow;
 class ShortcutsWindow;
+class LibraryWindow;
+struct LibraryProgram;
+class SourceProgram;
 
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_COMPLETED, wxThreadEvent);
 wxDECLARE_EVENT(wxEVT_COMMAND_CPUTHREAD_UPDATE, wxThreadEvent);
+
+// File > Recent names a built-in program as this prefix and its name ("library:br8kout").
+inline const char* const LibraryRecentPrefix = "library:";
 
 // The step rate as text: "%.2f Mhz", "%.2f Khz" or "%.2f Hz".
 std::string getFrequencyStr(long hz);
@@ -89,6 +95,11 @@ public:
     // Help > Keyboard shortcuts: the window that lists every key.
     void showShortcuts();
     ShortcutsWindow* getShortcutsWindow() const { return shortcutsWindow; }
+    // File > Library...: the window of the built-in programs (BrixoFrameLibrary.cpp).
+    void showLibrary();
+    LibraryWindow* getLibraryWindow() const { return libraryWindow; }
+    // Opens the built-in program `name` as File > Open opens a file; false for an unknown name.
+    bool openLibraryProgram(const std::string& name);
 
     // --- status bar fields
     static const int StatusBarFieldsStatus = 1;
@@ -103,6 +114,11 @@ public:
     void DoOpen();                          // the open dialog, then OpenRom on OK
     bool OpenRom(const wxString& path);     // what DoOpen does with the chosen path; result of loadGame
     void CloseRom();
+    // What opening a program comes to, from a file or the library: the machine, the names and
+    // profile, the title.
+    // `source`: the source the bytes were assembled from, or null.
+    void openImage(const std::vector<char>& bytes, std::shared_ptr<const SourceProgram> source, const wxString& path,
+                   const wxString& folder, const wxString& fileName, const wxString& shownName);
     void Reset();
     void hardReset();
     // The open program's source was saved: it is assembled again and restarts, or the error shows
@@ -238,6 +254,7 @@ private:
     // recent files (BrixoFrameRecent.cpp)
     void buildRecentMenu(wxMenu* menuFile);
     void loadRecent(); // from the store
+    void labelRecent(); // "Title — file" for the programs known by name or SHA-1
     void rememberRecent(const wxString& path);
     void storeRecent();
     void OnMenuRecent(wxCommandEvent& event);
@@ -264,6 +281,8 @@ private:
     void bindHandlers();
     std::unique_ptr<CommandTable> commandTable;
     ShortcutsWindow* shortcutsWindow = nullptr; // a child of the window, made when first shown
+    LibraryWindow* libraryWindow = nullptr;     // likewise
+    const LibraryProgram* libraryProgram = nullptr; // the built-in program open now, or null
 
     // sound output (BrixoFrameSound.cpp)
     // Opens the sound output for `on` when it is not open yet; without a device the window

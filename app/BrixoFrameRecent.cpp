@@ -2,11 +2,17 @@
 #include "app/BrixoFrame.h"
 
 #include "config/BrixoConfig.h"
+#include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
+#include "engine/RomImage.h"
 #include "config/UserMessage.h"
 
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
+
+#include <cstring>
 
 void BrixoFrame::buildRecentMenu(wxMenu* menuFile)
 {
@@ -28,6 +34,44 @@ void BrixoFrame::loadRecent()
     for (size_t n = paths.size(); n > 0; --n)
         recentFiles->AddFileToHistory(paths[n - 1]);
     menuBar->Enable(idMenuRecent, recentFiles->GetCount() > 0);
+    labelRecent();
+}
+
+namespace {
+
+// The title of a known program for an entry of the list; empty when none is known.
+std::string recentTitle(const wxString& entry, const ProgramDatabase& database)
+{
+    const std::string path = entry.utf8_string();
+    if (path.rfind(LibraryRecentPrefix, 0) == 0) {
+        const LibraryProgram* program = ProgramLibrary::builtIn().findByName(path.substr(std::strlen(LibraryRecentPrefix)));
+        return program ? program->title : std::string();
+    }
+    const RomImage image = readRomImage(std::string(entry.fn_str()));
+    if (!image.problem.empty())
+        return std::string();
+    const std::string sha1 = sha1Hex(image.bytes.data(), image.bytes.size());
+    if (const RomEntry* known = database.find(sha1))
+        return known->title;
+    const LibraryProgram* program = ProgramLibrary::builtIn().findBySha1(sha1);
+    return program ? program->title : std::string();
+}
+
+} // namespace
+
+void BrixoFrame::labelRecent()
+{
+    for (size_t n = 0; n < recentFiles->GetCount(); ++n) {
+        const wxString entry = recentFiles->GetHistoryFile(n);
+        const std::string title = recentTitle(entry, database());
+        if (title.empty())
+            continue;
+        wxString name;
+        const wxString file = entry.StartsWith(LibraryRecentPrefix, &name) ? name + ".ch8" : wxFileName(entry).GetFullName();
+        const wxString label = wxString::Format("&%zu ", n + 1) + wxString::FromUTF8(title) + wxString::FromUTF8(" \u2014 ") + file;
+        if (wxMenuItem* item = menuRecent->FindItem(int(idMenuRecentFirst + n)))
+            item->SetItemLabel(label);
+    }
 }
 
 wxArrayString BrixoFrame::getRecentFiles() const
@@ -42,13 +86,18 @@ void BrixoFrame::storeRecent()
 {
     settings().setRecentFiles(getRecentFiles());
     menuBar->Enable(idMenuRecent, recentFiles->GetCount() > 0);
+    labelRecent();
 }
 
 void BrixoFrame::rememberRecent(const wxString& path)
 {
-    wxFileName name(path);
-    name.MakeAbsolute();
-    recentFiles->AddFileToHistory(name.GetFullPath());
+    if (path.StartsWith(LibraryRecentPrefix)) {
+        recentFiles->AddFileToHistory(path);
+    } else {
+        wxFileName name(path);
+        name.MakeAbsolute();
+        recentFiles->AddFileToHistory(name.GetFullPath());
+    }
     storeRecent();
 }
 
@@ -57,6 +106,9 @@ bool BrixoFrame::openRecent(size_t index)
     if (index >= recentFiles->GetCount())
         return false;
     const wxString path = recentFiles->GetHistoryFile(index);
+    wxString name;
+    if (path.StartsWith(LibraryRecentPrefix, &name) && openLibraryProgram(name.utf8_string()))
+        return true;
     if (!wxFileName::FileExists(path)) {
         recentFiles->RemoveFileFromHistory(index);
         storeRecent();

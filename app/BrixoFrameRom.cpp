@@ -1,6 +1,7 @@
 // Program images: open, close, reset, the pause command, quit and the shutdown sequence.
 #include "app/BrixoFrame.h"
 
+#include "core/ProgramLibrary.h"
 #include "engine/RomImage.h"
 #include "engine/SourceProgram.h"
 #include "config/BrixoConfig.h"
@@ -77,32 +78,41 @@ bool BrixoFrame::OpenRom(const wxString& path)
         reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         return false;
     }
+    const wxFileName name(path);
+    libraryProgram = nullptr;
+    openImage(image.bytes, loaded.source, path, name.GetPath(), name.GetFullName(), name.GetFullName());
+    rememberRecent(path);
+    return true;
+}
 
+void BrixoFrame::openImage(const std::vector<char>& bytes, std::shared_ptr<const SourceProgram> source,
+                           const wxString& path, const wxString& folder, const wxString& fileName,
+                           const wxString& shownName)
+{
     BrixoConfig* config = &settings();
     restartMachine(*this);
     OpenRequest request;
     request.settings = machineSettings();
 
-    const wxFileName name(path);
     romPath = path;
-    romFolder = name.GetPath();
-    romFileName = name.GetFullName();
+    romFolder = folder;
+    romFileName = fileName;
     config->loadConfig(romFileName);
-    config->setLastFolder(romFolder);
+    if (!romFolder.empty())
+        config->setLastFolder(romFolder);
 
-    request.image = image.bytes;
+    request.image = bytes;
     request.path = std::string(path.utf8_str());
     request.choice = storedChoice(romFileName);
     request.database = &database();
     request.speed = speedSetting();
-    request.source = loaded.source;
+    const bool fromSource = source != nullptr;
+    request.source = std::move(source);
     session->open(request);
-    watchSource(loaded.source != nullptr);
-    SetTitle(_("Brixo") + wxT(" - ") + romFileName);
+    watchSource(fromSource);
+    SetTitle(_("Brixo") + wxT(" - ") + shownName);
     showProgram(true);
     DoStartCPUThread();
-    rememberRecent(path);
-    return true;
 }
 
 void BrixoFrame::CloseRom()
@@ -112,6 +122,7 @@ void BrixoFrame::CloseRom()
     roleKeys.clear();
     romPath.clear(); // a reset now restarts the logo program, not the ROM that was closed
     watchSource(false);
+    libraryProgram = nullptr;
     showProgram(false);
     showSpeed();
     DoStartCPUThread();
@@ -121,10 +132,12 @@ void BrixoFrame::Reset()
 {
     if (!session->hasMachine())
         return;
-    // The image is read (a source assembled) again from disk; when that fails the running
-    // program goes on.
+    // The image is read (a source assembled) again from disk, or the library's bytes taken again;
+    // when that fails the running program goes on.
     LoadedProgram loaded;
-    if (!romPath.IsEmpty()) {
+    if (libraryProgram) {
+        loaded.image.bytes.assign(libraryProgram->data, libraryProgram->data + libraryProgram->size);
+    } else if (!romPath.IsEmpty()) {
         loaded = loadProgram(romPath);
         if (!loaded.image.problem.empty()) {
             reportUnloadable(messages(), romPath, wxString::FromUTF8(loaded.image.problem));

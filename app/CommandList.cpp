@@ -104,6 +104,8 @@ std::vector<Command> BrixoFrame::commandRows()
 {
     std::vector<Command> rows = {
         item("file.open", File, _("Open"), _("Open ROM"), CommandKind::Normal, ctrl('O'), [this] { DoOpen(); }),
+        item("file.library", File, _("Library..."), _("Browse the built-in programs and play one"),
+             CommandKind::Normal, ctrl('B'), [this] { showLibrary(); }),
         item("file.close", File, _("Close"), _("Close current ROM"), CommandKind::Normal, ctrl('C'),
              [this] { CloseRom(); }),
         part(File, [this](wxMenu& menu) { buildRecentMenu(&menu); }),

@@ -117,6 +117,8 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
         {wxCMD_LINE_SWITCH, nullptr, "fullscreen", "start in full screen (this run only)", wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_OPTION, nullptr, "speed", speedHelp.c_str(), wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "quirks", quirksHelp.c_str(), wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "library", "open the library of built-in programs at start", wxCMD_LINE_VAL_NONE,
+         0},
         {wxCMD_LINE_SWITCH, nullptr, "mute", "start with the sound off (this run only)", wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "ROM", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
@@ -169,6 +171,7 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
     }
     options.fullScreen = parser.Found("fullscreen");
     options.mute = parser.Found("mute");
+    options.library = parser.Found("library");
     if (parser.GetParamCount() > 0) {
         const char* raw = romArgument(argc, argv);
         options.romPath = raw ? wxString(raw, *wxConvFileName) : parser.GetParam(0);

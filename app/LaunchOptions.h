@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool speedAuto = false;  //   auto
     int speedStep = -1;      //   or a step of the speed menu, 0 (1/40x) .. 9 (256x)
     wxString quirks;         // --quirks: a preset id; empty when not given
+    bool library = false;    // --library: the library window opens at start
 };
 
 // What the command line asks for. When the program is to end at once (--help, --version, a

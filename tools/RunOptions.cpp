@@ -90,12 +90,14 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
+           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM|--library NAME"
+           " | brixo-run --list-library";
 }
 
 const char* runHelp()
 {
-    return "usage: brixo-run [OPTION]... ROM\n"
+    return "usage: brixo-run [OPTION]... ROM|--library NAME\n"
+           "       brixo-run --list-library\n"
            "Runs a CHIP-8 ROM without a window. An Octo source (.8o) is assembled first.\n"
            "\n"
            "  --steps N           run N instructions (default 1000000)\n"
@@ -110,6 +112,8 @@ const char* runHelp()
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
+           "  --library NAME      run the bundled program NAME (see --list-library) in place of a ROM\n"
+           "  --list-library      print the bundled programs: name, title, authors, platform (tab separated)\n"
            "  --quiet             print none of the machine's fault reports\n"
            "  -h, --help          print this list and exit\n";
 }
@@ -135,7 +139,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace";
+            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--library";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -208,6 +212,18 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 error = "option --trace needs a file name";
                 return false;
             }
+        } else if (arg == "--list-library") {
+            options.listLibrary = true;
+        } else if (arg == "--library") {
+            if (!options.libraryName.empty()) {
+                error = "more than one --library given";
+                return false;
+            }
+            options.libraryName = args[++i];
+            if (options.libraryName.empty()) {
+                error = "option --library needs a program name";
+                return false;
+            }
         } else if (arg == "--info") {
             options.printInfo = true;
         } else if (arg == "--state") {
@@ -224,6 +240,14 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             haveRom = true;
         }
     }
+    if (options.listLibrary)
+        return true;
+    if (haveRom && !options.libraryName.empty()) {
+        error = "both a ROM ('" + options.romPath + "') and --library " + options.libraryName + " given";
+        return false;
+    }
+    if (!options.libraryName.empty())
+        return true;
     if (!haveRom || options.romPath.empty()) {
         error = "no ROM given";
         return false;

@@ -38,6 +38,8 @@ struct RunOptions {
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
     std::string tracePath;        // --trace: every executed address and opcode; empty: none
     std::string romPath;
+    std::string libraryName; // --library: the bundled program to run in place of a ROM file
+    bool listLibrary = false; // --list-library: print the bundled programs, run nothing
     bool showHelp = false; // --help or -h: print the option list, run nothing
 
     // True when any --press holds `key` down for `step`.

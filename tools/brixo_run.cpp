@@ -10,6 +10,7 @@
 #include "core/Chip8.h"
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
 #include "engine/RomImage.h"
@@ -56,6 +57,17 @@ void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibili
     }
     std::printf("quirks=%s (%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
         compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
+}
+
+// One line per bundled program: name, title, authors, platform.
+void listLibrary()
+{
+    for (const LibraryProgram& p : ProgramLibrary::builtIn().programs()) {
+        std::string authors;
+        for (const std::string& a : p.authors)
+            authors += (authors.empty() ? "" : ", ") + a;
+        std::printf("%s\t%s\t%s\t%s\n", p.name.c_str(), p.title.c_str(), authors.c_str(), p.platform.c_str());
+    }
 }
 
 // Runs the steps in batches, when nothing happens between two of them.
@@ -129,13 +141,26 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (options.listLibrary) {
+        listLibrary();
+        return 0;
+    }
+
     auto machine = std::make_unique<Chip8>();
     // With the host's clock (wall or frame) the machine leaves the timers to it.
     machine->SetSyncClockToOriginal(options.clock != RunClock::Step);
     if (options.quiet)
         machine->setMessageOutput(nullptr);
     std::vector<char> bytes;
-    if (isOctoSourceName(options.romPath)) {
+    if (!options.libraryName.empty()) {
+        const LibraryProgram* program = ProgramLibrary::builtIn().findByName(options.libraryName);
+        if (!program) {
+            std::fprintf(stderr, "brixo-run: no bundled program named '%s' (brixo-run --list-library lists them)\n",
+                         options.libraryName.c_str());
+            return EXIT_BAD_USAGE;
+        }
+        bytes.assign(program->data, program->data + program->size);
+    } else if (isOctoSourceName(options.romPath)) {
         // An Octo source runs as the program it assembles to.
         const AsmResult program = assembleOctoFile(options.romPath);
         if (!program.ok) {

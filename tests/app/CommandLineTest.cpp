@@ -98,8 +98,9 @@ TEST(CommandLine, OptionsThatEndTheProgramAndThoseThatRunIt)
 
 TEST(CommandLine, ValuesTakenFromTheOptions)
 {
-    Parsed p = parse({"--fullscreen", "--mute", "--speed=1/40x", "--quirks", "hybridVIP", "dir/x.ch8"});
+    Parsed p = parse({"--fullscreen", "--mute", "--library", "--speed=1/40x", "--quirks", "hybridVIP", "dir/x.ch8"});
     ASSERT_TRUE(p.runs) << p.err;
+    EXPECT_TRUE(p.options.library);
     EXPECT_TRUE(p.options.fullScreen);
     EXPECT_TRUE(p.options.mute);
     EXPECT_TRUE(p.options.speedGiven);
@@ -113,7 +114,7 @@ TEST(CommandLine, ValuesTakenFromTheOptions)
     p = parse({"--speed", "auto"});
     EXPECT_TRUE(p.options.speedAuto);
     p = parse({});
-    EXPECT_FALSE(p.options.speedGiven || p.options.fullScreen || p.options.mute);
+    EXPECT_FALSE(p.options.speedGiven || p.options.fullScreen || p.options.mute || p.options.library);
     EXPECT_TRUE(p.options.quirks.empty() && p.options.romPath.empty());
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -419,6 +420,33 @@ TEST_F(BrixoRun, HelpListsEveryOptionAndRunsNothing)
                                    "--info", "--poke", "--png", "--state", "--break", "--trace", "--help"})
             EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
+}
+
+TEST_F(BrixoRun, ListLibraryPrintsEveryBundledProgramTabSeparated)
+{
+    RunResult r = run({"--list-library"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(countLines(r.out), 101);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    EXPECT_NE(r.out.find("\nbr8kout\tBr8kout\tSharpenedSpoon\tchip8\n"), std::string::npos);
+}
+
+TEST_F(BrixoRun, LibraryRunsTheBundledBytesAndRefusesAnUnknownName)
+{
+    RunResult r = run({"--library", "br8kout", "--info", "--steps", "2000", "--state"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("sha1=31fc1c53cc610a9f4b9c5705c5a0f33fc028d123\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("title=Br8kout\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("PC=0200"), std::string::npos) << r.out; // it ran
+
+    r = run({"--library", "no-such-game"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(countLines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("no-such-game"), std::string::npos) << r.err;
 }
 
 TEST_F(BrixoRun, UnwritablePngFailsButStillPrintsTheState)

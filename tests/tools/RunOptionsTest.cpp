@@ -31,6 +31,18 @@ TEST(RunOptions, DefaultsWithOnlyARom)
     EXPECT_FALSE(o.printInfo);
 }
 
+TEST(RunOptions, LibraryTakesThePlaceOfTheRomAndListingNeedsNone)
+{
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parseRunOptions(split("--library br8kout --state"), o, error)) << error;
+    EXPECT_EQ(o.libraryName, "br8kout");
+    EXPECT_TRUE(o.romPath.empty());
+    EXPECT_TRUE(o.printState);
+    ASSERT_TRUE(parseRunOptions(split("--list-library"), o, error)) << error;
+    EXPECT_TRUE(o.listLibrary);
+}
+
 TEST(RunOptions, QuirksFrameClockAndInfo)
 {
     RunOptions o;
@@ -127,6 +139,9 @@ TEST(RunOptions, BadFormsAreRefusedWithOneLine)
         "--break 1000000 rom",                // above 24 bits
         "--break 0x rom",
         "--trace",
+        "--library",                          // missing name
+        "--library br8kout rom",              // a bundled program and a ROM
+        "--library a --library b",
     };
     for (const char* line : bad) {
         RunOptions o;
