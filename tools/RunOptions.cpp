@@ -90,7 +90,7 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
+           "[--png FILE] [--gif FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
 }
 
 const char* runHelp()
@@ -107,6 +107,7 @@ const char* runHelp()
            "  --info              print the ROM's SHA-1, its database entry and the quirks it runs with\n"
            "  --poke A=V          store byte V at address A (both hex) after loading\n"
            "  --png FILE          write the screen at the end as a PNG\n"
+           "  --gif FILE          record every 60 Hz frame's picture as an animated GIF (needs --clock wall or frame=N)\n"
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
@@ -135,7 +136,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace";
+            || arg == "--png" || arg == "--gif" || arg == "--quirks" || arg == "--break" || arg == "--trace";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -184,6 +185,12 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 error = "option --png needs a file name";
                 return false;
             }
+        } else if (arg == "--gif") {
+            options.gifPath = args[++i];
+            if (options.gifPath.empty()) {
+                error = "option --gif needs a file name";
+                return false;
+            }
         } else if (arg == "--quirks") {
             const std::string& v = args[++i];
             if (v != "auto" && !findPreset(v)) {
@@ -226,6 +233,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     }
     if (!haveRom || options.romPath.empty()) {
         error = "no ROM given";
+        return false;
+    }
+    if (!options.gifPath.empty() && options.clock == RunClock::Step) {
+        error = "--gif records 60 Hz frames: it needs --clock wall or --clock frame=N";
         return false;
     }
     return true;

@@ -33,6 +33,7 @@ struct RunOptions {
     bool printInfo = false;         // print the database entry of the ROM
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
+    std::string gifPath;   // --gif: every 60 Hz frame's picture (frame or wall clock); empty: none
     bool printState = false;
     bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these

@@ -12,6 +12,7 @@
 #include "core/ProgramDatabase.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
+#include "display/GifRecording.h"
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
@@ -73,11 +74,21 @@ void runInBatches(Chip8& machine, const RunOptions& options)
     }
 }
 
+// The picture at the end of a 60 Hz frame goes to the GIF, when there is one.
+void recordFrame(const Chip8& machine, GifRecording* gif, ScreenPicture& picture)
+{
+    if (!gif || !gif->recording())
+        return;
+    machine.copyPicture(picture);
+    gif->add(picture);
+}
+
 // Runs the steps; with break addresses, stops before the first instruction at one of them
 // and returns true then. With a trace file, writes "AAAA OOOO" for every instruction executed.
-bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
+bool run(Chip8& machine, const RunOptions& options, std::FILE* trace, GifRecording* gif)
 {
-    if (!trace && options.breaks.empty() && options.presses.empty() && options.clock != RunClock::Wall) {
+    ScreenPicture picture;
+    if (!trace && !gif && options.breaks.empty() && options.presses.empty() && options.clock != RunClock::Wall) {
         runInBatches(machine, options);
         return false;
     }
@@ -101,12 +112,15 @@ bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
             }
         }
         if (options.clock == RunClock::Frame) {
-            frames.step(machine);
+            if (frames.step(machine))
+                recordFrame(machine, gif, picture);
         } else {
             machine.execute(INSTRUCTION_TIME_MS);
             if (options.clock == RunClock::Wall)
-                for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
+                for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks) {
                     machine.tickTimers();
+                    recordFrame(machine, gif, picture);
+                }
         }
         if (executes)
             std::fprintf(trace, "%04X %04X\n", unsigned(pc), unsigned(machine.getOpcode()));
@@ -186,10 +200,20 @@ int main(int argc, char** argv)
             return EXIT_RUN_FAILED;
         }
     }
-    const bool stopped = run(*machine, options, trace.get());
+    std::unique_ptr<GifRecording> gif;
+    if (!options.gifPath.empty()) {
+        // In the window's default colours.
+        gif = std::make_unique<GifRecording>(themeColors(ColorTheme::Default, false));
+        gif->start(options.gifPath);
+    }
+    const bool stopped = run(*machine, options, trace.get(), gif.get());
     std::fflush(stdout);
 
     int status = 0;
+    if (gif && !gif->finish()) {
+        std::fprintf(stderr, "brixo-run: cannot record the GIF: %s\n", gif->error().c_str());
+        status = EXIT_RUN_FAILED;
+    }
     if (trace && std::fclose(trace.release()) != 0) {
         std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
         status = EXIT_RUN_FAILED;
