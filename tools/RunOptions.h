@@ -38,6 +38,10 @@ struct RunOptions {
     bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
     std::string tracePath;        // --trace: every executed address and opcode; empty: none
+    std::string recordPath; // --record-input: the keys of every frame (frame clock), written at the end
+    std::string replayPath; // --replay: runs a recording's frames with its keys
+    std::string stateFile;  // --state-file: a saved state to start from
+    std::string saveState;  // --save-state: the machine's state at the end, as a saved state file
     std::string romPath;
     bool showHelp = false; // --help or -h: print the option list, run nothing
 

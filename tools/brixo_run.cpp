@@ -3,6 +3,7 @@
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
+#include "tools/RunRecording.h"
 
 namespace {
 
@@ -183,6 +185,12 @@ int main(int argc, char** argv)
         machine->startXoChip();
     if (options.printInfo)
         printInfo(sha1, entry, compatibility);
+    RecordingStart start;
+    if (!options.stateFile.empty() && options.replayPath.empty()
+        && !startFromStateFile(*machine, options.stateFile, start.stateSha1, error)) {
+        std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+        return EXIT_RUN_FAILED;
+    }
     for (const Poke& poke : options.pokes) {
         if (poke.address >= machine->getMemorySize()) {
             std::fprintf(stderr, "brixo-run: poke address %X is past the end of memory (%X bytes)\n",
@@ -206,10 +214,35 @@ int main(int argc, char** argv)
         gif = std::make_unique<GifRecording>(themeColors(ColorTheme::Default, false));
         gif->start(options.gifPath);
     }
-    const bool stopped = run(*machine, options, trace.get(), gif.get());
+    ScreenPicture framePicture;
+    const auto frameEnded = [&] { recordFrame(*machine, gif.get(), framePicture); };
+    bool stopped = false;
+    int status = 0;
+    if (!options.replayPath.empty()) {
+        if (!replayInput(*machine, options, sha1, frameEnded, error)) {
+            std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+            return EXIT_RUN_FAILED;
+        }
+    } else if (!options.recordPath.empty()) {
+        start.romSha1 = sha1;
+        start.preset = compatibility.preset;
+        start.quirks = compatibility.quirks;
+        start.adjusted = compatibility.adjusted;
+        start.stepsPerFrame = options.frameInstructions;
+        start.seed = std::random_device()();
+        if (!start.stateSha1.empty()) {
+            const auto slash = options.stateFile.rfind('/');
+            start.stateName = slash == std::string::npos ? options.stateFile : options.stateFile.substr(slash + 1);
+        }
+        if (!recordInput(*machine, options, start, frameEnded, error)) {
+            std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+            status = EXIT_RUN_FAILED;
+        }
+    } else {
+        stopped = run(*machine, options, trace.get(), gif.get());
+    }
     std::fflush(stdout);
 
-    int status = 0;
     if (gif && !gif->finish()) {
         std::fprintf(stderr, "brixo-run: cannot record the GIF: %s\n", gif->error().c_str());
         status = EXIT_RUN_FAILED;
@@ -235,6 +268,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
             status = EXIT_RUN_FAILED;
         }
+    }
+    if (!options.saveState.empty() && !saveStateFile(*machine, options.saveState, error)) {
+        std::fprintf(stderr, "brixo-run: cannot save the state: %s\n", error.c_str());
+        status = EXIT_RUN_FAILED;
     }
     if (options.printState && !stopped)
         printState(*machine);

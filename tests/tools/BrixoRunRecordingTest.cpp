@@ -20,13 +20,20 @@ protected:
         if (!dir.empty())
             std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string rom(const std::vector<unsigned char>& bytes)
+    std::string rom(const std::vector<unsigned char>& bytes, const std::string& name = "test.ch8")
     {
-        const std::string path = dir + "/test.ch8";
+        const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
     }
     ToolRun run(const std::vector<std::string>& args) { return runTool(BRIXO_RUN_PATH, args, dir); }
+    // The output of a run that must succeed.
+    std::string ok(const std::vector<std::string>& args)
+    {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
     std::string dir;
 };
 
@@ -91,6 +98,115 @@ TEST_F(BrixoRunRecording, WallClockRecordsAFramePerTick)
     const Decoded d = decode(gif);
     EXPECT_GT(d.images.size(), 0u);
     EXPECT_GT(d.totalDelay(), 0);
+}
+
+// A random row, and key 5 moves the sprite right: the run depends on the seed and the keys.
+// `prefix` chooses the machine type; the body starts at `at`.
+std::vector<unsigned char> keysAndRandom(std::vector<unsigned char> prefix, unsigned at)
+{
+    prefix.resize(at - 0x200, 0);
+    const unsigned loop = at + 4;
+    const std::vector<unsigned char> body = {
+        0x63, 0x00, // V3 = 0
+        0xF4, 0x29, // I = font "0"
+        0xC2, 0x1F, // loop: V2 = random & 1F
+        0x65, 0x05, // V5 = 5
+        0xE5, 0xA1, // skip unless key 5 is down
+        0x73, 0x01, // V3 += 1
+        0xD3, 0x25, // draw at V3, V2
+        static_cast<unsigned char>(0x10 | loop >> 8), static_cast<unsigned char>(loop & 0xFF),
+    };
+    prefix.insert(prefix.end(), body.begin(), body.end());
+    return prefix;
+}
+
+TEST_F(BrixoRunRecording, AReplayEndsInTheRecordingsStateAndScreenOnEveryMachineType)
+{
+    struct Case {
+        const char* type;
+        std::vector<unsigned char> rom;
+        const char* quirks;
+    };
+    const Case cases[] = {
+        {"Chip-8", keysAndRandom({}, 0x200), "auto"},
+        {"HiRes", keysAndRandom({0x12, 0x60}, 0x2C0), "auto"},
+        {"SChip-8", keysAndRandom({0x00, 0xFF}, 0x202), "superchip"},
+        {"MChip-8", keysAndRandom({0x00, 0x11}, 0x202), "megachip8"},
+        {"XO-Chip", keysAndRandom({}, 0x200), "xochip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string path = rom(c.rom);
+        const std::string rec = dir + "/run.rec";
+        const std::string recorded = ok({"--clock", "frame=7", "--steps", "2000", "--quirks", c.quirks, "--press",
+            "5@100-400", "--press", "5@900-1500", "--record-input", rec, "--state", "--png", dir + "/a.png", path});
+        EXPECT_NE(recorded.find(c.type), std::string::npos) << recorded;
+        // The replay takes its speed and quirks from the recording, whatever is given here.
+        const std::string replayed = ok({"--replay", rec, "--quirks", "originalChip8", "--state", "--png",
+            dir + "/b.png", path});
+        EXPECT_EQ(replayed, recorded);
+        EXPECT_EQ(readWholeFile(dir + "/a.png"), readWholeFile(dir + "/b.png"));
+        // Another seed and no keys: another run, so the replay's sameness is no accident.
+        EXPECT_NE(ok({"--clock", "frame=7", "--steps", "2000", "--quirks", c.quirks, "--record-input",
+                      dir + "/other.rec", "--state", path}), recorded);
+    }
+    // Keys pressed within a frame count from the next frame start: 100 = 14 * 7 + 2.
+    const std::string text = readWholeFile(dir + "/run.rec");
+    EXPECT_NE(text.find("\n15 0020\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("steps-per-frame 7\n"), std::string::npos) << text;
+}
+
+TEST_F(BrixoRunRecording, AReplayStartsFromTheSavedStateTheRecordingNames)
+{
+    const std::string path = rom(keysAndRandom({}, 0x200));
+    const std::string state = dir + "/start.state";
+    ok({"--clock", "frame=7", "--steps", "500", "--press", "5@0", "--save-state", state, path});
+    const std::string rec = dir + "/from-state.rec";
+    const std::string recorded = ok({"--clock", "frame=7", "--steps", "700", "--press", "5@50-300", "--state-file",
+        state, "--record-input", rec, "--state", path});
+    EXPECT_NE(readWholeFile(rec).find(" start.state\n"), std::string::npos) << readWholeFile(rec);
+    // Found beside the recording, or named.
+    EXPECT_EQ(ok({"--replay", rec, "--state", path}), recorded);
+    EXPECT_EQ(ok({"--replay", rec, "--state-file", state, "--state", path}), recorded);
+}
+
+TEST_F(BrixoRunRecording, ReplaysThatDontFitAreRefusedWithTheReason)
+{
+    const std::string path = rom(keysAndRandom({}, 0x200));
+    const std::string other = rom({0x12, 0x00}, "other.ch8");
+    const std::string state = dir + "/start.state";
+    const std::string otherState = dir + "/other.state";
+    ok({"--clock", "frame=7", "--steps", "300", "--save-state", state, path});
+    ok({"--clock", "frame=7", "--steps", "301", "--save-state", otherState, path});
+    const std::string rec = dir + "/r.rec";
+    ok({"--clock", "frame=7", "--steps", "300", "--record-input", rec, path});
+    const std::string fromState = dir + "/s.rec";
+    ok({"--clock", "frame=7", "--steps", "300", "--state-file", state, "--record-input", fromState, path});
+    const std::string text = readWholeFile(rec);
+    std::ofstream(dir + "/newer.rec") << "Brixo input recording 2\n" << text.substr(text.find('\n') + 1);
+    std::ofstream(dir + "/damaged.rec") << text.substr(0, text.size() / 2) << "x\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--replay", rec, other}, 1, "another program"},
+        {{"--replay", dir + "/newer.rec", path}, 1, "newer.rec"},
+        {{"--replay", dir + "/damaged.rec", path}, 1, "damaged.rec"},
+        {{"--replay", dir + "/missing.rec", path}, 1, "missing.rec"},
+        {{"--replay", fromState, "--state-file", otherState, path}, 1, "other.state"},
+        {{"--replay", rec, "--state-file", state, path}, 1, "program's start"},
+        {{"--replay", rec, "--press", "5@1", path}, 2, "--press"},
+        {{"--replay", rec, "--record-input", dir + "/x.rec", path}, 2, "together"},
+        {{"--record-input", dir + "/x.rec", path}, 2, "--clock frame=N"},
+        {{"--record-input", dir + "/x.rec", "--clock", "frame=7", "--break", "200", path}, 2, "--break"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.front() << " " << c.args[1] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
 }
 
 } // namespace
