@@ -126,6 +126,12 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
         timers.stop();
         return batch;
     }
+    if (inputRun.current() != InputRunMode::None) {
+        runInputFrames(*m, now, batch);
+        steps.stop();
+        timers.stop();
+        return batch;
+    }
     // Far behind (a stall): start again from now rather than race through the backlog.
     if (steps.isStarted() && now - steps.due() > StallLimit) {
         steps.stop();
@@ -244,7 +250,7 @@ void EmulationSession::rewindFrames(Chip8& m, int count)
 
 bool EmulationSession::setRewinding(bool on)
 {
-    if (on && (!hasProgram() || isPaused()))
+    if (on && (!hasProgram() || isPaused() || inputRun.current() != InputRunMode::None))
         return false;
     if (rewinding.exchange(on) == on)
         return true;
