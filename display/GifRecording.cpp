@@ -91,6 +91,18 @@ GifWriter::Added GifRecording::add(const ScreenPicture& picture)
         width = frame.width;
         height = frame.height;
     }
+    return addCurrent();
+}
+
+GifWriter::Added GifRecording::repeat()
+{
+    if (!recording())
+        return GifWriter::Added::LimitReached;
+    return writer.isOpen() ? addCurrent() : GifWriter::Added::Recorded;
+}
+
+GifWriter::Added GifRecording::addCurrent()
+{
     const uint8_t* indices = frame.indices.data();
     if (frame.width != width || frame.height != height) {
         resampled.resize(size_t(width) * height);

@@ -32,6 +32,8 @@ public:
     bool recording() const { return started && !ended; }
     // One 60 Hz frame. Anything but Recorded ends the recording (error() says why on Failed).
     GifWriter::Added add(const ScreenPicture& picture);
+    // One more frame of the picture added last (nothing before the first).
+    GifWriter::Added repeat();
     // Ends the file; false (and error()) when writing failed or no frame was added.
     bool finish();
 
@@ -41,6 +43,7 @@ public:
 
 private:
     GifWriter::Added fail(const std::string& why);
+    GifWriter::Added addCurrent(); // `frame` to the file
 
     ThemeColors colors;
     GifLimits limits;
