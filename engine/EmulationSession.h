@@ -220,7 +220,8 @@ public:
     // a damaged file too.
     bool startInputRecording(const std::string& path, std::string& error);
     bool startReplay(const std::string& path, std::string& error);
-    // Ends either; a recording is written then (false and `error` when that failed).
+    // Ends either; a recording is written then (false and `error` when that failed). A new
+    // machine (open, reset, close) ends them too.
     bool stopInputRun(std::string& error);
     InputRunMode inputRunMode() const { return inputRun.current(); }
     // Frames recorded or replayed so far, and the replay's length.
@@ -316,6 +317,8 @@ private:
     // input recording and replay: see RecordingInput
     RecordingInput inputRun;
     int runInputFrames(Chip8& m, Clock::time_point now, Batch& batch);
+    Chip8* inputRunMachine(std::string& error); // under the lock: the machine, when it has no run yet
+    bool endInputRun(std::string& error);       // under the lock: stopInputRun
 
     // the debugger, under machineMutex; the flags mirror it for the worker's wait
     std::unique_ptr<Debugger> debugger;

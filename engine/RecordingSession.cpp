@@ -21,6 +21,16 @@ std::string baseName(const std::string& path)
 
 } // namespace
 
+Chip8* EmulationSession::inputRunMachine(std::string& error)
+{
+    Chip8* m = chip8.get();
+    if (!m || inputRun.current() != InputRunMode::None) {
+        error = m ? "a recording or a replay runs already" : "no program runs";
+        return nullptr;
+    }
+    return m;
+}
+
 bool EmulationSession::startInputRecording(const std::string& path, std::string& error)
 {
     if (!romOpen) {
@@ -28,11 +38,9 @@ bool EmulationSession::startInputRecording(const std::string& path, std::string&
         return false;
     }
     const auto guard = lock();
-    Chip8* m = chip8.get();
-    if (!m || inputRun.current() != InputRunMode::None) {
-        error = m ? "a recording or a replay runs already" : "no program runs";
+    Chip8* m = inputRunMachine(error);
+    if (!m)
         return false;
-    }
     const int32_t chosen = frequency.load();
     const double rate = chosen != -1 ? chosen : m->getFrequencyMultiplicator() * BASE_FREQ;
     RecordingStart start;
@@ -85,11 +93,9 @@ bool EmulationSession::startReplay(const std::string& path, std::string& error)
         }
     }
     const auto guard = lock();
-    Chip8* m = chip8.get();
-    if (!m || inputRun.current() != InputRunMode::None) {
-        error = m ? "a recording or a replay runs already" : "no program runs";
+    Chip8* m = inputRunMachine(error);
+    if (!m)
         return false;
-    }
     if (!body.empty() && !m->restoreState(body.data(), body.size(), error))
         return false;
     if (!prepareReplay(*m, recording, error)) {
@@ -108,6 +114,11 @@ bool EmulationSession::startReplay(const std::string& path, std::string& error)
 bool EmulationSession::stopInputRun(std::string& error)
 {
     const auto guard = lock();
+    return endInputRun(error);
+}
+
+bool EmulationSession::endInputRun(std::string& error)
+{
     const InputRunMode mode = inputRun.current();
     inputRun.mode = int(InputRunMode::None);
     restartPending = true;

@@ -99,7 +99,9 @@ TEST_F(RecordingSession, ReplaysOfAnotherProgramOrADamagedFileAreRefused)
     ASSERT_TRUE(recorder.startInputRecording(path, error)) << error;
     EXPECT_FALSE(recorder.startReplay(path, error)); // one at a time
     frame(recorder);
-    ASSERT_TRUE(recorder.stopInputRun(error)) << error;
+    // A new machine ends the recording and keeps it.
+    openProgram(recorder, keysAndRandom);
+    EXPECT_EQ(recorder.inputRunMode(), InputRunMode::None);
 
     EmulationSession other;
     openProgram(other, {0x1200});

@@ -1,32 +1,15 @@
 // brixo-run's recordings: the GIF of every 60 Hz frame.
 #include "display/ColorTheme.h"
 #include "tests/support/DecodedGif.h"
-#include "tests/tools/ToolProcess.h"
+#include "tests/tools/BrixoRunFixture.h"
 
 #include <cstdlib>
 #include <fstream>
 
 namespace {
 
-class BrixoRunRecording : public ::testing::Test {
+class BrixoRunRecording : public BrixoRunFixture {
 protected:
-    void SetUp() override
-    {
-        dir = makeTestFolder("brixo-run-rec");
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    std::string rom(const std::vector<unsigned char>& bytes, const std::string& name = "test.ch8")
-    {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return path;
-    }
-    ToolRun run(const std::vector<std::string>& args) { return runTool(BRIXO_RUN_PATH, args, dir); }
     // The output of a run that must succeed.
     std::string ok(const std::vector<std::string>& args)
     {
@@ -34,7 +17,6 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
-    std::string dir;
 };
 
 // Draws the font's "0" one pixel further right every frame of 10 instructions.
