@@ -25,6 +25,7 @@
 #include "sound/SoundOutput.h"
 #include "app/KeyRoles.h"
 #include "app/SourceWatch.h"
+#include "app/RecordingState.h"
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 #include "display/ColorTheme.h"
@@ -155,6 +156,17 @@ public:
     bool saveScreenshot(const wxString& path, int filterIndex);
     void OnAbout(wxCommandEvent& event);
 
+    // --- GIF and input recordings (RecordingControls.cpp)
+    void toggleGifRecording();               // F9: to a new file in Pictures/Brixo/
+    void DoRecordGif();                      // to a chosen file
+    bool startGifRecording(const wxString& path);
+    void stopGifRecording();
+    bool isRecordingGif() const { return recording.gif && recording.gif->recording(); }
+    void DoRecordInput();                    // starts or stops (and writes) an input recording
+    void DoReplayInput();
+    bool startReplay(const wxString& path);
+    bool stopReplayKey();                    // ESC: ends a replay; false when none runs
+
     // --- worker thread (the session's)
     void DoStartCPUThread();
     void DoPauseCPUThread();
@@ -251,6 +263,9 @@ public:
     uint64_t getStepCount() const { return session->getStepCount(); }
 
 private:
+    void recordFrames(); // the presented picture's frames to the GIF, the status bar's text
+    RecordingState recording;
+
     // recent files (BrixoFrameRecent.cpp)
     void buildRecentMenu(wxMenu* menuFile);
     void loadRecent(); // from the store

@@ -55,7 +55,7 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
     // ESC is the window's own; closing a menu with it is not. The toolkit may close the
     // menu on the key press and then hand the same press to the window.
     const bool menuJustClosed = wxGetLocalTimeMillis() - menuClosedAt < 150;
-    if (code == WXK_ESCAPE && (openMenus > 0 || menuJustClosed))
+    if (code == WXK_ESCAPE && (openMenus > 0 || menuJustClosed || stopReplayKey()))
         return;
     runCommandKey(KeyChord{wxMOD_NONE, code});
 }

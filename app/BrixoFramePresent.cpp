@@ -74,6 +74,7 @@ void BrixoFrame::update()
         presentedSerial = snapshot.frameSerial;
         presentedLastTick = true;
     }
+    recordFrames();
     if (snapshot.loaded && settings().hasJoystick() && !isPaused())
         pollControllers();
 }

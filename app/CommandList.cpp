@@ -115,6 +115,16 @@ std::vector<Command> BrixoFrame::commandRows()
         item("file.loadstate", File, _("Load state..."), _("Load a game saved in a slot"), CommandKind::Normal,
              NoKey, [this] { runMenuHandler(&BrixoFrame::OnMenuLoadState, "file.loadstate"); }),
         separator(File),
+        item("file.recordgif", File, _("Record GIF..."), _("Record the screen as an animated GIF to a chosen file"),
+             CommandKind::Normal, NoKey, [this] { DoRecordGif(); }),
+        item("file.togglegif", File, _("Start / Stop GIF recording"),
+             _("Record the screen as an animated GIF in Pictures/Brixo"), CommandKind::Normal, plain(WXK_F9),
+             [this] { toggleGifRecording(); }),
+        item("file.recordinput", File, _("Record input..."), _("Start or stop recording the keys for an exact replay"),
+             CommandKind::Normal, NoKey, [this] { DoRecordInput(); }),
+        item("file.replayinput", File, _("Replay input..."), _("Replay recorded keys (ESC stops)"),
+             CommandKind::Normal, NoKey, [this] { DoReplayInput(); }),
+        separator(File),
         // In full screen ESC first gives the window back.
         item("file.quit", File, _("Quit"), _("Quit emulator"), CommandKind::Normal, plain(WXK_ESCAPE), [this] {
             if (IsFullScreen())

@@ -10,14 +10,17 @@ class FrameClock {
 public:
     explicit FrameClock(uint32_t instructionsPerFrame) : perFrame(instructionsPerFrame ? instructionsPerFrame : 1) {}
 
-    // One step of the machine (its own timer ticking off) and, at the end of a frame, one tick.
-    void step(Chip8& machine)
+    // One step of the machine (its own timer ticking off) and, at the end of a frame, one tick;
+    // true when the step ended a frame.
+    bool step(Chip8& machine)
     {
         machine.execute(0.0);
         if (++inFrame >= perFrame || machine.waitingForTick()) {
             machine.tickTimers();
             inFrame = 0;
+            return true;
         }
+        return false;
     }
 
     // As many step() calls, up to `limit`, run in batches; returns the steps taken (a step in

@@ -29,6 +29,9 @@ EmulationSession::~EmulationSession()
 void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
 {
     std::lock_guard<std::mutex> guard(machineMutex);
+    // A recording of the machine that goes is kept; a replay ends.
+    if (std::string error; !endInputRun(error))
+        std::printf("The input recording could not be saved: %s\n", error.c_str());
     chip8 = std::move(machine);
     history.clear();
     if (debugger && chip8)
@@ -123,6 +126,12 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
         rewindFrames(*m, frames.take(now));
         batch.nextDue = frames.isStarted() ? frames.due() : now + IdleWait;
         steps.stop(); // the program goes on afresh when rewinding ends
+        timers.stop();
+        return batch;
+    }
+    if (inputRun.current() != InputRunMode::None) {
+        runInputFrames(*m, now, batch);
+        steps.stop();
         timers.stop();
         return batch;
     }
@@ -244,7 +253,7 @@ void EmulationSession::rewindFrames(Chip8& m, int count)
 
 bool EmulationSession::setRewinding(bool on)
 {
-    if (on && (!hasProgram() || isPaused()))
+    if (on && (!hasProgram() || isPaused() || inputRun.current() != InputRunMode::None))
         return false;
     if (rewinding.exchange(on) == on)
         return true;

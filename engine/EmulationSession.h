@@ -19,6 +19,7 @@
 #include "engine/Compatibility.h"
 #include "engine/DebugSnapshot.h"
 #include "engine/KeyInput.h"
+#include "engine/RecordingInput.h"
 #include "engine/SessionSnapshot.h"
 #include "engine/SourceProgram.h"
 #include "engine/Speed.h"
@@ -215,6 +216,21 @@ public:
         return history.frames();
     }
 
+    // --- input recording and replay (RecordingSession.cpp). While recording, the keys are taken
+    // at 60 Hz frame starts and the program runs frames of a fixed number of steps; the file,
+    // and the state it starts from beside it (FILE.state), are written when it stops. A replay
+    // runs the recording's frames with its keys and ignores the user's until it ends or stops.
+    // Both refuse (false and `error`) without an open program; a replay of another program or
+    // a damaged file too.
+    bool startInputRecording(const std::string& path, std::string& error);
+    bool startReplay(const std::string& path, std::string& error);
+    // Ends either; a recording is written then (false and `error` when that failed). A new
+    // machine (open, reset, close) ends them too.
+    bool stopInputRun(std::string& error);
+    InputRunMode inputRunMode() const { return inputRun.current(); }
+    // Frames recorded or replayed so far, and the replay's length.
+    uint64_t inputRunFrames() const;
+
     // --- the debugger. While one is attached the worker runs the machine through it: it stops
     // at breakpoints and on its conditions, and a stopped debugger holds the worker as a pause
     // does. Without one the batches run as they always do. Every call takes the machine lock.
@@ -306,6 +322,12 @@ private:
     std::atomic<bool> paused{false};
     std::atomic<bool> rewinding{false};
     std::atomic<uint64_t> stepCount{0};
+
+    // input recording and replay: see RecordingInput
+    RecordingInput inputRun;
+    int runInputFrames(Chip8& m, Clock::time_point now, Batch& batch);
+    Chip8* inputRunMachine(std::string& error); // under the lock: the machine, when it has no run yet
+    bool endInputRun(std::string& error);       // under the lock: stopInputRun
 
     // the debugger, under machineMutex; the flags mirror it for the worker's wait
     std::unique_ptr<Debugger> debugger;

@@ -14,6 +14,15 @@ void EmulationSession::press(const KeyInput& input, bool down)
     }
     if (key > 0xF)
         return;
+    // A recording takes the keys at frame starts; a replay holds its own.
+    if (const InputRunMode mode = inputRun.current(); mode != InputRunMode::None) {
+        if (mode == InputRunMode::Recording) {
+            const uint16_t bit = uint16_t(1u << key);
+            uint16_t keys = inputRun.userKeys.load();
+            while (!inputRun.userKeys.compare_exchange_weak(keys, down ? uint16_t(keys | bit) : uint16_t(keys & ~bit))) {}
+        }
+        return;
+    }
     // The machine is replaced only while no worker runs, on the thread that also calls this; the
     // machine's keys themselves are safe from any thread.
     if (Chip8* m = chip8.get())

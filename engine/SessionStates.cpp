@@ -41,6 +41,11 @@ StateOutcome EmulationSession::loadState(int slot)
     out.path = stateFiles().stateFile(slot);
     if (out.path.empty() || !hasProgram())
         return out; // NoProgram
+    if (inputRun.current() != InputRunMode::None) {
+        out.kind = StateOutcome::Kind::LoadFailed; // it would leave the recording's run
+        out.error = "a state can't be loaded while input is recorded or replayed";
+        return out;
+    }
     if (!isRegularFile(out.path)) {
         out.kind = StateOutcome::Kind::Missing;
         return out;

@@ -90,7 +90,8 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM|--library NAME"
+           "[--png FILE] [--gif FILE] [--record-input FILE | --replay FILE] [--state-file FILE] [--save-state FILE] "
+           "[--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM|--library NAME"
            " | brixo-run --list-library";
 }
 
@@ -109,6 +110,11 @@ const char* runHelp()
            "  --info              print the ROM's SHA-1, its database entry and the quirks it runs with\n"
            "  --poke A=V          store byte V at address A (both hex) after loading\n"
            "  --png FILE          write the screen at the end as a PNG\n"
+           "  --gif FILE          record every 60 Hz frame's picture as an animated GIF (needs --clock wall or frame=N)\n"
+           "  --record-input FILE write the keys held in every frame (of --press, needs --clock frame=N) as a recording\n"
+           "  --replay FILE       run a recording: its compatibility, speed, seed, start and keys, for its frames\n"
+           "  --state-file FILE   start from a saved state (a replay finds the one it names beside the recording)\n"
+           "  --save-state FILE   write the machine's state at the end as a saved state file\n"
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
@@ -139,7 +145,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--library";
+            || arg == "--png" || arg == "--gif" || arg == "--record-input" || arg == "--replay" || arg == "--state-file"
+            || arg == "--save-state" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--library";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -186,6 +193,22 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             options.pngPath = args[++i];
             if (options.pngPath.empty()) {
                 error = "option --png needs a file name";
+                return false;
+            }
+        } else if (arg == "--gif") {
+            options.gifPath = args[++i];
+            if (options.gifPath.empty()) {
+                error = "option --gif needs a file name";
+                return false;
+            }
+        } else if (arg == "--record-input" || arg == "--replay" || arg == "--state-file" || arg == "--save-state") {
+            std::string& path = arg == "--record-input" ? options.recordPath
+                : arg == "--replay"                    ? options.replayPath
+                : arg == "--state-file"                ? options.stateFile
+                                                       : options.saveState;
+            path = args[++i];
+            if (path.empty()) {
+                error = "option " + arg + " needs a file name";
                 return false;
             }
         } else if (arg == "--quirks") {
@@ -250,6 +273,27 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         return true;
     if (!haveRom || options.romPath.empty()) {
         error = "no ROM given";
+        return false;
+    }
+    const bool recorded = !options.recordPath.empty() || !options.replayPath.empty();
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        error = "--record-input and --replay can't be given together";
+        return false;
+    }
+    if (recorded && (!options.breaks.empty() || !options.tracePath.empty() || !options.pokes.empty())) {
+        error = "--record-input and --replay run whole frames: not with --break, --trace or --poke";
+        return false;
+    }
+    if (!options.replayPath.empty() && !options.presses.empty()) {
+        error = "--replay holds the recorded keys: not with --press";
+        return false;
+    }
+    if (!options.recordPath.empty() && options.clock != RunClock::Frame) {
+        error = "--record-input runs a frame clock: it needs --clock frame=N";
+        return false;
+    }
+    if (!options.gifPath.empty() && options.clock == RunClock::Step && options.replayPath.empty()) {
+        error = "--gif records 60 Hz frames: it needs --clock wall or --clock frame=N";
         return false;
     }
     return true;

@@ -33,10 +33,15 @@ struct RunOptions {
     bool printInfo = false;         // print the database entry of the ROM
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
+    std::string gifPath;   // --gif: every 60 Hz frame's picture (frame or wall clock); empty: none
     bool printState = false;
     bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these
     std::string tracePath;        // --trace: every executed address and opcode; empty: none
+    std::string recordPath; // --record-input: the keys of every frame (frame clock), written at the end
+    std::string replayPath; // --replay: runs a recording's frames with its keys
+    std::string stateFile;  // --state-file: a saved state to start from
+    std::string saveState;  // --save-state: the machine's state at the end, as a saved state file
     std::string romPath;
     std::string libraryName; // --library: the bundled program to run in place of a ROM file
     bool listLibrary = false; // --list-library: print the bundled programs, run nothing

@@ -3,6 +3,7 @@
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
+#include "display/GifRecording.h"
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
+#include "tools/RunRecording.h"
 
 namespace {
 
@@ -85,11 +88,21 @@ void runInBatches(Chip8& machine, const RunOptions& options)
     }
 }
 
+// The picture at the end of a 60 Hz frame goes to the GIF, when there is one.
+void recordFrame(const Chip8& machine, GifRecording* gif, ScreenPicture& picture)
+{
+    if (!gif || !gif->recording())
+        return;
+    machine.copyPicture(picture);
+    gif->add(picture);
+}
+
 // Runs the steps; with break addresses, stops before the first instruction at one of them
 // and returns true then. With a trace file, writes "AAAA OOOO" for every instruction executed.
-bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
+bool run(Chip8& machine, const RunOptions& options, std::FILE* trace, GifRecording* gif)
 {
-    if (!trace && options.breaks.empty() && options.presses.empty() && options.clock != RunClock::Wall) {
+    ScreenPicture picture;
+    if (!trace && !gif && options.breaks.empty() && options.presses.empty() && options.clock != RunClock::Wall) {
         runInBatches(machine, options);
         return false;
     }
@@ -113,12 +126,15 @@ bool run(Chip8& machine, const RunOptions& options, std::FILE* trace)
             }
         }
         if (options.clock == RunClock::Frame) {
-            frames.step(machine);
+            if (frames.step(machine))
+                recordFrame(machine, gif, picture);
         } else {
             machine.execute(INSTRUCTION_TIME_MS);
             if (options.clock == RunClock::Wall)
-                for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks)
+                for (int ticks = timers.take(TickSchedule::Clock::now()); ticks > 0; --ticks) {
                     machine.tickTimers();
+                    recordFrame(machine, gif, picture);
+                }
         }
         if (executes)
             std::fprintf(trace, "%04X %04X\n", unsigned(pc), unsigned(machine.getOpcode()));
@@ -194,6 +210,12 @@ int main(int argc, char** argv)
         machine->startXoChip();
     if (options.printInfo)
         printInfo(sha1, entry, compatibility);
+    RecordingStart start;
+    if (!options.stateFile.empty() && options.replayPath.empty()
+        && !startFromStateFile(*machine, options.stateFile, start.stateSha1, error)) {
+        std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+        return EXIT_RUN_FAILED;
+    }
     for (const Poke& poke : options.pokes) {
         if (poke.address >= machine->getMemorySize()) {
             std::fprintf(stderr, "brixo-run: poke address %X is past the end of memory (%X bytes)\n",
@@ -211,10 +233,45 @@ int main(int argc, char** argv)
             return EXIT_RUN_FAILED;
         }
     }
-    const bool stopped = run(*machine, options, trace.get());
+    std::unique_ptr<GifRecording> gif;
+    if (!options.gifPath.empty()) {
+        // In the window's default colours.
+        gif = std::make_unique<GifRecording>(themeColors(ColorTheme::Default, false));
+        gif->start(options.gifPath);
+    }
+    ScreenPicture framePicture;
+    const auto frameEnded = [&] { recordFrame(*machine, gif.get(), framePicture); };
+    bool stopped = false;
+    int status = 0;
+    if (!options.replayPath.empty()) {
+        if (!replayInput(*machine, options, sha1, frameEnded, error)) {
+            std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+            return EXIT_RUN_FAILED;
+        }
+    } else if (!options.recordPath.empty()) {
+        start.romSha1 = sha1;
+        start.preset = compatibility.preset;
+        start.quirks = compatibility.quirks;
+        start.adjusted = compatibility.adjusted;
+        start.stepsPerFrame = options.frameInstructions;
+        start.seed = std::random_device()();
+        if (!start.stateSha1.empty()) {
+            const auto slash = options.stateFile.rfind('/');
+            start.stateName = slash == std::string::npos ? options.stateFile : options.stateFile.substr(slash + 1);
+        }
+        if (!recordInput(*machine, options, start, frameEnded, error)) {
+            std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
+            status = EXIT_RUN_FAILED;
+        }
+    } else {
+        stopped = run(*machine, options, trace.get(), gif.get());
+    }
     std::fflush(stdout);
 
-    int status = 0;
+    if (gif && !gif->finish()) {
+        std::fprintf(stderr, "brixo-run: cannot record the GIF: %s\n", gif->error().c_str());
+        status = EXIT_RUN_FAILED;
+    }
     if (trace && std::fclose(trace.release()) != 0) {
         std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
         status = EXIT_RUN_FAILED;
@@ -236,6 +293,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
             status = EXIT_RUN_FAILED;
         }
+    }
+    if (!options.saveState.empty() && !saveStateFile(*machine, options.saveState, error)) {
+        std::fprintf(stderr, "brixo-run: cannot save the state: %s\n", error.c_str());
+        status = EXIT_RUN_FAILED;
     }
     if (options.printState && !stopped)
         printState(*machine);

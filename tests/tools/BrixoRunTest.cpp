@@ -1,5 +1,5 @@
 // Runs the built brixo-run on small ROMs written here and checks what it prints and writes.
-#include "tests/tools/ToolProcess.h"
+#include "tests/tools/BrixoRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +24,8 @@ using RunResult = ToolRun;
 
 std::string readFile(const std::string& path) { return readWholeFile(path); }
 
-class BrixoRun : public ::testing::Test {
+class BrixoRun : public BrixoRunFixture {
 protected:
-    void SetUp() override
-    {
-        dir = makeTestFolder("brixo-run-test");
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::system(("rm -rf '" + dir + "'").c_str());
-    }
-
-    std::string rom(const std::vector<unsigned char>& bytes, const std::string& name = "test.ch8")
-    {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return path;
-    }
-
-    RunResult run(const std::vector<std::string>& args) { return runTool(BRIXO_RUN_PATH, args, dir); }
-
     // The --state line of a run that must succeed and print nothing else.
     std::string stateOf(const std::vector<std::string>& args)
     {
@@ -54,8 +34,6 @@ protected:
         EXPECT_EQ(r.err, "");
         return r.out;
     }
-
-    std::string dir;
 };
 
 struct Png {
