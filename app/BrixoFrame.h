@@ -202,6 +202,12 @@ public:
     bool loadState(int slot);
     // Backspace held: time runs backwards; let go, the program goes on from there.
     void setRewinding(bool on);
+    // Resume where the user left off: the open ROM's state is kept when it is closed (by quitting,
+    // opening another or closing it) and taken up again when it is opened next, unless the
+    // setting is off.
+    void keepResumeState();
+    bool resumeProgram(); // true when the program continues from its resume state
+    void setResumePrograms(bool on);
     void OnMenuSaveState(wxCommandEvent& event);
     void OnMenuLoadState(wxCommandEvent& event);
 

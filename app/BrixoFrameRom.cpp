@@ -54,6 +54,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     }
 
     BrixoConfig* config = &settings();
+    keepResumeState();
     restartMachine(*this);
     OpenRequest request;
     request.settings = machineSettings();
@@ -73,6 +74,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
     session->open(request);
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     showProgram(true);
+    resumeProgram();
     DoStartCPUThread();
     rememberRecent(path);
     return true;
@@ -80,6 +82,7 @@ bool BrixoFrame::OpenRom(const wxString& path)
 
 void BrixoFrame::CloseRom()
 {
+    keepResumeState();
     restartMachine(*this);
     session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
     roleKeys.clear();
@@ -162,6 +165,7 @@ void BrixoFrame::exitApplication()
     presentTimer.Stop();
     ShowDebugger(false);
     DeleteCPUThread();
+    keepResumeState();
     // The window's place and size for the next start, unless it covers the screen now.
     if (!IsFullScreen() && !IsMaximized() && !IsIconized())
         settings().setWindowRect(wxRect(GetPosition(), GetClientSize()));

@@ -123,6 +123,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators
     SetInverseColor(config->getInverseColor(), false);
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());
+    setResumePrograms(config->getResumePrograms());
     SetDisplayHUD(config->getDisplayHUD());
 
     const EmulationSession::Geometry geometry = session->geometry();

@@ -123,6 +123,8 @@ std::vector<Command> BrixoFrame::commandRows()
 
         item("emulation.sleep", Emulation, _("Use Sleep"), _("Enable sleep in thread (recommended)"),
              CommandKind::Check, NoKey, [this] { SetUseSleep(!settings().getUseSleep()); }),
+        item("emulation.resume", Emulation, _("Resume programs"), _("Continue a program where it was closed"),
+             CommandKind::Check, NoKey, [this] { setResumePrograms(!settings().getResumePrograms()); }),
         separator(Emulation),
         item("emulation.reset", Emulation, _("Reset"), _("Reset Emulator"), CommandKind::Normal, ctrl('R'),
              [this] { Reset(); }),

@@ -224,6 +224,7 @@ void BrixoConfig::loadConfig(const wxString& profile)
     keepAspectRatio = !config || !config->HasEntry("KeepAspectRatio") || readSetting("KeepAspectRatio", true);
     sound = readSetting("Sound", true);
     useSleep = readSetting("UseSleep", true);
+    resumePrograms = readSetting("ResumePrograms", true);
     syncClock = readSetting("SyncClock", true);
     colorTheme = static_cast<Chip8ColorTheme>(readSetting("ColorTheme", long(CT_DEFAULT)));
     inverseColor = readSetting("InverseColor", false);
@@ -262,6 +263,7 @@ void BrixoConfig::writeSettings(const wxString& profile)
     writeBool("InverseColor", inverseColor);
     writeBool("Sound", heldSound.toStore(sound));
     writeBool("UseSleep", useSleep);
+    writeBool("ResumePrograms", resumePrograms);
     if (!windowRect.IsEmpty()) {
         writeLong("Window/X", windowRect.x);
         writeLong("Window/Y", windowRect.y);
@@ -289,6 +291,7 @@ void BrixoConfig::resetConfig()
     colorTheme = CT_DEFAULT;
     sound = true;
     useSleep = true;
+    resumePrograms = true;
     fullScreen = false;
     speedAuto = true;
     displayHUD = false;
@@ -317,6 +320,7 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
     take("KeepAspectRatio", keepAspectRatio);
     take("Sound", sound);
     take("UseSleep", useSleep);
+    take("ResumePrograms", resumePrograms);
     take("SyncClock", syncClock);
     take("InverseColor", inverseColor);
     long theme;

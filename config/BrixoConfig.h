@@ -74,6 +74,9 @@ public:
     }
     bool getUseSleep() const { return useSleep.load(); }
     void setUseSleep(bool v) { useSleep.store(v); }
+    // Whether a program closed while running continues from there when opened again.
+    bool getResumePrograms() const { return resumePrograms; }
+    void setResumePrograms(bool v) { resumePrograms = v; }
     bool getFullScreen() const { return fullScreen; }
     void setFullScreen(bool v)
     {
@@ -216,6 +219,7 @@ private:
     bool displayHUD;
     bool filtered;
     bool keepAspectRatio = true;
+    bool resumePrograms = true;
     bool syncClock;
     bool joystickMapped;
     std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread
