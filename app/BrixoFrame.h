@@ -130,6 +130,8 @@ public:
     // What DoScreenshot does with the dialog's full path and filter index (0 PNG, 1 JPEG, 2 BMP);
     // true when the file was written.
     bool saveScreenshot(const wxString& path, int filterIndex);
+    // F12: a PNG straight into Brixo/ in the user's Pictures folder, told in the status bar.
+    bool quickScreenshot();
     void OnAbout(wxCommandEvent& event);
 
     // --- worker thread (the session's)

@@ -183,6 +183,9 @@ std::vector<Command> BrixoFrame::commandRows()
     rows.push_back(submenu("emulation.graphics", Emulation, _("Graphics")));
     rows.push_back(item("view.screenshot", Graphics, _("Screenshot"), _("Take a screenshot from OpenGL"),
                         CommandKind::Normal, ctrl('S'), [this] { DoScreenshot(); }));
+    rows.push_back(item("view.quickshot", Graphics, _("Screenshot to Pictures"),
+                        _("Save a PNG in Brixo in the Pictures folder"), CommandKind::Normal, plain(WXK_F12),
+                        [this] { quickScreenshot(); }));
     rows.push_back(separator(Graphics));
     rows.push_back(item("view.hud", Graphics, _("Display HUD"), _("Display on screen informations"),
                         CommandKind::Check, ctrl('H'), [this] { SetDisplayHUD(isCommandChecked("view.hud")); }));
