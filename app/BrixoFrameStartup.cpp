@@ -1,6 +1,7 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
 #include "app/FittedStatusBar.h"
+#include "app/WindowPlacement.h"
 
 #include "app/RomDropTarget.h"
 #include "app/ShortcutsWindow.h"
@@ -151,6 +152,16 @@ void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
         Move(stored.GetTopLeft());
     else
         Centre(wxBOTH);
+    // A size stored at another display scale may be larger than this screen: the window (its
+    // frame and menus included) is brought inside the work area.
+    if (!settings().getFullScreen()) {
+        const wxRect outer = GetScreenRect();
+        const wxRect fitted = fitToArea(outer, workAreaAt(outer.GetTopLeft()));
+        if (fitted.GetSize() != outer.GetSize())
+            SetClientSize(GetClientSize() - (outer.GetSize() - fitted.GetSize()));
+        if (fitted.GetPosition() != outer.GetPosition())
+            Move(fitted.GetPosition());
+    }
 }
 
 BrixoFrame::~BrixoFrame()

@@ -376,6 +376,23 @@ wxArrayString BrixoConfig::getRecentFiles()
     return paths;
 }
 
+bool BrixoConfig::getDebuggerPlace(wxPoint& place) const
+{
+    long x, y;
+    if (!config || !config->Read("Debugger/X", &x) || !config->Read("Debugger/Y", &y))
+        return false;
+    place = wxPoint(int(x), int(y));
+    return true;
+}
+
+void BrixoConfig::setDebuggerPlace(const wxPoint& place)
+{
+    if (!config) return;
+    config->Write("Debugger/X", long(place.x));
+    config->Write("Debugger/Y", long(place.y));
+    config->Flush();
+}
+
 void BrixoConfig::setRecentFiles(const wxArrayString& paths)
 {
     if (!config) return;

@@ -146,6 +146,9 @@ public:
 
     // The main window's position and client size when it was last closed; empty when unknown.
     wxRect getWindowRect() const { return windowRect; }
+    // Where the debugger window was last; false when it has no place stored. Written at once.
+    bool getDebuggerPlace(wxPoint& place) const;
+    void setDebuggerPlace(const wxPoint& place);
     void setWindowRect(const wxRect& rect) { windowRect = rect; }
 
     // The ROMs opened last, the latest first, at most RECENT_FILE_COUNT; written at once.
