@@ -326,6 +326,7 @@ private:
     std::chrono::steady_clock::time_point nextPresent{};
     bool presentedLastTick = false;
     std::chrono::steady_clock::time_point statusShown{};
+    uint64_t framesAtStatus = 0; // the session's frame count when the FPS field was last set
     InputDialog* inputDialog = nullptr;
     DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;
