@@ -123,8 +123,6 @@ std::vector<Command> BrixoFrame::commandRows()
 
         item("emulation.sleep", Emulation, _("Use Sleep"), _("Enable sleep in thread (recommended)"),
              CommandKind::Check, NoKey, [this] { SetUseSleep(!settings().getUseSleep()); }),
-        item("emulation.resume", Emulation, _("Resume programs"), _("Continue a program where it was closed"),
-             CommandKind::Check, NoKey, [this] { setResumePrograms(!settings().getResumePrograms()); }),
         separator(Emulation),
         item("emulation.reset", Emulation, _("Reset"), _("Reset Emulator"), CommandKind::Normal, ctrl('R'),
              [this] { Reset(); }),
@@ -224,6 +222,8 @@ std::vector<Command> BrixoFrame::commandRows()
                         ctrl('K'), [this] { runKeypadTest(); }));
     rows.push_back(item("emulation.debugger", Emulation, _("Debugger"), _("Show the debugger"), CommandKind::Normal,
                         ctrl('D'), [this] { ShowDebugger(true); }));
+    rows.push_back(item("emulation.resume", Emulation, _("Resume programs"), _("Continue a program where it was closed"),
+                        CommandKind::Check, NoKey, [this] { setResumePrograms(!settings().getResumePrograms()); }));
     rows.push_back(listedKey("debugger.continue", "F5", _("Debugger: continue")));
     rows.push_back(listedKey("debugger.break", "F6", _("Debugger: break")));
     rows.push_back(listedKey("debugger.step", "F7", _("Debugger: step")));
