@@ -154,6 +154,8 @@ public:
     // What DoScreenshot does with the dialog's full path and filter index (0 PNG, 1 JPEG, 2 BMP);
     // true when the file was written.
     bool saveScreenshot(const wxString& path, int filterIndex);
+    // F12: a PNG straight into Brixo/ in the user's Pictures folder, told in the status bar.
+    bool quickScreenshot();
     void OnAbout(wxCommandEvent& event);
 
     // --- GIF and input recordings (RecordingControls.cpp)
@@ -237,6 +239,12 @@ public:
     bool loadState(int slot);
     // Backspace held: time runs backwards; let go, the program goes on from there.
     void setRewinding(bool on);
+    // Resume where the user left off: the open ROM's state is kept when it is closed (by quitting,
+    // opening another or closing it) and taken up again when it is opened next, unless the
+    // setting is off.
+    void keepResumeState();
+    bool resumeProgram(); // true when the program continues from its resume state
+    void setResumePrograms(bool on);
     void OnMenuSaveState(wxCommandEvent& event);
     void OnMenuLoadState(wxCommandEvent& event);
 
@@ -359,6 +367,7 @@ private:
     std::chrono::steady_clock::time_point nextPresent{};
     bool presentedLastTick = false;
     std::chrono::steady_clock::time_point statusShown{};
+    uint64_t framesAtStatus = 0; // the session's frame count when the FPS field was last set
     InputDialog* inputDialog = nullptr;
     DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;

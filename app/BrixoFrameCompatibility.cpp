@@ -141,8 +141,9 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 void BrixoFrame::showProgram(bool opened)
 {
     const RomCompatibility& rom = session->compatibility();
-    if (session->hasRomOpen() && rom.entry)
-        SetTitle(_("Brixo") + wxT(" - ") + wxString::FromUTF8(rom.title));
+    // The title belongs to the ROM, through a reset too: its database title, else its file name.
+    if (session->hasRomOpen())
+        SetTitle(_("Brixo") + wxT(" - ") + (rom.entry ? wxString::FromUTF8(rom.title) : romFileName));
     showCompatibility();
     if (!opened)
         return;

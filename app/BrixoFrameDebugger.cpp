@@ -3,16 +3,17 @@
 #include "app/BrixoFrame.h"
 #include "app/DebuggerWindow.h"
 
-#include <wx/display.h>
-
-#include <algorithm>
+#include "app/WindowPlacement.h"
+#include "config/BrixoConfig.h"
 
 
 void BrixoFrame::ShowDebugger(bool show)
 {
     if (!show) {
-        if (debuggerWindow)
+        if (debuggerWindow) {
+            settings().setDebuggerPlace(debuggerWindow->GetScreenPosition());
             debuggerWindow->closeWindow();
+        }
         debuggerWindow = nullptr;
         return;
     }
@@ -24,18 +25,23 @@ void BrixoFrame::ShowDebugger(bool show)
         // A stopped program is silent, as a paused one is.
         debuggerWindow->onStoppedChanged([this](bool stopped) { sound.setPaused(stopped || isPaused()); });
         debuggerWindow->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window && debuggerWindow == window)
+            if (event.GetEventObject() == window && debuggerWindow == window) {
+                settings().setDebuggerPlace(window->GetScreenPosition()); // closed by itself
                 debuggerWindow = nullptr;
+            }
             event.Skip();
         });
-        // Beside the main window, moved to the left as far as needed to stay on its display.
-        const wxRect main = GetScreenRect();
-        const int index = wxDisplay::GetFromWindow(this);
-        const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+        // Where it was last, else beside the main window; inside the work area either way, at
+        // the size it takes once shown.
+        debuggerWindow->Show();
         const wxSize size = debuggerWindow->GetSize();
-        const int x = std::max(area.GetLeft(), std::min(main.GetRight() + 8, area.GetRight() - size.GetWidth()));
-        const int y = std::max(area.GetTop(), std::min(main.GetTop(), area.GetBottom() - size.GetHeight()));
-        debuggerWindow->Move(x, y);
+        wxPoint place;
+        if (settings().getDebuggerPlace(place))
+            place = fitToArea(wxRect(place, size), workAreaAt(place)).GetPosition();
+        else
+            place = besideWindow(GetScreenRect(), size, workAreaAt(GetScreenRect().GetTopLeft()));
+        debuggerWindow->Move(place);
+        return;
     }
     // A window opened now is shown; one open already is brought up (which also gives it the focus).
     if (debuggerWindow->IsShown())

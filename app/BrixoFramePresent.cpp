@@ -73,6 +73,8 @@ void BrixoFrame::update()
         glCanvas->Flip();
         presentedSerial = snapshot.frameSerial;
         presentedLastTick = true;
+    } else if (snapshot.loaded) {
+        updateStatusFPS(); // a still picture: the frame rate is shown all the same
     }
     recordFrames();
     if (snapshot.loaded && settings().hasJoystick() && !isPaused())
@@ -87,7 +89,12 @@ void BrixoFrame::updateStatusFPS()
     if (!machineLoaded() || now - statusShown < StatusInterval)
         return;
 
-    const wxString fps = wxString::Format(wxT("%d FPS"), glCanvas->getFPS());
+    // The machine's frame rate: its frames run, whether the picture changed or not.
+    const uint64_t frames = session->getFrameCount();
+    const double seconds = std::chrono::duration<double>(now - statusShown).count();
+    const int rate = frames >= framesAtStatus ? int((frames - framesAtStatus) / seconds + 0.5) : 0;
+    framesAtStatus = frames;
+    const wxString fps = wxString::Format(wxT("%d FPS"), rate);
     if (statusBar->GetStatusText(StatusBarFieldsFramePerSec) != fps)
         statusBar->SetStatusText(fps, StatusBarFieldsFramePerSec);
 

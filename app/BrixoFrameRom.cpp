@@ -90,6 +90,7 @@ void BrixoFrame::openImage(const std::vector<char>& bytes, std::shared_ptr<const
                            const wxString& shownName)
 {
     BrixoConfig* config = &settings();
+    keepResumeState();
     restartMachine(*this);
     OpenRequest request;
     request.settings = machineSettings();
@@ -112,11 +113,13 @@ void BrixoFrame::openImage(const std::vector<char>& bytes, std::shared_ptr<const
     watchSource(fromSource);
     SetTitle(_("Brixo") + wxT(" - ") + shownName);
     showProgram(true);
+    resumeProgram();
     DoStartCPUThread();
 }
 
 void BrixoFrame::CloseRom()
 {
+    keepResumeState();
     restartMachine(*this);
     session->close(machineSettings(), storedChoice(wxString("General")), speedSetting());
     roleKeys.clear();
@@ -245,6 +248,7 @@ void BrixoFrame::exitApplication()
     presentTimer.Stop();
     ShowDebugger(false);
     DeleteCPUThread();
+    keepResumeState();
     // The window's place and size for the next start, unless it covers the screen now.
     if (!IsFullScreen() && !IsMaximized() && !IsIconized())
         settings().setWindowRect(wxRect(GetPosition(), GetClientSize()));

@@ -5,10 +5,15 @@
 
 #include "config/UserMessage.h"
 #include "display/Chip8GL.h"
+#include "engine/Folders.h"
+#include "engine/PictureFiles.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
+
+#include <ctime>
 
 namespace {
 
@@ -55,4 +60,24 @@ bool BrixoFrame::saveScreenshot(const wxString& path, int filterIndex)
     if (!picture.IsOk() || !picture.SaveFile(target, kind.type)) return false;
     messages().show(_("Screenshot saved."), "Brixo", wxOK);
     return true;
+}
+
+bool BrixoFrame::quickScreenshot()
+{
+    const std::string pictures = picturesFolder();
+    std::string error = "the Pictures folder is not known";
+    const std::string folder = pictures.empty() ? std::string() : pictures + "/Brixo";
+    wxBitmap picture = glCanvas ? glCanvas->getScreenshot() : wxBitmap();
+    if (!folder.empty() && makeFolders(folder, error)) {
+        const std::string program = romFileName.empty() ? std::string() : std::string(romFileName.utf8_str());
+        const wxString path = wxString::FromUTF8(newPictureFile(pictures, program, std::time(nullptr), ".png"));
+        wxLogNull quiet; // the failure is told below, in the status bar
+        if (picture.IsOk() && picture.SaveFile(path, wxBITMAP_TYPE_PNG)) {
+            statusBar->SetStatusText(wxString::Format(_("Screenshot saved to %s"), path), 0);
+            return true;
+        }
+        error = std::string(wxString::Format(_("%s can't be written"), path).utf8_str());
+    }
+    statusBar->SetStatusText(wxString::Format(_("Screenshot not saved: %s"), wxString::FromUTF8(error)), 0);
+    return false;
 }

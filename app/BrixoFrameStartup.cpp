@@ -1,5 +1,7 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
+#include "app/FittedStatusBar.h"
+#include "app/WindowPlacement.h"
 
 #include "app/RomDropTarget.h"
 #include "app/ShortcutsWindow.h"
@@ -123,6 +125,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators
     SetInverseColor(config->getInverseColor(), false);
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());
+    setResumePrograms(config->getResumePrograms());
     SetDisplayHUD(config->getDisplayHUD());
 
     const EmulationSession::Geometry geometry = session->geometry();
@@ -149,6 +152,16 @@ void BrixoFrame::placeWindow(int machineWidth, int machineHeight)
         Move(stored.GetTopLeft());
     else
         Centre(wxBOTH);
+    // A size stored at another display scale may be larger than this screen: the window (its
+    // frame and menus included) is brought inside the work area.
+    if (!settings().getFullScreen()) {
+        const wxRect outer = GetScreenRect();
+        const wxRect fitted = fitToArea(outer, workAreaAt(outer.GetTopLeft()));
+        if (fitted.GetSize() != outer.GetSize())
+            SetClientSize(GetClientSize() - (outer.GetSize() - fitted.GetSize()));
+        if (fitted.GetPosition() != outer.GetPosition())
+            Move(fitted.GetPosition());
+    }
 }
 
 BrixoFrame::~BrixoFrame()
@@ -201,22 +214,19 @@ void BrixoFrame::showShortcuts()
 
 void BrixoFrame::buildStatusBar()
 {
-    statusBar = new wxStatusBar(this, wxID_ANY, 0, wxT("ID_STATUSBAR1"));
-    const int styles[StatusBarFieldCount] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL,
-                                             wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-    statusBar->SetFieldsCount(StatusBarFieldCount);
-    statusBar->SetStatusStyles(StatusBarFieldCount, styles);
+    auto* bar = new FittedStatusBar(this, StatusBarFieldCount, 2 * StatusFieldPadding);
+    statusBar = bar;
     SetStatusBar(statusBar);
 
-    // Every field but the first is as wide as the longest text it can show, in the bar's font.
-    int widths[StatusBarFieldCount] = {-1};
+    // Every field but the first is at least as wide as the longest text it usually shows, in the
+    // bar's font (the mode field: the machine type; with a preset it grows to its text).
     for (int field = 1; field < StatusBarFieldCount; ++field) {
         int widest = 0;
         for (const wxString& text : statusFieldTexts(field))
-            widest = std::max(widest, statusBar->GetTextExtent(text).GetWidth());
-        widths[field] = widest + 2 * statusBar->GetBorderX() + StatusFieldPadding;
+            if (field != StatusBarFieldsMode || !text.Contains(wxT(" | ")))
+                widest = std::max(widest, statusBar->GetTextExtent(text).GetWidth());
+        bar->setMinimumWidth(field, widest + 2 * statusBar->GetBorderX() + StatusFieldPadding);
     }
-    statusBar->SetStatusWidths(StatusBarFieldCount, widths);
 }
 
 std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
@@ -224,7 +234,7 @@ std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
     std::vector<wxString> texts;
     switch (field) {
     case StatusBarFieldsStatus:
-        texts = {_("Running"), _("Paused")};
+        texts = {_("Running"), _("Paused"), _("Rewinding")};
         break;
     case StatusBarFieldsMode:
     case StatusBarFieldsResolution:

@@ -17,6 +17,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <cstdio>
 #include <vector>
 
 
@@ -119,6 +120,43 @@ bool BrixoFrame::loadState(int slot)
     statusBar->SetStatusText(slot == QuickStateSlot ? _("Quick state loaded")
                                                     : wxString::Format(_("State of slot %d loaded"), slot), 0);
     return true;
+}
+
+void BrixoFrame::keepResumeState()
+{
+    if (!settings().getResumePrograms() || !session->hasRomOpen())
+        return; // the logo program always starts afresh
+    stateFiles();
+    const StateOutcome saved = session->saveState(StateFiles::ResumeSlot);
+    if (saved.kind == StateOutcome::Kind::SaveFailed)
+        std::printf("Brixo: the resume state %.200s can't be saved: %.200s\n", saved.path.c_str(),
+                    saved.error.c_str());
+}
+
+bool BrixoFrame::resumeProgram()
+{
+    if (!settings().getResumePrograms() || !session->hasRomOpen())
+        return false;
+    stateFiles();
+    const StateOutcome loaded = session->loadState(StateFiles::ResumeSlot);
+    if (loaded.kind == StateOutcome::Kind::LoadFailed) {
+        // A damaged resume state is dropped: the program starts afresh, now and next time.
+        std::printf("Brixo: the resume state %.200s can't be loaded: %.200s\n", loaded.path.c_str(),
+                    loaded.error.c_str());
+        wxRemoveFile(wxString::FromUTF8(loaded.path));
+    }
+    if (loaded.kind != StateOutcome::Kind::Loaded)
+        return false;
+    sound.reset();
+    representCount = RepresentRefreshes;
+    statusBar->SetStatusText(wxString::FromUTF8("Resumed \u2014 CTRL+R starts afresh"), 0);
+    return true;
+}
+
+void BrixoFrame::setResumePrograms(bool on)
+{
+    checkCommand("emulation.resume", on);
+    settings().setResumePrograms(on);
 }
 
 void BrixoFrame::setRewinding(bool on)

@@ -193,6 +193,9 @@ std::vector<Command> BrixoFrame::commandRows()
     rows.push_back(submenu("emulation.graphics", Emulation, _("Graphics")));
     rows.push_back(item("view.screenshot", Graphics, _("Screenshot"), _("Take a screenshot from OpenGL"),
                         CommandKind::Normal, ctrl('S'), [this] { DoScreenshot(); }));
+    rows.push_back(item("view.quickshot", Graphics, _("Screenshot to Pictures"),
+                        _("Save a PNG in Brixo in the Pictures folder"), CommandKind::Normal, plain(WXK_F12),
+                        [this] { quickScreenshot(); }));
     rows.push_back(separator(Graphics));
     rows.push_back(item("view.hud", Graphics, _("Display HUD"), _("Display on screen informations"),
                         CommandKind::Check, ctrl('H'), [this] { SetDisplayHUD(isCommandChecked("view.hud")); }));
@@ -231,6 +234,8 @@ std::vector<Command> BrixoFrame::commandRows()
                         ctrl('K'), [this] { runKeypadTest(); }));
     rows.push_back(item("emulation.debugger", Emulation, _("Debugger"), _("Show the debugger"), CommandKind::Normal,
                         ctrl('D'), [this] { ShowDebugger(true); }));
+    rows.push_back(item("emulation.resume", Emulation, _("Resume programs"), _("Continue a program where it was closed"),
+                        CommandKind::Check, NoKey, [this] { setResumePrograms(!settings().getResumePrograms()); }));
     rows.push_back(listedKey("debugger.continue", "F5", _("Debugger: continue")));
     rows.push_back(listedKey("debugger.break", "F6", _("Debugger: break")));
     rows.push_back(listedKey("debugger.step", "F7", _("Debugger: step")));

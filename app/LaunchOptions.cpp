@@ -28,13 +28,6 @@ wxString speedNames()
     return names + "auto";
 }
 
-wxString presetIds()
-{
-    wxString ids;
-    for (const QuirkPreset& preset : quirkPresets())
-        ids << (ids.empty() ? "" : ", ") << preset.id;
-    return ids;
-}
 
 // Collects what the parser reports, in place of the process-wide message output.
 class CollectedOutput : public wxMessageOutput {
@@ -109,7 +102,8 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
     err.clear();
 
     const std::string speedHelp = ("run at this speed: " + speedNames() + " (this run only)").utf8_string();
-    const std::string quirksHelp = ("run with this quirk preset: " + presetIds() + " (this run only)").utf8_string();
+    const std::string quirksHelp = "run with this quirk preset, auto: the program database's (this run only): " +
+                                   quirkChoiceNames();
     const wxCmdLineEntryDesc entries[] = {
         {wxCMD_LINE_SWITCH, "h", "help", "print this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_SWITCH, nullptr, "version", "print the version of Brixo and of its libraries and exit",
@@ -164,10 +158,12 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
             return refuse("unknown speed '" + value + "' (expected one of " + speedNames() + ")");
     }
     if (parser.Found("quirks", &value)) {
-        const QuirkPreset* preset = findPreset(value.utf8_string());
-        if (!preset)
-            return refuse("unknown quirk preset '" + value + "' (expected one of " + presetIds() + ")");
-        options.quirks = wxString::FromUTF8(preset->id);
+        const std::string name = value.utf8_string();
+        if (!isQuirkChoiceName(name))
+            return refuse("unknown quirk preset '" + value + "' (expected one of " +
+                          wxString::FromUTF8(quirkChoiceNames()) + ")");
+        const QuirkPreset* preset = findPreset(name);
+        options.quirks = preset ? wxString::FromUTF8(preset->id) : wxString("auto");
     }
     options.fullScreen = parser.Found("fullscreen");
     options.mute = parser.Found("mute");

@@ -224,6 +224,7 @@ void BrixoConfig::loadConfig(const wxString& profile)
     keepAspectRatio = !config || !config->HasEntry("KeepAspectRatio") || readSetting("KeepAspectRatio", true);
     sound = readSetting("Sound", true);
     useSleep = readSetting("UseSleep", true);
+    resumePrograms = readSetting("ResumePrograms", true);
     syncClock = readSetting("SyncClock", true);
     colorTheme = static_cast<ColorTheme>(readSetting("ColorTheme", long(ColorTheme::Default)));
     inverseColor = readSetting("InverseColor", false);
@@ -262,6 +263,7 @@ void BrixoConfig::writeSettings(const wxString& profile)
     writeBool("InverseColor", inverseColor);
     writeBool("Sound", heldSound.toStore(sound));
     writeBool("UseSleep", useSleep);
+    writeBool("ResumePrograms", resumePrograms);
     if (!windowRect.IsEmpty()) {
         writeLong("Window/X", windowRect.x);
         writeLong("Window/Y", windowRect.y);
@@ -289,6 +291,7 @@ void BrixoConfig::resetConfig()
     colorTheme = ColorTheme::Default;
     sound = true;
     useSleep = true;
+    resumePrograms = true;
     fullScreen = false;
     speedAuto = true;
     displayHUD = false;
@@ -317,6 +320,7 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
     take("KeepAspectRatio", keepAspectRatio);
     take("Sound", sound);
     take("UseSleep", useSleep);
+    take("ResumePrograms", resumePrograms);
     take("SyncClock", syncClock);
     take("InverseColor", inverseColor);
     long theme;
@@ -370,6 +374,23 @@ wxArrayString BrixoConfig::getRecentFiles()
         if (!path.empty() && paths.Index(path) == wxNOT_FOUND) paths.Add(path);
     }
     return paths;
+}
+
+bool BrixoConfig::getDebuggerPlace(wxPoint& place) const
+{
+    long x, y;
+    if (!config || !config->Read("Debugger/X", &x) || !config->Read("Debugger/Y", &y))
+        return false;
+    place = wxPoint(int(x), int(y));
+    return true;
+}
+
+void BrixoConfig::setDebuggerPlace(const wxPoint& place)
+{
+    if (!config) return;
+    config->Write("Debugger/X", long(place.x));
+    config->Write("Debugger/Y", long(place.y));
+    config->Flush();
 }
 
 void BrixoConfig::setRecentFiles(const wxArrayString& paths)

@@ -75,6 +75,9 @@ public:
     }
     bool getUseSleep() const { return useSleep.load(); }
     void setUseSleep(bool v) { useSleep.store(v); }
+    // Whether a program closed while running continues from there when opened again.
+    bool getResumePrograms() const { return resumePrograms; }
+    void setResumePrograms(bool v) { resumePrograms = v; }
     bool getFullScreen() const { return fullScreen; }
     void setFullScreen(bool v)
     {
@@ -144,6 +147,9 @@ public:
 
     // The main window's position and client size when it was last closed; empty when unknown.
     wxRect getWindowRect() const { return windowRect; }
+    // Where the debugger window was last; false when it has no place stored. Written at once.
+    bool getDebuggerPlace(wxPoint& place) const;
+    void setDebuggerPlace(const wxPoint& place);
     void setWindowRect(const wxRect& rect) { windowRect = rect; }
 
     // The ROMs opened last, the latest first, at most RECENT_FILE_COUNT; written at once.
@@ -217,6 +223,7 @@ private:
     bool displayHUD;
     bool filtered;
     bool keepAspectRatio = true;
+    bool resumePrograms = true;
     bool syncClock;
     bool joystickMapped;
     std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread

@@ -184,6 +184,19 @@ const QuirkPreset* findPreset(const std::string& id)
     return nullptr;
 }
 
+std::string quirkChoiceNames()
+{
+    std::string names = "auto";
+    for (const QuirkPreset& p : quirkPresets())
+        names += std::string(", ") + p.id;
+    return names + ", hybridVIP, chip8x";
+}
+
+bool isQuirkChoiceName(const std::string& name)
+{
+    return name == "auto" || findPreset(name) != nullptr;
+}
+
 const QuirkPreset* automaticPreset(const std::string& platform)
 {
     return findPreset(platform == "superchip" ? "superchipModern" : platform);

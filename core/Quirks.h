@@ -105,6 +105,11 @@ bool runsAsXoChip(const QuirkPreset* preset);
 // The preset of an id; database platforms with the quirks of a listed preset (hybridVIP, chip8x)
 // give that preset. Null when there is none.
 const QuirkPreset* findPreset(const std::string& id);
+// Every name a quirks option of the programs accepts, for their help and messages: "auto" (the
+// program database decides), the presets' ids, then the database platforms findPreset takes.
+std::string quirkChoiceNames();
+// Whether `name` is one of quirkChoiceNames().
+bool isQuirkChoiceName(const std::string& name);
 // The preset that a platform of the program database gets when the compatibility is automatic:
 // SUPER-CHIP programs run as today's interpreters and Octo run them (superchipModern); the
 // others as findPreset. Null when there is none.

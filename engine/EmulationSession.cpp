@@ -216,7 +216,9 @@ EmulationSession::Batch EmulationSession::runBatch(Clock::time_point now)
         timers.stop();
     }
     // One state per 60 Hz frame, and the first at once.
-    const bool frameDue = frames.take(end) > 0;
+    const int framesRun = frames.take(end);
+    frameCount.fetch_add(static_cast<uint64_t>(std::max(framesRun, 0)), std::memory_order_relaxed);
+    const bool frameDue = framesRun > 0;
     if (frameDue || history.empty())
         captureFrame(*m);
     stepCount.fetch_add(static_cast<uint64_t>(batch.steps), std::memory_order_relaxed);

@@ -177,6 +177,8 @@ public:
     bool getUseSleep() const { return useSleep.load(); }
     // Instructions executed so far.
     uint64_t getStepCount() const { return stepCount.load(std::memory_order_relaxed); }
+    // The machine's 60 Hz frames run so far, drawn on or not.
+    uint64_t getFrameCount() const { return frameCount.load(std::memory_order_relaxed); }
 
     // --- pacing: one batch at time `now` (the worker's clock; tests give their own)
     struct Batch {
@@ -322,6 +324,7 @@ private:
     std::atomic<bool> paused{false};
     std::atomic<bool> rewinding{false};
     std::atomic<uint64_t> stepCount{0};
+    std::atomic<uint64_t> frameCount{0};
 
     // input recording and replay: see RecordingInput
     RecordingInput inputRun;

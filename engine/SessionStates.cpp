@@ -56,6 +56,8 @@ StateOutcome EmulationSession::loadState(int slot)
     if (loaded) {
         const auto guard = lock();
         loaded = chip8->restoreState(body.data(), body.size(), out.error);
+        if (loaded)
+            applySpeed(); // the state's machine type may have another rate
     }
     if (!loaded) {
         out.kind = StateOutcome::Kind::LoadFailed;

@@ -11,7 +11,11 @@ std::string StateFiles::folder() const
 
 std::string StateFiles::slotName(int slot)
 {
-    return slot == QuickSlot ? std::string("quick") : "slot-" + std::to_string(slot);
+    if (slot == QuickSlot)
+        return "quick";
+    if (slot == ResumeSlot)
+        return "resume";
+    return "slot-" + std::to_string(slot);
 }
 
 std::string StateFiles::stateFile(int slot) const

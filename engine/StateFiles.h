@@ -1,7 +1,8 @@
 #pragma once
 // Where the saved states of a program live: <data folder>/states/<SHA-1 of its image>/, with
 // quick.state (the quick state) and slot-N.state (slots 1..10), each with a thumbnail of its
-// screen beside it (quick.png, slot-N.png).
+// screen beside it (quick.png, slot-N.png), and resume.state: where the program was when it was
+// last closed.
 #include "engine/Folders.h"
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 struct StateFiles {
     static constexpr int QuickSlot = 0;  // the quick state
     static constexpr int SlotCount = 10; // slots 1..SlotCount
+    static constexpr int ResumeSlot = -1; // the state the program was closed in
 
     std::string dataFolder; // the user's data folder
     std::string sha1;       // of the open program's image; empty without one
@@ -18,7 +20,7 @@ struct StateFiles {
     std::string folder() const;
     std::string stateFile(int slot) const;
     std::string thumbnailFile(int slot) const;
-    // "quick" or "slot-N".
+    // "quick", "resume" or "slot-N".
     static std::string slotName(int slot);
 };
 

@@ -1,6 +1,8 @@
 // The keypad configuration dialog: ids, layout, highlighting of the key boxes, closing.
 #include "input/InputDialog.h"
 
+#include "config/BrixoConfig.h"
+
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/intl.h>
@@ -63,7 +65,8 @@ InputDialog::InputDialog(const wxString& name, wxWindow* parent, BrixoConfig& se
                                    wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT4");
     StaticText3 = new wxStaticText(
         this, ID_STATICTEXT3,
-        _("To set another key, just mouse over the corresponding box you want to change and press the new key !"),
+        _("To set another key, click the box you want to change (or reach it with Tab) and press the new key; "
+          "Delete or the button beside it clears it."),
         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "ID_STATICTEXT3");
     StaticBox2 = new wxStaticBox(this, ID_STATICBOX2, _(" Original keypad "), wxDefaultPosition, wxDefaultSize,
                                  0, "ID_STATICBOX2");
@@ -103,17 +106,34 @@ InputDialog::InputDialog(const wxString& name, wxWindow* parent, BrixoConfig& se
         wxTextCtrl* box = new wxTextCtrl(Panel1, id, wxEmptyString, wxDefaultPosition, wxSize(104, -1), 0,
                                          wxDefaultValidator, boxName);
         box->Bind(wxEVT_KEY_DOWN, &InputDialog::OnTxtKeypadOnKeydown, this);
-        box->Bind(wxEVT_ENTER_WINDOW, &InputDialog::OnTxtKeypadEnterWindow, this);
-        box->Bind(wxEVT_LEAVE_WINDOW, &InputDialog::OnTxtKeypadLeaveWindow, this);
+        box->Bind(wxEVT_SET_FOCUS, &InputDialog::OnTxtKeypadFocus, this);
+        box->Bind(wxEVT_KILL_FOCUS, &InputDialog::OnTxtKeypadFocusLost, this);
         box->SetFont(boxFont);
         return box;
     };
+    // A small button beside a box; Tab passes it by, from box to box.
+    auto makeClear = [&](int position, bool second) {
+        wxButton* button = new wxButton(Panel1, wxID_ANY, wxString::FromUTF8("\u00d7"), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_EXACTFIT);
+        button->SetToolTip(_("Clear this binding"));
+        button->SetCanFocus(false);
+        button->Bind(wxEVT_BUTTON, [this, position, second](wxCommandEvent&) { clearBinding(position, second); });
+        return button;
+    };
+    auto boxRow = [](wxTextCtrl* box, wxButton* clear) {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(box, 1, wxEXPAND);
+        row->Add(clear, 0, wxEXPAND | wxLEFT, 1);
+        return row;
+    };
     for (int p = 0; p < KEY_COUNT; ++p) {
         TxtKeypad[p] = makeBox(ID_TxtKeypad[p], wxString::Format("ID_TxtKeypad%d", p));
+        BtnClear[p] = makeClear(p, false);
         TxtKeypadSecond[p] = makeBox(ID_TxtKeypadSecond[p], wxString::Format("ID_TxtKeypadSecond%d", p));
+        BtnClearSecond[p] = makeClear(p, true);
         wxBoxSizer* pair = new wxBoxSizer(wxVERTICAL);
-        pair->Add(TxtKeypad[p], 0, wxEXPAND);
-        pair->Add(TxtKeypadSecond[p], 0, wxEXPAND | wxTOP, 2);
+        pair->Add(boxRow(TxtKeypad[p], BtnClear[p]), 0, wxEXPAND);
+        pair->Add(boxRow(TxtKeypadSecond[p], BtnClearSecond[p]), 0, wxEXPAND | wxTOP, 2);
         keypadSizer->Add(pair, 1, wxEXPAND | wxBOTTOM, 4);
     }
     Panel1->SetSizer(keypadSizer);
@@ -205,19 +225,30 @@ void InputDialog::HighlightCurrentKey(wxTextCtrl* box, bool on)
     box->Refresh();
 }
 
-// Hovering a box selects it: highlighted, and the next key press goes to it.
-void InputDialog::OnTxtKeypadEnterWindow(wxMouseEvent& event)
+void InputDialog::OnTxtKeypadFocus(wxFocusEvent& event)
 {
-    wxTextCtrl* box = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
-    HighlightCurrentKey(box, true);
-    if (box)
-        box->SetFocus();
+    HighlightCurrentKey(wxDynamicCast(event.GetEventObject(), wxTextCtrl), true);
+    event.Skip();
 }
 
-// Leaving a box removes the highlight; the focus stays, so the next key still goes to it.
-void InputDialog::OnTxtKeypadLeaveWindow(wxMouseEvent& event)
+void InputDialog::OnTxtKeypadFocusLost(wxFocusEvent& event)
 {
     HighlightCurrentKey(wxDynamicCast(event.GetEventObject(), wxTextCtrl), false);
+    event.Skip();
+}
+
+void InputDialog::clearBinding(int position, bool second)
+{
+    if (position < 0 || position >= KEY_COUNT)
+        return;
+    const unsigned char key = KeypadCorrespondingIndex[position];
+    if (second)
+        settings.setSecondKey(key, BrixoConfig::NO_KEY);
+    else
+        settings.setKey(key, BrixoConfig::NO_KEY);
+    if (wxTextCtrl* box = second ? TxtKeypadSecond[position] : TxtKeypad[position])
+        box->ChangeValue(wxEmptyString);
+    dirty = true;
 }
 
 void InputDialog::finish(int result)
@@ -240,6 +271,10 @@ void InputDialog::OnClose(wxCloseEvent&)
         box = nullptr;
     for (wxTextCtrl*& box : TxtKeypadSecond)
         box = nullptr;
+    for (wxButton*& button : BtnClear)
+        button = nullptr;
+    for (wxButton*& button : BtnClearSecond)
+        button = nullptr;
     if (IsModal())
         EndModal(wxID_CANCEL);
     else

@@ -73,8 +73,11 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnChxProfileSelect(wxCommandEvent& event);
     void OnTxtKeypadOnKeydown(wxKeyEvent& event);
-    void OnTxtKeypadEnterWindow(wxMouseEvent& event);
-    void OnTxtKeypadLeaveWindow(wxMouseEvent& event);
+    // The box with the keyboard focus is highlighted: keys and controller inputs go to it.
+    void OnTxtKeypadFocus(wxFocusEvent& event);
+    void OnTxtKeypadFocusLost(wxFocusEvent& event);
+    // Takes the binding of a box away (Delete in the box, or its clear button).
+    void clearBinding(int position, bool second);
 
     // Read access to the state and controls.
     const wxString& getProfile() const { return profile; }
@@ -87,6 +90,11 @@ public:
     wxTextCtrl* getSecondKeyBox(int position) const
     {
         return position >= 0 && position < KEY_COUNT ? TxtKeypadSecond[position] : nullptr;
+    }
+    // The clear button beside a box.
+    wxButton* getClearButton(int position, bool second) const
+    {
+        return position >= 0 && position < KEY_COUNT ? (second ? BtnClearSecond : BtnClear)[position] : nullptr;
     }
     wxChoice* getProfileList() const { return ChxProfile; }
     wxStaticText* getProfileLabel() const { return StaticText1; }
@@ -132,6 +140,8 @@ private:
 
     wxTextCtrl* TxtKeypad[KEY_COUNT] = {};
     wxTextCtrl* TxtKeypadSecond[KEY_COUNT] = {};
+    wxButton* BtnClear[KEY_COUNT] = {};       // beside each box, clears its binding
+    wxButton* BtnClearSecond[KEY_COUNT] = {};
     wxGridSizer* keypadSizer = nullptr;
     wxString profile;
     wxChoice* ChxProfile = nullptr;

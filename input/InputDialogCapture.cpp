@@ -33,6 +33,18 @@ int numpadKeyAsDigit(int keyCode)
 // passed on, so the box shows only what is set here.
 void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
 {
+    // Tab goes from box to box; Delete clears the box's binding.
+    if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
+        if (wxWindow* box = wxDynamicCast(event.GetEventObject(), wxWindow))
+            box->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    if (event.GetKeyCode() == WXK_DELETE && !event.HasAnyModifiers()) {
+        bool second = false;
+        const int position = boxPosition(event.GetEventObject(), &second);
+        clearBinding(position, second);
+        return;
+    }
     const int code = numpadKeyAsDigit(event.GetKeyCode());
     BrixoConfig* config = &settings;
     for (int n = 0; n < KEY_COUNT; ++n) {

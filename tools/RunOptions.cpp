@@ -97,7 +97,7 @@ const char* runUsage()
 
 const char* runHelp()
 {
-    return "usage: brixo-run [OPTION]... ROM|--library NAME\n"
+    static const std::string text = std::string("usage: brixo-run [OPTION]... ROM|--library NAME\n"
            "       brixo-run --list-library\n"
            "Runs a CHIP-8 ROM without a window. An Octo source (.8o) is assembled first.\n"
            "\n"
@@ -106,7 +106,9 @@ const char* runHelp()
            "  --clock step        the timers tick once per instruction (default)\n"
            "  --clock wall        the timers tick 60 times a second of real time\n"
            "  --clock frame=N     the timers tick once every N instructions\n"
-           "  --quirks ID|auto    run with a quirk preset, or the one the program database gives (default auto)\n"
+           "  --quirks ID|auto    run with a quirk preset, or the one the program database gives (default auto):\n"
+           "                      ") + quirkChoiceNames() + "\n" +
+           std::string(
            "  --info              print the ROM's SHA-1, its database entry and the quirks it runs with\n"
            "  --poke A=V          store byte V at address A (both hex) after loading\n"
            "  --png FILE          write the screen at the end as a PNG\n"
@@ -121,7 +123,8 @@ const char* runHelp()
            "  --library NAME      run the bundled program NAME (see --list-library) in place of a ROM\n"
            "  --list-library      print the bundled programs: name, title, authors, platform (tab separated)\n"
            "  --quiet             print none of the machine's fault reports\n"
-           "  -h, --help          print this list and exit\n";
+           "  -h, --help          print this list and exit\n");
+    return text.c_str();
 }
 
 bool RunOptions::keyDownAt(unsigned key, uint64_t step) const
@@ -213,11 +216,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             }
         } else if (arg == "--quirks") {
             const std::string& v = args[++i];
-            if (v != "auto" && !findPreset(v)) {
-                std::string ids;
-                for (const QuirkPreset& p : quirkPresets())
-                    ids += std::string(ids.empty() ? "" : ", ") + p.id;
-                error = "unknown quirks '" + v + "' (expected auto or one of " + ids + ", hybridVIP)";
+            if (!isQuirkChoiceName(v)) {
+                error = "unknown quirk preset '" + v + "' (expected one of " + quirkChoiceNames() + ")";
                 return false;
             }
             options.quirks = v;

@@ -7,6 +7,7 @@
 #include "config/BrixoConfig.h"
 #include "core/Quirks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,4 +188,28 @@ TEST_F(FrameTest, AMenuChoiceEndsTheHoldAndIsStored)
     EXPECT_EQ(config->readLong("FrequencyRatio/MChip-8"), 7); // untouched: its own default
     EXPECT_EQ(config->readString("Compatibility/General"), "modernChip8");
     EXPECT_TRUE(config->readBool("Sound")); // still held when the program ended
+}
+
+// brixo and brixo-run take the same quirk names, list them all in their help and refuse others
+// in the same words.
+TEST(CommandLine, EveryQuirkNameOfTheHelpIsAccepted)
+{
+    const std::string names = quirkChoiceNames();
+    const Parsed help = parse({"--help"});
+    std::string shownHelp = help.out;
+    shownHelp.erase(std::remove(shownHelp.begin(), shownHelp.end(), '\n'), shownHelp.end());
+    for (const char* listed : {"auto", "hybridVIP", "chip48", "xochip"})
+        EXPECT_NE(shownHelp.find(listed), std::string::npos) << listed << " in " << help.out;
+    size_t from = 0;
+    while (from < names.size()) {
+        const size_t comma = names.find(", ", from);
+        const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? names.size() : comma + 2;
+        const Parsed p = parse({"--quirks", name});
+        EXPECT_TRUE(p.runs) << name << ": " << p.err;
+        EXPECT_EQ(name == "auto", p.options.quirks == "auto") << name;
+    }
+    const Parsed bad = parse({"--quirks", "Brixo"});
+    EXPECT_NE(bad.err.find("unknown quirk preset 'Brixo' (expected one of " + names + ")"), std::string::npos)
+        << bad.err;
 }

@@ -111,6 +111,10 @@ TEST_F(CompatibilityTest, KnownRomShowsItsTitleAndRunsUnderItsPlatformsPreset)
         return false;
     };
     EXPECT_TRUE(waitUntil([&] { return hudHas("Shifter by Ann, Bo") && hudHas("@ Chip-8 | COSMAC VIP CHIP-8"); }));
+
+    // The title belongs to the ROM: a reset keeps it.
+    sendMenuCommand(frame, frame->commandId("emulation.reset"));
+    EXPECT_EQ(title(), "Brixo - Shifter by Ann, Bo");
 }
 
 TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)

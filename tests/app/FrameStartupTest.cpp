@@ -83,7 +83,8 @@ TEST_F(FrameTest, StoredFixedSpeedSurvivesARestart)
     EXPECT_FALSE(testsupport::settings().getSpeedAuto());
 }
 
-// Each field shows its longest texts whole, in the status bar's own font.
+// Each field shows its longest texts whole, in the status bar's own font (the mode field grows to
+// the preset shown beside the type).
 TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
 {
     frame = createFrame();
@@ -105,8 +106,11 @@ TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
     for (const auto& f : fields) {
         wxRect rect;
         ASSERT_TRUE(bar->GetFieldRect(f.field, rect));
-        for (const char* text : f.texts)
+        for (const char* text : f.texts) {
+            bar->SetStatusText(wxString::FromUTF8(text), f.field);
+            ASSERT_TRUE(bar->GetFieldRect(f.field, rect));
             EXPECT_GE(rect.width, bar->GetTextExtent(text).GetWidth() + textMargins) << text;
+        }
     }
     // The first field takes what is left of a window of the default size.
     wxRect first;

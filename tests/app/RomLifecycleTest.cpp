@@ -124,7 +124,7 @@ TEST_F(FrameTest, ResetRestartsTheLogoOrReloadsTheImageFromDisk)
     }
     frame->Reset();
     EXPECT_TRUE(waitUntil([this] { return reg(0xA) == 0x22; }));
-    EXPECT_EQ(title(), GenericTitle);
+    EXPECT_EQ(title(), "Brixo - va.ch8"); // the ROM's own title stays
     EXPECT_EQ(frame->getRomPath(), path);
     EXPECT_TRUE(frame->hasCPUThread());
 }

@@ -107,3 +107,31 @@ TEST_F(ScreenshotTest, UnwritableFileGivesNoConfirmation)
     EXPECT_FALSE(frame->saveScreenshot(dir + "/missing/folder/shot", 0));
     EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(ScreenshotTest, F12SavesAPngInBrixoInThePicturesFolderWithoutADialog)
+{
+    const std::string pictures = dir + "/My Pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    const Command* command = frame->commands().findByKey(KeyChord{wxMOD_NONE, WXK_F12});
+    ASSERT_NE(nullptr, command);
+    std::vector<std::string> paths;
+    for (int shot = 0; shot < 2; ++shot) {
+        command->run();
+        const wxString status = frame->getStatusBar()->GetStatusText(0);
+        ASSERT_TRUE(status.StartsWith("Screenshot saved to " + pictures + "/Brixo/brixo-")) << status;
+        const std::string path = status.Mid(strlen("Screenshot saved to ")).ToStdString();
+        EXPECT_EQ("PNG", magicOf(path));
+        paths.push_back(path);
+    }
+    EXPECT_NE(paths[0], paths[1]); // the second one is not written over the first
+    EXPECT_EQ("PNG", magicOf(paths[0]));
+    EXPECT_TRUE(messages.empty());
+
+    // A Pictures folder that can't be made is told in the status bar, and nothing else.
+    std::ofstream(dir + "/file") << "x";
+    setenv("XDG_PICTURES_DIR", (dir + "/file").c_str(), 1);
+    command->run();
+    EXPECT_TRUE(frame->getStatusBar()->GetStatusText(0).StartsWith("Screenshot not saved: "));
+    EXPECT_TRUE(messages.empty());
+    unsetenv("XDG_PICTURES_DIR");
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/settings.h>
+#include <wx/uiaction.h>
 
 #include <ostream>
 
@@ -34,13 +35,11 @@ void pressInBox(InputDialog* dialog, int position, int keyCode, bool second = fa
     box->GetEventHandler()->ProcessEvent(event);
 }
 
-void mouseOnBox(InputDialog* dialog, int position, bool enter, bool second = false)
+// The middle of a window, on the screen.
+wxPoint middleOf(wxWindow* window)
 {
-    wxTextCtrl* box = second ? dialog->getSecondKeyBox(position) : dialog->getKeyBox(position);
-    wxMouseEvent event(enter ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
-    event.SetEventObject(box);
-    event.SetId(box->GetId());
-    box->GetEventHandler()->ProcessEvent(event);
+    const wxRect rect = window->GetScreenRect();
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
 void click(wxButton* button)
@@ -206,12 +205,9 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
     VirtualJoystick stick;
     ASSERT_TRUE(stick.ok());
     wxTextCtrl* box = dialog->getKeyBox(BOX_KEY_5);
-    focusWindow(dialog, nullptr);
-    mouseOnBox(dialog, BOX_KEY_5, true);
-    EXPECT_EQ(box->GetBackgroundColour(), InputDialog::HighlightBackground);
-    mouseOnBox(dialog, BOX_KEY_5, false);
-    EXPECT_EQ(box->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    focusWindow(dialog, box);
     ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == box; }, 2000));
+    EXPECT_EQ(box->GetBackgroundColour(), InputDialog::HighlightBackground);
 
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return dialog->getJoystickStatus(0)->GetForegroundColour() == InputDialog::PresentColour; }));
@@ -225,8 +221,9 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
     // The stick back inside the dead zone binds nothing, in the next box either; leaving it
     // again binds.
     wxTextCtrl* secondBox = dialog->getSecondKeyBox(BOX_KEY_5);
-    mouseOnBox(dialog, BOX_KEY_5, true, true);
+    secondBox->SetFocus();
     ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == secondBox; }, 2000));
+    EXPECT_EQ(box->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     stick.setAxis(0, -3000);
     stick.setAxis(0, 0);
     EXPECT_TRUE(testsupport::waitUntil([] {
@@ -242,6 +239,47 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
     click(dialog->getCancelButton());
     EXPECT_TRUE(messages.all().empty());
     EXPECT_FALSE(dialog->IsShown());
+}
+
+// Real keys go to the box with the focus, not to the one under the mouse; Tab reaches the next
+// box, Delete and the clear button take a binding away, and OK stores the cleared binding.
+TEST_F(InputDialogTest, KeysGoToTheFocusedBoxWhichDeleteAndItsButtonClear)
+{
+    wxTextCtrl* first = dialog->getKeyBox(BOX_KEY_5);
+    wxTextCtrl* second = dialog->getSecondKeyBox(BOX_KEY_5);
+    wxTextCtrl* other = dialog->getKeyBox(BOX_KEY_C);
+    const wxString otherBefore = other->GetValue();
+    focusWindow(dialog, first);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == first; }, 2000));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(middleOf(other));
+    testsupport::pumpEvents(50);
+    tapKey(WXK_F6);
+    EXPECT_EQ("F6", first->GetValue());
+    EXPECT_EQ(otherBefore, other->GetValue());
+    EXPECT_EQ(WXK_F6, config()->getKey(5));
+    EXPECT_EQ(wxWindow::FindFocus(), first) << "the mouse took the focus";
+
+    tapKey(WXK_TAB);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == second; }, 2000));
+    tapKey(WXK_F7);
+    EXPECT_EQ("F7", second->GetValue());
+    EXPECT_EQ(WXK_F7, config()->getSecondKey(5));
+    tapKey(WXK_DELETE);
+    EXPECT_EQ("", second->GetValue());
+    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(5));
+    EXPECT_EQ(WXK_F6, config()->getKey(5));
+
+    click(dialog->getClearButton(BOX_KEY_C, true));
+    EXPECT_EQ("", dialog->getSecondKeyBox(BOX_KEY_C)->GetValue());
+    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(0xC));
+    EXPECT_TRUE(messages.all().empty());
+    messages.answer("Profile modified", wxYES);
+    click(dialog->getOkButton());
+    config()->reloadConfig("General");
+    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(5));
+    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(0xC));
+    EXPECT_EQ(WXK_F6, config()->getKey(5));
 }
 
 TEST_F(InputDialogTest, ResetAnsweredYesStoresAndShowsTheDefaults)

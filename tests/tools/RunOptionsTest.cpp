@@ -1,4 +1,5 @@
 #include "tools/RunOptions.h"
+#include "core/Quirks.h"
 
 #include <gtest/gtest.h>
 
@@ -170,3 +171,13 @@ TEST(RunOptions, KeyScheduleCoversStartUpToButExcludingEnd)
 }
 
 } // namespace
+
+TEST(RunOptions, QuirkNamesAreTheWindowsOnesInItsWords)
+{
+    RunOptions o;
+    std::string error;
+    EXPECT_NE(std::string(runHelp()).find(quirkChoiceNames()), std::string::npos);
+    EXPECT_FALSE(parseRunOptions({"--quirks", "Brixo", "rom"}, o, error));
+    EXPECT_EQ("unknown quirk preset 'Brixo' (expected one of " + quirkChoiceNames() + ")", error);
+    EXPECT_TRUE(parseRunOptions({"--quirks", "chip8x", "rom"}, o, error)) << error;
+}
