@@ -5,6 +5,7 @@
 #include "engine/EmulationSession.h"
 
 #include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
 
 std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& image,
                                                       const MachineSettings& settings) const
@@ -30,7 +31,7 @@ bool EmulationSession::open(const OpenRequest& request)
     database = request.database;
     choice = request.choice;
     rom = resolveCompatibility(request.image, request.database ? *request.database : ProgramDatabase::builtIn(),
-                               request.choice);
+                               ProgramLibrary::builtIn(), request.choice);
     romOpen = !request.image.empty();
     setMachine(buildMachine(request.image, request.settings));
     // The recommended speed of a known program runs while the speed is automatic.
@@ -53,7 +54,8 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
     // roles and the speed it was given stay.
     const int romStep = rom.speedStep;
     auto roles = rom.keyRoles;
-    rom = resolveCompatibility(image, database ? *database : ProgramDatabase::builtIn(), choice);
+    rom = resolveCompatibility(image, database ? *database : ProgramDatabase::builtIn(),
+                               ProgramLibrary::builtIn(), choice);
     rom.speedStep = romStep;
     rom.keyRoles = std::move(roles);
     setMachine(buildMachine(image, settings));

@@ -10,8 +10,10 @@
 #include "core/Chip8.h"
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
+#include "engine/Compatibility.h"
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
@@ -32,9 +34,11 @@ void printState(const Chip8& machine)
         int(machine.getDelayTimer()), int(machine.getSoundTimer()), v, machine.getStackDepth());
 }
 
-void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibility& compatibility)
+void printInfo(const RomCompatibility& rom)
 {
-    std::printf("sha1=%s\n", sha1.c_str());
+    const RomEntry* entry = rom.entry;
+    const Compatibility& compatibility = rom.compatibility;
+    std::printf("sha1=%s\n", rom.sha1.c_str());
     if (!entry) {
         std::printf("not in the program database\n");
     } else {
@@ -54,8 +58,11 @@ void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibili
         if (!keys.empty())
             std::printf("keys=%s\n", keys.c_str());
     }
-    std::printf("quirks=%s (%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
-        compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
+    std::printf("source=%s\n", rom.chosenAutomatic ? settingsSourceName(rom.source) : "user");
+    std::printf("quirks=%s (%s%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
+        compatibility.adjusted ? ", adjusted for this ROM" : "",
+        rom.chosenAutomatic && rom.source == SettingsSource::Guess ? ", guessed" : "",
+        describeQuirks(compatibility.quirks).c_str());
 }
 
 // Runs the steps in batches, when nothing happens between two of them.
@@ -153,22 +160,14 @@ int main(int argc, char** argv)
         bytes = std::move(image.bytes);
     }
     machine->load(bytes.data(), static_cast<unsigned>(bytes.size()));
-    const std::string sha1 = sha1Hex(bytes.data(), bytes.size());
-    const RomEntry* entry = nullptr;
-    if (options.quirks == "auto" || options.printInfo)
-        entry = ProgramDatabase::builtIn().find(sha1);
-    Compatibility compatibility;
-    if (options.quirks == "auto") {
-        compatibility = compatibilityOf(entry);
-    } else {
-        compatibility.preset = findPreset(options.quirks);
-        compatibility.quirks = compatibility.preset->quirks;
-    }
-    machine->setQuirks(compatibility.quirks);
-    if (runsAsXoChip(compatibility.preset))
+    const CompatibilityChoice choice
+        = options.quirks == "auto" ? automaticChoice() : presetChoice(*findPreset(options.quirks));
+    const RomCompatibility rom = resolveCompatibility(bytes, ProgramDatabase::builtIn(), ProgramLibrary::builtIn(), choice);
+    machine->setQuirks(rom.compatibility.quirks);
+    if (rom.xoChip)
         machine->startXoChip();
     if (options.printInfo)
-        printInfo(sha1, entry, compatibility);
+        printInfo(rom);
     for (const Poke& poke : options.pokes) {
         if (poke.address >= machine->getMemorySize()) {
             std::fprintf(stderr, "brixo-run: poke address %X is past the end of memory (%X bytes)\n",

@@ -113,14 +113,14 @@ TEST_F(CompatibilityTest, KnownRomShowsItsTitleAndRunsUnderItsPlatformsPreset)
     EXPECT_TRUE(waitUntil([&] { return hudHas("Shifter by Ann, Bo") && hudHas("@ Chip-8 | COSMAC VIP CHIP-8"); }));
 }
 
-TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
+TEST_F(CompatibilityTest, UnknownRomRunsOnTheGuessedPresetAndSaysSo)
 {
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(9), "unknown.ch8")));
     EXPECT_EQ(title(), "Brixo - unknown.ch8");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 9; }));
-    EXPECT_EQ(reg(3), 2);
-    EXPECT_EQ(mode(), "Chip-8");
+    EXPECT_EQ(reg(3), 1) << "modern CHIP-8 shifts VY";
+    EXPECT_EQ(mode(), "Chip-8 | Modern CHIP-8 (guessed)");
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
     EXPECT_EQ(frame->getFrequency(), -1) << "automatic speed";
     EXPECT_TRUE(frame->getRoleBindings().empty());
@@ -309,12 +309,11 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
 
-    // An unknown ROM under the XO-CHIP preset runs at XO-Chip's automatic rate, 16x.
+    // An unknown ROM of XO-CHIP instructions is guessed one and runs at XO-Chip's automatic
+    // rate, 16x.
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
-    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6; }));
-    EXPECT_EQ(machineType().first, CHIP8);
-    sendMenuCommand(frame, xoChipPresetItem());
-    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6 && mode() == "XO-Chip | XO-CHIP (guessed)"; })) << mode();
+    EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(waitUntil([this] {
         return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz";

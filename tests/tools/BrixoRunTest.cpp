@@ -1,4 +1,5 @@
 // Runs the built brixo-run on small ROMs written here and checks what it prints and writes.
+#include "core/Quirks.h"
 #include "tests/tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -376,9 +377,9 @@ TEST_F(BrixoRun, InfoNamesTheHashAndTheQuirksOfAnUnknownRom)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "sha1=a9993e364706816aba3e25717850c26c9cd0d89d\n"
                      "not in the program database\n"
-                     "quirks=brixo (Brixo)\n"
-                     "shift=VX loadStore=I vfReset=off wrap=on jump=V0 displayWait=off keyWait=press indexFlag=on "
-                     "lowResDXY0=8x16 lowResScroll=whole\n");
+                     "source=guess\n"
+                     "quirks=modernChip8 (Modern CHIP-8, guessed)\n"
+                     + describeQuirks(findPreset("modernChip8")->quirks) + "\n");
 }
 
 TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)
