@@ -159,8 +159,6 @@ RomCompatibility resolveCompatibility(const std::vector<char>& image, const Prog
         rom.automatic = guessedCompatibility(image);
         rom.source = SettingsSource::Guess;
     }
-    if (rom.tickrate)
-        rom.speedStep = nearestSpeedStep(rom.tickrate);
     rechoose(rom, choice);
     return rom;
 }

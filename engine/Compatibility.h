@@ -47,7 +47,6 @@ struct RomCompatibility {
     std::string title;                      // "Title by Authors" of a known program
     Compatibility compatibility;            // the preset and the quirks in force
     bool xoChip = false;                    // it runs on the XO-Chip machine type
-    int speedStep = -1;                     // the step of its recommended speed, -1: none
     unsigned tickrate = 0;                  // its own speed in instructions per frame, 0: none
     std::map<std::string, unsigned> keyRoles; // role (up, down, left, right, a, b) -> machine key
 };

@@ -37,7 +37,7 @@ bool EmulationSession::open(const OpenRequest& request)
     // The recommended speed of a known program runs while the speed is automatic.
     const auto guard = lock();
     speedState.setting = request.speed;
-    speedState.romStep = romOpen ? rom.speedStep : -1;
+    speedState.romTickrate = romOpen ? rom.tickrate : 0;
     applySpeed();
     return true;
 }
@@ -52,11 +52,11 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
     }
     // The image read again may differ: its entry, title and compatibility follow it; the key
     // roles and the speed it was given stay.
-    const int romStep = rom.speedStep;
+    const unsigned tickrate = rom.tickrate;
     auto roles = rom.keyRoles;
     rom = resolveCompatibility(image, database ? *database : ProgramDatabase::builtIn(),
                                ProgramLibrary::builtIn(), choice);
-    rom.speedStep = romStep;
+    rom.tickrate = tickrate;
     rom.keyRoles = std::move(roles);
     setMachine(buildMachine(image, settings));
     const auto guard = lock();
@@ -138,15 +138,14 @@ void EmulationSession::setSpeed(const SpeedSetting& setting)
 {
     const auto guard = lock();
     speedState.setting = setting;
-    speedState.romStep = -1;
+    speedState.romTickrate = 0;
     applySpeed();
 }
 
 void EmulationSession::setSpeedAutomatic(bool on)
 {
     const auto guard = lock();
-    speedState.setting.automatic = on;
-    speedState.romStep = -1; // the user's choice replaces the program's speed
+    speedState.setting.automatic = on; // on again: the program's own speed, if it has one
     applySpeed();
 }
 
