@@ -90,7 +90,7 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
+           "[--png FILE] [--theme NAME] [--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM";
 }
 
 const char* runHelp()
@@ -107,6 +107,8 @@ const char* runHelp()
            "  --info              print the ROM's SHA-1, its database entry and the quirks it runs with\n"
            "  --poke A=V          store byte V at address A (both hex) after loading\n"
            "  --png FILE          write the screen at the end as a PNG\n"
+           "  --theme NAME        the PNG's colours: program (the program's own, else default; the default),\n"
+           "                      default, c64, gameboy, red, green or blue\n"
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
@@ -135,7 +137,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
-            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace";
+            || arg == "--png" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--theme";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -184,6 +186,17 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 error = "option --png needs a file name";
                 return false;
             }
+        } else if (arg == "--theme") {
+            static const char* const themes[] = {"program", "default", "c64", "gameboy", "red", "green", "blue"};
+            const std::string& v = args[++i];
+            bool known = false;
+            for (const char* t : themes)
+                known = known || v == t;
+            if (!known) {
+                error = "unknown theme '" + v + "' (expected program, default, c64, gameboy, red, green or blue)";
+                return false;
+            }
+            options.theme = v;
         } else if (arg == "--quirks") {
             const std::string& v = args[++i];
             if (v != "auto" && !findPreset(v)) {

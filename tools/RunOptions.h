@@ -33,6 +33,7 @@ struct RunOptions {
     bool printInfo = false;         // print the database entry of the ROM
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
+    std::string theme = "program"; // the PNG's colours: program, or a theme's lower-case name
     bool printState = false;
     bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these

@@ -201,11 +201,18 @@ int main(int argc, char** argv)
         status = EXIT_RUN_FAILED;
     }
     if (!options.pngPath.empty()) {
-        // In the window's default colours.
+        // In the program's own colours, or a theme's.
         ScreenPicture picture;
         machine->copyPicture(picture);
+        ThemeColors colors = themeColors(ColorTheme::Default, false);
+        ColorTheme theme = ColorTheme::Default;
+        const auto own = programColours(rom.program, rom.entry);
+        if (options.theme == "program" && own)
+            colors = programThemeColors(*own);
+        else if (themeOfName(options.theme, theme))
+            colors = themeColors(theme, false);
         std::vector<uint8_t> rgba;
-        pictureToRgba(picture, themeColors(ColorTheme::Default, false), rgba);
+        pictureToRgba(picture, colors, rgba);
         if (!writeRgbaPng(options.pngPath, rgba.data(), picture.width, picture.height, error)) {
             std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
             status = EXIT_RUN_FAILED;
