@@ -1,5 +1,6 @@
 #include "engine/Compatibility.h"
 
+#include "core/FontStyles.h"
 #include "core/Frequency.h"
 #include "core/PlatformGuess.h"
 #include "core/ProgramLibrary.h"
@@ -152,6 +153,7 @@ RomCompatibility resolveCompatibility(const std::vector<char>& image, const Prog
         rom.source = SettingsSource::Author;
         if (rom.program->options.tickrate)
             rom.tickrate = rom.program->options.tickrate;
+        rom.fontStyle = findFontStyle(rom.program->options.fontStyle);
     } else if (rom.entry && hasKnownPlatform(*rom.entry)) {
         rom.automatic = compatibilityOf(rom.entry);
         rom.source = SettingsSource::Database;

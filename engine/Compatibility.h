@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct FontStyle;
 struct LibraryProgram;
 class ProgramLibrary;
 
@@ -48,6 +49,7 @@ struct RomCompatibility {
     Compatibility compatibility;            // the preset and the quirks in force
     bool xoChip = false;                    // it runs on the XO-Chip machine type
     unsigned tickrate = 0;                  // its own speed in instructions per frame, 0: none
+    const FontStyle* fontStyle = nullptr;   // the font its author chose, null: Brixo's
     std::map<std::string, unsigned> keyRoles; // role (up, down, left, right, a, b) -> machine key
 };
 

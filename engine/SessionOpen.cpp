@@ -21,6 +21,8 @@ std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& i
     machine->setQuirks(rom.compatibility.quirks);
     if (rom.xoChip)
         machine->startXoChip();
+    if (rom.fontStyle)
+        machine->loadFontStyle(*rom.fontStyle);
     return machine;
 }
 

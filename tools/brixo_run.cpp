@@ -10,6 +10,7 @@
 #include "core/Chip8.h"
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
+#include "core/FontStyles.h"
 #include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
@@ -58,6 +59,8 @@ void printInfo(const RomCompatibility& rom)
         if (!keys.empty())
             std::printf("keys=%s\n", keys.c_str());
     }
+    if (rom.fontStyle)
+        std::printf("font=%s\n", rom.fontStyle->name);
     std::printf("source=%s\n", rom.chosenAutomatic ? settingsSourceName(rom.source) : "user");
     std::printf("quirks=%s (%s%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
         compatibility.adjusted ? ", adjusted for this ROM" : "",
@@ -166,6 +169,8 @@ int main(int argc, char** argv)
     machine->setQuirks(rom.compatibility.quirks);
     if (rom.xoChip)
         machine->startXoChip();
+    if (rom.fontStyle)
+        machine->loadFontStyle(*rom.fontStyle);
     if (options.printInfo)
         printInfo(rom);
     for (const Poke& poke : options.pokes) {

@@ -1,6 +1,7 @@
 // Where a program's automatic compatibility comes from: its author's settings, the program
 // database (its own quirks, else its first platform), a guess from its instructions, Brixo's
 // preset; a choice of the user's replaces them all.
+#include "core/FontStyles.h"
 #include "core/ProgramDatabase.h"
 #include "core/ProgramLibrary.h"
 #include "engine/Compatibility.h"
@@ -37,7 +38,8 @@ ProgramLibrary archive()
     EXPECT_TRUE(library.parse(R"({
         "author": {"title": "Author", "authors": ["Ann"], "platform": "chip8",
                    "options": {"tickrate": 12, "shiftQuirks": true, "clipQuirks": true, "vBlankQuirks": true,
-                               "loadStoreQuirks": true, "jumpQuirks": true, "logicQuirks": true}},
+                               "loadStoreQuirks": true, "jumpQuirks": true, "logicQuirks": true,
+                               "fontStyle": "fish"}},
         "plain": {"title": "Plain", "platform": "xochip", "options": {}}
     })", archiveRoms, 2, error)) << error;
     return library;
@@ -126,6 +128,7 @@ TEST(SourceOrder, EachRomTakesTheFirstSourceThatKnowsIt)
         EXPECT_EQ(rom.title.substr(0, c.title.size()), c.title);
         EXPECT_EQ(modeLabel(rom), c.mode);
         EXPECT_EQ(rom.xoChip, std::string(c.preset) == "xochip");
+        EXPECT_EQ(rom.fontStyle, c.source == SettingsSource::Author && c.tickrate ? findFontStyle("fish") : nullptr);
     }
     EXPECT_STREQ(settingsSourceName(SettingsSource::Author), "author");
     EXPECT_STREQ(settingsSourceName(SettingsSource::Default), "default");
