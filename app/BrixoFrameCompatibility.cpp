@@ -111,7 +111,7 @@ wxString BrixoFrame::choiceProfile() const
 
 wxString BrixoFrame::modeFieldText(const wxString& typeText) const
 {
-    const wxString preset = wxString::FromUTF8(presetLabel(session->compatibility().compatibility));
+    const wxString preset = wxString::FromUTF8(modeLabel(session->compatibility()));
     return preset.empty() ? typeText : typeText + wxT(" | ") + preset;
 }
 
@@ -119,7 +119,7 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 {
     const long id = event.GetId();
     CompatibilityChoice choice = storedChoice(choiceProfile());
-    const Compatibility now = effectiveCompatibility(choice, session->compatibility().entry);
+    const Compatibility now = effectiveCompatibility(choice, session->compatibility().automatic);
     if (id == idMenuCompatibilityAuto)
         choice = automaticChoice();
     for (size_t i = 0; i < presetIds().size(); ++i)

@@ -129,9 +129,8 @@ void BrixoFrame::stepSpeed(int direction)
     if (!controlHeld() || !session->hasMachine())
         return;
     const PauseGuard pause(*this);
-    // From the type's stored step, wrapping round at both ends.
-    BrixoConfig* config = &settings();
-    const int stored = config->getFrequencyRatio(session->geometry().type);
+    // From the step of the speed shown, wrapping round at both ends.
+    const int stored = session->speed().step;
     int step;
     if (direction > 0)
         step = stored >= 0 && stored < FREQ_MENU_COUNT - 1 ? stored + 1 : 0;

@@ -24,6 +24,10 @@ void BrixoFrame::showSpeed()
         menuBar->SetLabel(commandId(speedCommand(index)), wxString::Format(wxGetTranslation(speedLabelFormats[index]),
                                                                            wxString(getFrequencyStr(rateOfSpeedStep(index)))));
     checkCommand("speed.auto", speed.automatic);
+    const int program = commandId("speed.program");
+    menuBar->SetLabel(program, speed.tickrate ? wxString::Format(_("Program's own: %u per frame"), speed.tickrate)
+                                              : wxString(_("Program's own: none")));
+    menuBar->Enable(program, false);
     if (speed.step >= 0 && speed.step < FREQ_MENU_COUNT)
         checkCommand(speedCommand(speed.step), true);
     statusBar->SetStatusText(getFrequencyStr(speed.hz), StatusBarFieldsFrequency);

@@ -171,6 +171,9 @@ std::vector<Command> BrixoFrame::commandRows()
         const PauseGuard pause(*this);
         SetSpeedAuto(!settings().getSpeedAuto());
     }));
+    // What Automatic runs for a program that sets its own speed; shown, not chosen.
+    rows.push_back(item("speed.program", Speed, _("Program's own: none"), wxEmptyString, CommandKind::Normal, NoKey,
+                        [] {}));
     rows.push_back(separator(Speed));
     for (int index = 0; index < FREQ_MENU_COUNT; ++index) {
         const std::string name = speedCommand(index);

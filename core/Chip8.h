@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+struct FontStyle;
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +87,8 @@ public:
     void loadBios();
     void loadKeypad();
     void loadFont();
+    // The small and big fonts of an interpreter Octo imitates, in place of Brixo's own.
+    void loadFontStyle(const FontStyle& style);
 
     void writeMemB(unsigned adr, unsigned char value)
     {

@@ -9,6 +9,7 @@
 
 #include "core/Chip8.h"
 #include "core/Chip8Font.h"
+#include "core/FontStyles.h"
 #include "resources/programs/builtin_programs.h"
 
 namespace {
@@ -111,6 +112,15 @@ void Chip8::loadFont()
     const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
     std::memcpy(_memory, Chip8Font, font);
     std::memset(_memory + font, 0, memorySize - font);
+    memoryReplaced = true;
+}
+
+void Chip8::loadFontStyle(const FontStyle& style)
+{
+    if (!_memory || memorySize < sizeof style.small + sizeof style.big)
+        return;
+    std::memcpy(_memory, style.small, sizeof style.small);
+    std::memcpy(_memory + sizeof style.small, style.big, sizeof style.big);
     memoryReplaced = true;
 }
 

@@ -81,6 +81,16 @@ void readRom(const json& rom, RomEntry& entry, const std::string& where)
             throw BadData{where + ": 'tickrate' is not a count of instructions"};
         entry.tickrate = t->get<unsigned>();
     }
+    // Colours are read as written; whatever is not text is no colour (display/ decides).
+    if (const auto c = rom.find("colors"); c != rom.end() && c->is_object()) {
+        if (const auto p = c->find("pixels"); p != c->end() && p->is_array())
+            for (const auto& pixel : *p)
+                entry.pixelColours.push_back(pixel.is_string() ? pixel.get<std::string>() : std::string());
+        if (const auto s = c->find("silence"); s != c->end() && s->is_string())
+            entry.silenceColour = s->get<std::string>();
+        if (const auto b = c->find("buzzer"); b != c->end() && b->is_string())
+            entry.buzzerColour = b->get<std::string>();
+    }
     if (const auto k = rom.find("keys"); k != rom.end()) {
         if (!k->is_object())
             throw BadData{where + ": 'keys' is not an object"};

@@ -19,6 +19,8 @@ struct RomEntry {
     std::map<std::string, std::map<std::string, bool>> quirkOverrides; // platform -> quirk id -> value
     unsigned tickrate = 0;                                            // instructions per frame; 0: none
     std::map<std::string, unsigned> keys;                             // role (up, a, ...) -> key 0..15
+    std::vector<std::string> pixelColours;  // the picture's colours in plane order, as written
+    std::string silenceColour, buzzerColour; // the border's, as written; empty: none
 };
 
 // What a ROM runs with: a preset and the quirks that apply (the preset's, or the preset's with

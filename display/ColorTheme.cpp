@@ -1,6 +1,9 @@
 // Theme colours and the picture in them.
 #include "display/ColorTheme.h"
 
+#include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
+
 #include <cstring>
 
 namespace {
@@ -71,4 +74,41 @@ void pictureToRgba(const ScreenPicture& picture, const ThemeColors& colors, std:
         const uint32_t word = words[i < available ? at[i] & 3u : 0];
         std::memcpy(to + 4 * i, &word, 4);
     }
+}
+
+std::optional<ProgramColours> programColours(const LibraryProgram* program, const RomEntry* entry)
+{
+    if (program) {
+        const AuthorOptions& o = program->options;
+        if (auto colours = authorColours(o.backgroundColor, o.fillColor, o.fillColor2, o.blendColor, o.quietColor,
+                                         o.buzzColor))
+            return colours;
+    }
+    if (entry)
+        return databaseColours(entry->pixelColours, entry->silenceColour, entry->buzzerColour);
+    return std::nullopt;
+}
+
+ThemeColors programThemeColors(const ProgramColours& colours)
+{
+    ThemeColors c{};
+    for (size_t i = 0; i < colours.planes.size(); ++i)
+        c.color[i] = (colours.planes[i] << 8) | 0xFFu;
+    return c;
+}
+
+bool themeOfName(const std::string& name, ColorTheme& theme)
+{
+    static const struct {
+        const char* name;
+        ColorTheme theme;
+    } names[] = {{"default", ColorTheme::Default}, {"c64", ColorTheme::C64}, {"gameboy", ColorTheme::GameBoy},
+                 {"red", ColorTheme::Red},         {"green", ColorTheme::Green}, {"blue", ColorTheme::Blue}};
+    for (const auto& n : names) {
+        if (name == n.name) {
+            theme = n.theme;
+            return true;
+        }
+    }
+    return false;
 }

@@ -3,9 +3,15 @@
 // the XO-Chip planes their colours. MegaChip pictures hold their program's own colours and are
 // shown as they are.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ScreenPicture.h"
+#include "display/ProgramColours.h"
+
+struct LibraryProgram;
+struct RomEntry;
 
 // Stored as its number; any value without a theme of its own shows the colours of Default.
 enum class ColorTheme : int32_t {
@@ -28,6 +34,16 @@ struct ThemeColors {
 
 // With `inverse`, unlit and lit swap; the planes' own colours stay.
 ThemeColors themeColors(ColorTheme theme, bool inverse);
+
+// A program's own colours: its author's palette, else the program database's; nothing when
+// neither gives any (either may be null).
+std::optional<ProgramColours> programColours(const LibraryProgram* program, const RomEntry* entry);
+// The picture's colours of a program's own, opaque.
+ThemeColors programThemeColors(const ProgramColours& colours);
+
+// The theme of a lower-case name as brixo-run takes it: default, c64, gameboy, red, green,
+// blue. False for any other.
+bool themeOfName(const std::string& name, ColorTheme& theme);
 
 // The picture as RGBA bytes (red first), width x height: pixels and planes in the colours,
 // MegaChip's as they are, a blank picture opaque black. `out` is overwritten.

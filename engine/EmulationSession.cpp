@@ -343,7 +343,7 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.multiplicator = m->getFrequencyMultiplicator();
     out.romOpen = romOpen;
     out.title = rom.title;
-    out.preset = presetLabel(rom.compatibility);
+    out.preset = modeLabel(rom);
     out.speed = speedState.report(out.type, out.multiplicator);
     out.rewindFrames = static_cast<uint32_t>(history.frames());
     out.delayTimer = m->getDelayTimer();

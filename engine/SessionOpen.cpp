@@ -5,6 +5,7 @@
 #include "engine/EmulationSession.h"
 
 #include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
 
 std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& image,
                                                       const MachineSettings& settings) const
@@ -20,6 +21,8 @@ std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& i
     machine->setQuirks(rom.compatibility.quirks);
     if (rom.xoChip)
         machine->startXoChip();
+    if (rom.fontStyle)
+        machine->loadFontStyle(*rom.fontStyle);
     return machine;
 }
 
@@ -30,7 +33,7 @@ bool EmulationSession::open(const OpenRequest& request)
     database = request.database;
     choice = request.choice;
     rom = resolveCompatibility(request.image, request.database ? *request.database : ProgramDatabase::builtIn(),
-                               request.choice);
+                               ProgramLibrary::builtIn(), request.choice);
     romOpen = !request.image.empty();
     setMachine(buildMachine(request.image, request.settings));
     // The recommended speed of a known program runs while the speed is automatic.
@@ -39,7 +42,7 @@ bool EmulationSession::open(const OpenRequest& request)
     disabledBreakpoints.clear();
     applySourceBreakpoints();
     speedState.setting = request.speed;
-    speedState.romStep = romOpen ? rom.speedStep : -1;
+    speedState.romTickrate = romOpen ? rom.tickrate : 0;
     applySpeed();
     return true;
 }
@@ -54,10 +57,11 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
     }
     // The image read again may differ: its entry, title and compatibility follow it; the key
     // roles and the speed it was given stay.
-    const int romStep = rom.speedStep;
+    const unsigned tickrate = rom.tickrate;
     auto roles = rom.keyRoles;
-    rom = resolveCompatibility(image, database ? *database : ProgramDatabase::builtIn(), choice);
-    rom.speedStep = romStep;
+    rom = resolveCompatibility(image, database ? *database : ProgramDatabase::builtIn(),
+                               ProgramLibrary::builtIn(), choice);
+    rom.tickrate = tickrate;
     rom.keyRoles = std::move(roles);
     setMachine(buildMachine(image, settings));
     const auto guard = lock();
@@ -155,15 +159,14 @@ void EmulationSession::setSpeed(const SpeedSetting& setting)
 {
     const auto guard = lock();
     speedState.setting = setting;
-    speedState.romStep = -1;
+    speedState.romTickrate = 0;
     applySpeed();
 }
 
 void EmulationSession::setSpeedAutomatic(bool on)
 {
     const auto guard = lock();
-    speedState.setting.automatic = on;
-    speedState.romStep = -1; // the user's choice replaces the program's speed
+    speedState.setting.automatic = on; // on again: the program's own speed, if it has one
     applySpeed();
 }
 

@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+namespace {
+constexpr unsigned FRAMES_PER_SECOND = 60;
+}
+
 int rateOfSpeedStep(int index)
 {
     if (index < 0 || index >= FREQ_MENU_COUNT)
@@ -34,7 +38,7 @@ void SpeedSetting::setStepOf(Chip8Types type, int step)
 int32_t SpeedState::frequencyFor(Chip8Types type) const
 {
     if (romSpeedInForce())
-        return rateOfSpeedStep(romStep);
+        return static_cast<int32_t>(romTickrate * FRAMES_PER_SECOND);
     return setting.automatic ? -1 : rateOfSpeedStep(setting.stepOf(type));
 }
 
@@ -42,7 +46,6 @@ void SpeedState::chooseStep(Chip8Types type, int step)
 {
     setting.automatic = false;
     setting.setStepOf(type, step);
-    romStep = -1;
 }
 
 SpeedReport SpeedState::report(Chip8Types type, unsigned multiplicator) const
@@ -50,9 +53,10 @@ SpeedReport SpeedState::report(Chip8Types type, unsigned multiplicator) const
     SpeedReport r;
     r.automatic = setting.automatic;
     r.romSpeed = romSpeedInForce();
+    r.tickrate = romTickrate;
     if (r.romSpeed) {
-        r.step = romStep;
-        r.hz = rateOfSpeedStep(romStep);
+        r.step = nearestSpeedStep(romTickrate);
+        r.hz = static_cast<int>(romTickrate * FRAMES_PER_SECOND);
         return r;
     }
     r.step = setting.stepOf(type);

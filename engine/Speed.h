@@ -25,25 +25,29 @@ struct SpeedSetting {
 // The speed in force and how it is shown.
 struct SpeedReport {
     bool automatic = true;
-    bool romSpeed = false; // the program's recommended speed runs (automatic speed only)
-    int step = 3;          // the step marked in the menu
+    bool romSpeed = false; // the program's own speed runs (automatic speed only)
+    unsigned tickrate = 0; // the program's own speed, instructions per 60 Hz frame; 0: none
+    int step = 3;          // the step marked in the menu (the nearest one for the program's speed)
     int hz = 0;            // the rate shown
     bool operator==(const SpeedReport& o) const
     {
-        return automatic == o.automatic && romSpeed == o.romSpeed && step == o.step && hz == o.hz;
+        return automatic == o.automatic && romSpeed == o.romSpeed && tickrate == o.tickrate && step == o.step
+            && hz == o.hz;
     }
     bool operator!=(const SpeedReport& o) const { return !(*this == o); }
 };
 
-// The session's speed: the user's setting and the program's recommended step (-1: none).
+// The session's speed: the user's setting and the program's own speed, exactly that many
+// instructions per 60 Hz frame (0: none). The program's speed runs while the speed is automatic
+// and comes back when it is switched on again.
 struct SpeedState {
     SpeedSetting setting;
-    int romStep = -1;
+    unsigned romTickrate = 0;
 
     // The rate the worker runs at: -1 follows the machine type's base rate.
     int32_t frequencyFor(Chip8Types type) const;
-    bool romSpeedInForce() const { return setting.automatic && romStep >= 0; }
-    // A fixed step chosen for `type` by the user: it replaces the recommended speed.
+    bool romSpeedInForce() const { return setting.automatic && romTickrate > 0; }
+    // A fixed step chosen for `type` by the user: it replaces the automatic speed.
     void chooseStep(Chip8Types type, int step);
     SpeedReport report(Chip8Types type, unsigned multiplicator) const;
 };

@@ -90,7 +90,7 @@ bool parsePoke(const std::string& text, Poke& poke)
 const char* runUsage()
 {
     return "usage: brixo-run [--steps N] [--press K@S[-E]]... [--clock step|wall|frame=N] [--poke A=V]... "
-           "[--png FILE] [--gif FILE] [--record-input FILE | --replay FILE] [--state-file FILE] [--save-state FILE] "
+           "[--png FILE] [--theme NAME] [--gif FILE] [--record-input FILE | --replay FILE] [--state-file FILE] [--save-state FILE] "
            "[--state] [--quirks ID|auto] [--info] [--break ADDR]... [--trace FILE] [--quiet] ROM|--library NAME"
            " | brixo-run --list-library";
 }
@@ -117,6 +117,8 @@ const char* runHelp()
            "  --replay FILE       run a recording: its compatibility, speed, seed, start and keys, for its frames\n"
            "  --state-file FILE   start from a saved state (a replay finds the one it names beside the recording)\n"
            "  --save-state FILE   write the machine's state at the end as a saved state file\n"
+           "  --theme NAME        the PNG's colours: program (the program's own, else default; the default),\n"
+           "                      default, c64, gameboy, red, green or blue\n"
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"
            "  --trace FILE        write every executed instruction's address and opcode to FILE\n"
@@ -149,7 +151,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         const std::string& arg = args[i];
         const bool takesValue = arg == "--steps" || arg == "--press" || arg == "--clock" || arg == "--poke"
             || arg == "--png" || arg == "--gif" || arg == "--record-input" || arg == "--replay" || arg == "--state-file"
-            || arg == "--save-state" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--library";
+            || arg == "--save-state" || arg == "--quirks" || arg == "--break" || arg == "--trace" || arg == "--library" || arg == "--theme";
         if (takesValue && i + 1 >= args.size()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -214,6 +216,17 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 error = "option " + arg + " needs a file name";
                 return false;
             }
+        } else if (arg == "--theme") {
+            static const char* const themes[] = {"program", "default", "c64", "gameboy", "red", "green", "blue"};
+            const std::string& v = args[++i];
+            bool known = false;
+            for (const char* t : themes)
+                known = known || v == t;
+            if (!known) {
+                error = "unknown theme '" + v + "' (expected program, default, c64, gameboy, red, green or blue)";
+                return false;
+            }
+            options.theme = v;
         } else if (arg == "--quirks") {
             const std::string& v = args[++i];
             if (!isQuirkChoiceName(v)) {

@@ -34,6 +34,7 @@ struct RunOptions {
     std::vector<Poke> pokes;
     std::string pngPath;   // empty: no picture
     std::string gifPath;   // --gif: every 60 Hz frame's picture (frame or wall clock); empty: none
+    std::string theme = "program"; // the PNG's colours: program, or a theme's lower-case name
     bool printState = false;
     bool quiet = false; // --quiet: none of the machine's fault reports
     std::vector<uint32_t> breaks; // --break: stop before the first instruction at one of these

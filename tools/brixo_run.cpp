@@ -11,10 +11,12 @@
 #include "core/Chip8.h"
 #include "core/FrameClock.h"
 #include "core/ProgramDatabase.h"
+#include "core/FontStyles.h"
 #include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
 #include "display/GifRecording.h"
+#include "engine/Compatibility.h"
 #include "engine/RomImage.h"
 #include "tools/PngWriter.h"
 #include "tools/RunOptions.h"
@@ -36,9 +38,11 @@ void printState(const Chip8& machine)
         int(machine.getDelayTimer()), int(machine.getSoundTimer()), v, machine.getStackDepth());
 }
 
-void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibility& compatibility)
+void printInfo(const RomCompatibility& rom)
 {
-    std::printf("sha1=%s\n", sha1.c_str());
+    const RomEntry* entry = rom.entry;
+    const Compatibility& compatibility = rom.compatibility;
+    std::printf("sha1=%s\n", rom.sha1.c_str());
     if (!entry) {
         std::printf("not in the program database\n");
     } else {
@@ -58,8 +62,13 @@ void printInfo(const std::string& sha1, const RomEntry* entry, const Compatibili
         if (!keys.empty())
             std::printf("keys=%s\n", keys.c_str());
     }
-    std::printf("quirks=%s (%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
-        compatibility.adjusted ? ", adjusted for this ROM" : "", describeQuirks(compatibility.quirks).c_str());
+    if (rom.fontStyle)
+        std::printf("font=%s\n", rom.fontStyle->name);
+    std::printf("source=%s\n", rom.chosenAutomatic ? settingsSourceName(rom.source) : "user");
+    std::printf("quirks=%s (%s%s%s)\n%s\n", compatibility.preset->id, compatibility.preset->name,
+        compatibility.adjusted ? ", adjusted for this ROM" : "",
+        rom.chosenAutomatic && rom.source == SettingsSource::Guess ? ", guessed" : "",
+        describeQuirks(compatibility.quirks).c_str());
 }
 
 // One line per bundled program: name, title, authors, platform.
@@ -194,22 +203,18 @@ int main(int argc, char** argv)
         bytes = std::move(image.bytes);
     }
     machine->load(bytes.data(), static_cast<unsigned>(bytes.size()));
-    const std::string sha1 = sha1Hex(bytes.data(), bytes.size());
-    const RomEntry* entry = nullptr;
-    if (options.quirks == "auto" || options.printInfo)
-        entry = ProgramDatabase::builtIn().find(sha1);
-    Compatibility compatibility;
-    if (options.quirks == "auto") {
-        compatibility = compatibilityOf(entry);
-    } else {
-        compatibility.preset = findPreset(options.quirks);
-        compatibility.quirks = compatibility.preset->quirks;
-    }
-    machine->setQuirks(compatibility.quirks);
-    if (runsAsXoChip(compatibility.preset))
+    const CompatibilityChoice choice
+        = options.quirks == "auto" ? automaticChoice() : presetChoice(*findPreset(options.quirks));
+    const RomCompatibility rom = resolveCompatibility(bytes, ProgramDatabase::builtIn(), ProgramLibrary::builtIn(), choice);
+    machine->setQuirks(rom.compatibility.quirks);
+    if (rom.xoChip)
         machine->startXoChip();
+    if (rom.fontStyle)
+        machine->loadFontStyle(*rom.fontStyle);
     if (options.printInfo)
-        printInfo(sha1, entry, compatibility);
+        printInfo(rom);
+    const std::string& sha1 = rom.sha1;
+    const Compatibility& compatibility = rom.compatibility;
     RecordingStart start;
     if (!options.stateFile.empty() && options.replayPath.empty()
         && !startFromStateFile(*machine, options.stateFile, start.stateSha1, error)) {
@@ -284,11 +289,18 @@ int main(int argc, char** argv)
         status = EXIT_RUN_FAILED;
     }
     if (!options.pngPath.empty()) {
-        // In the window's default colours.
+        // In the program's own colours, or a theme's.
         ScreenPicture picture;
         machine->copyPicture(picture);
+        ThemeColors colors = themeColors(ColorTheme::Default, false);
+        ColorTheme theme = ColorTheme::Default;
+        const auto own = programColours(rom.program, rom.entry);
+        if (options.theme == "program" && own)
+            colors = programThemeColors(*own);
+        else if (themeOfName(options.theme, theme))
+            colors = themeColors(theme, false);
         std::vector<uint8_t> rgba;
-        pictureToRgba(picture, themeColors(ColorTheme::Default, false), rgba);
+        pictureToRgba(picture, colors, rgba);
         if (!writeRgbaPng(options.pngPath, rgba.data(), picture.width, picture.height, error)) {
             std::fprintf(stderr, "brixo-run: %s\n", error.c_str());
             status = EXIT_RUN_FAILED;

@@ -117,14 +117,14 @@ TEST_F(CompatibilityTest, KnownRomShowsItsTitleAndRunsUnderItsPlatformsPreset)
     EXPECT_EQ(title(), "Brixo - Shifter by Ann, Bo");
 }
 
-TEST_F(CompatibilityTest, UnknownRomRunsAsBefore)
+TEST_F(CompatibilityTest, UnknownRomRunsOnTheGuessedPresetAndSaysSo)
 {
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(9), "unknown.ch8")));
     EXPECT_EQ(title(), "Brixo - unknown.ch8");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 9; }));
-    EXPECT_EQ(reg(3), 2);
-    EXPECT_EQ(mode(), "Chip-8");
+    EXPECT_EQ(reg(3), 1) << "modern CHIP-8 shifts VY";
+    EXPECT_EQ(mode(), "Chip-8 | Modern CHIP-8 (guessed)");
     EXPECT_TRUE(isMenuChecked(frame, BrixoFrame::idMenuCompatibilityAuto));
     EXPECT_EQ(frame->getFrequency(), -1) << "automatic speed";
     EXPECT_TRUE(frame->getRoleBindings().empty());
@@ -198,22 +198,27 @@ TEST_F(CompatibilityTest, SuperChipRunsModernUnderAutomaticAndLegacyOnChoice)
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityAuto);
 }
 
-TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomatic)
+TEST_F(CompatibilityTest, TickrateRunsExactlyThatManyStepsAFrameWhileSpeedIsAutomatic)
 {
     BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     frame->SetSpeedAuto(true);
+    const auto programLabel = [this] {
+        return frame->GetMenuBar()->GetLabel(frame->commandId("speed.program")).ToStdString();
+    };
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
-    EXPECT_EQ(frame->getFrequency(), 440) << "7 a frame is 420 a second: the /4 step";
-    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1/4x")));
+    EXPECT_EQ(frame->getFrequency(), 420) << "7 a frame is 420 a second, not the nearest step";
+    EXPECT_EQ(programLabel(), "Program's own: 7 per frame");
+    EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1/4x"))) << "the nearest step is marked";
     EXPECT_TRUE(config->getSpeedAuto()) << "the user's automatic speed stays";
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "440.00 Hz");
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "420.00 Hz");
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 2 && mode().rfind("SChip-8", 0) == 0; }));
     pumpEvents(100);
-    EXPECT_EQ(frame->getFrequency(), 440) << "the switch to SCHIP keeps the ROM's speed";
+    EXPECT_EQ(frame->getFrequency(), 420) << "the switch to SCHIP keeps the ROM's speed";
     EXPECT_TRUE(config->getSpeedAuto());
 
-    // A step the user chooses replaces the ROM's speed, as any fixed step does.
+    // A step the user chooses replaces the ROM's speed, as any fixed step does; Automatic on
+    // again returns to it.
     wxCommandEvent twice(wxEVT_MENU, frame->commandId("speed.2x"));
     frame->GetEventHandler()->ProcessEvent(twice);
     EXPECT_EQ(frame->getFrequency(), 3520);
@@ -221,9 +226,12 @@ TEST_F(CompatibilityTest, TickrateChoosesTheNearestSpeedStepWhileSpeedIsAutomati
     EXPECT_FALSE(isMenuChecked(frame, frame->commandId("speed.auto")));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "3.52 Khz");
     frame->SetSpeedAuto(true);
+    EXPECT_EQ(frame->getFrequency(), 420);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "420.00 Hz");
 
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(7), "plain.ch8")));
     EXPECT_EQ(frame->getFrequency(), -1) << "a ROM without a tickrate runs at the automatic speed";
+    EXPECT_EQ(programLabel(), "Program's own: none");
 
     frame->SetSpeedAuto(false);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
@@ -303,7 +311,7 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 4 && mode() == "XO-Chip | XO-CHIP"; })) << mode();
     EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
     EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getMemorySize(); }), 0x10000u);
-    EXPECT_EQ(frame->getFrequency(), 56320) << "1000 a frame is 60000 a second: the 32x step";
+    EXPECT_EQ(frame->getFrequency(), 60000) << "1000 a frame is 60000 a second";
 
     // Another preset starts the program again on the machine its instructions choose, and back.
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
@@ -313,12 +321,11 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
     EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
 
-    // An unknown ROM under the XO-CHIP preset runs at XO-Chip's automatic rate, 16x.
+    // An unknown ROM of XO-CHIP instructions is guessed one and runs at XO-Chip's automatic
+    // rate, 16x.
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
-    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6; }));
-    EXPECT_EQ(machineType().first, CHIP8);
-    sendMenuCommand(frame, xoChipPresetItem());
-    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
+    EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6 && mode() == "XO-Chip | XO-CHIP (guessed)"; })) << mode();
+    EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(waitUntil([this] {
         return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz";

@@ -13,7 +13,7 @@ TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::schipHires(), "hires.sc8")));
 
-    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "SChip-8"; }));
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "SChip-8 | SUPER-CHIP (modern) (guessed)"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "128x64");
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "3.52 Khz"; }));
@@ -29,7 +29,7 @@ TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
     frame->SetColorTheme(ColorTheme::GameBoy, true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::megaOn(), "mega.mc8")));
 
-    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8"; }));
+    EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsMode) == "MChip-8 | MEGA-CHIP (guessed)"; }));
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "256x192");
     EXPECT_EQ(frame->getCanvas()->getColorTheme(), ColorTheme::Default);
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("theme.default")));
@@ -77,16 +77,17 @@ TEST_F(FrameTest, FramesPerSecondAndHudLinesAreRefreshed)
 TEST_F(FrameTest, TheResolutionFieldFollowsEveryChangeOfGeometry)
 {
     frame = createFrame();
-    // 00FF, wait for a key, 00FE: the type text stays "SChip-8" while the geometry changes.
-    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xFF, 0xF0, 0x0A, 0x00, 0xFE, 0x12, 0x06}, "geometry.sc8")));
+    // 00FF, wait until key 5 is down, 00FE: the type text stays "SChip-8" while the geometry changes.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x00, 0xFF, 0x60, 0x05, 0xE0, 0x9E, 0x12, 0x04, 0x00, 0xFE, 0x12, 0x0A},
+                                            "geometry.sc8")));
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "128x64"; }));
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8 | SUPER-CHIP (modern) (guessed)");
 
     frame->setMachineKey(5, true);
-    EXPECT_TRUE(waitUntil([this] { return readMachine(frame, [](const testsupport::MachineView* m) { return m->getPC(); }) == 0x206; }));
+    EXPECT_TRUE(waitUntil([this] { return readMachine(frame, [](const testsupport::MachineView* m) { return m->getPC(); }) == 0x20A; }));
     frame->setMachineKey(5, false);
     EXPECT_TRUE(waitUntil([this] { return statusText(frame, BrixoFrame::StatusBarFieldsResolution) == "64x32"; }));
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8");
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsMode), "SChip-8 | SUPER-CHIP (modern) (guessed)");
 }
 
 TEST_F(FrameTest, APictureThatDoesNotChangeIsNotPresentedAgain)

@@ -1,4 +1,5 @@
 // Octo's font styles, as a program's settings name them.
+#include "core/Chip8.h"
 #include "core/FontStyles.h"
 
 #include <gtest/gtest.h>
@@ -19,4 +20,26 @@ TEST(FontStyles, EveryStyleOctoNamesIsThereWithItsDigits)
     EXPECT_NE(std::vector<uint8_t>(vip->small + 5, vip->small + 10), std::vector<uint8_t>(octo->small + 5, octo->small + 10));
     EXPECT_EQ(findFontStyle("Octo"), nullptr);
     EXPECT_EQ(findFontStyle(""), nullptr);
+}
+
+// A style replaces both fonts where FX29 and FX30 point; the program's bytes stay.
+TEST(FontStyles, AStyleLoadedIsWhatTheDigitInstructionsPointAt)
+{
+    for (const char* name : {"fish", "vip"}) {
+        SCOPED_TRACE(name);
+        const FontStyle* style = findFontStyle(name);
+        ASSERT_NE(style, nullptr);
+        const char program[] = {0x60, 0x07, char(0xF0), 0x29, char(0xF0), 0x30, 0x12, 0x06}; // v0 := 7; i := hex v0; i := bighex v0
+        Chip8 machine;
+        machine.setMessageOutput(nullptr);
+        machine.load(program, sizeof program);
+        machine.loadFontStyle(*style);
+        machine.run(2);
+        for (unsigned b = 0; b < 5; ++b)
+            EXPECT_EQ(machine.readMemB(machine.getI() + b), style->small[7 * 5 + b]);
+        machine.run(1);
+        for (unsigned b = 0; b < 10; ++b)
+            EXPECT_EQ(machine.readMemB(machine.getI() + b), style->big[7 * 10 + b]);
+        EXPECT_EQ(machine.readMemB(0x200), 0x60);
+    }
 }

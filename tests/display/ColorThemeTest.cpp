@@ -5,6 +5,9 @@
 
 #include "display/ColorTheme.h"
 
+#include "core/ProgramDatabase.h"
+#include "core/ProgramLibrary.h"
+
 namespace {
 
 std::vector<uint32_t> pixelsOf(const std::vector<uint8_t>& rgba)
@@ -53,3 +56,53 @@ TEST(ThemeColors, UnknownThemesShowTheDefaultColours)
 }
 
 } // namespace
+
+// A program's own colours: the author's palette first, the database's next, none without either.
+TEST(ProgramTheme, TheAuthorsPaletteComesBeforeTheDatabasesColours)
+{
+    LibraryProgram painted;
+    painted.options.backgroundColor = "hotpink";
+    painted.options.fillColor = "#008";
+    LibraryProgram plain; // no colours of its own
+    RomEntry listed;
+    listed.pixelColours = {"#101010", "#202020", "#303030", "#404040"};
+    listed.silenceColour = "#050505";
+    listed.buzzerColour = "#FFAA00";
+    RomEntry uncoloured;
+
+    const struct {
+        const char* name;
+        const LibraryProgram* program;
+        const RomEntry* entry;
+        uint32_t background, plane1; // 0xRRGGBBAA; 0: no colours at all
+    } cases[] = {
+        {"author's palette", &painted, &listed, 0xFF69B4FF, 0x000088FF},
+        {"author gives none", &plain, &listed, 0x101010FF, 0x202020FF},
+        {"database only", nullptr, &listed, 0x101010FF, 0x202020FF},
+        {"neither", &plain, &uncoloured, 0, 0},
+        {"nothing known", nullptr, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto own = programColours(c.program, c.entry);
+        ASSERT_EQ(own.has_value(), c.background != 0);
+        if (!own)
+            continue;
+        const ThemeColors colors = programThemeColors(*own);
+        EXPECT_EQ(colors.unlit(), c.background);
+        EXPECT_EQ(colors.color[1], c.plane1);
+    }
+    EXPECT_EQ(programThemeColors(*programColours(nullptr, &listed)).lit(), 0x404040FFu);
+    EXPECT_EQ(programColours(nullptr, &listed)->buzz, 0xFFAA00u);
+}
+
+TEST(ProgramTheme, ThemeNamesAreTheLowerCaseOnes)
+{
+    ColorTheme theme = ColorTheme::Red;
+    EXPECT_TRUE(themeOfName("gameboy", theme));
+    EXPECT_EQ(theme, ColorTheme::GameBoy);
+    EXPECT_TRUE(themeOfName("c64", theme));
+    EXPECT_EQ(theme, ColorTheme::C64);
+    EXPECT_FALSE(themeOfName("GameBoy", theme));
+    EXPECT_FALSE(themeOfName("program", theme));
+}

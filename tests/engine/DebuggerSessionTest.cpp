@@ -233,8 +233,8 @@ TEST_F(DebugSession, EachConditionStopsAfterTheInstructionThatMeetsIt)
 
 TEST_F(DebugSession, AWriteToAWatchedByteStopsWithItsValues)
 {
-    // i := 0x300; v0 := 7; save v0; v0 += 1; jump 0x204
-    load({0xA300, 0x6007, 0xF055, 0x7001, 0x1204});
+    // v0 := 7; i := 0x300; save v0; v0 += 1; jump 0x202 (I is set again whatever save does to it)
+    load({0x6007, 0xA300, 0xF055, 0x7001, 0x1202});
     session.debugToggleWatch(0x300);
     run();
     DebugSnapshot s = state();

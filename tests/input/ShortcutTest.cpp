@@ -180,19 +180,26 @@ INSTANTIATE_TEST_SUITE_P(Ctrl, ShortcutTest, ::testing::ValuesIn(kShortcuts),
 
 // CTRL with keypad + or - steps through the ten speeds of the machine type, wrapping at both
 // ends, in fixed mode, instead of pressing machine key D or E; emulation runs afterwards.
-TEST(SpeedStep, ControlKeypadPlusAndMinusStepTheSpeed)
+TEST(SpeedStep, ControlKeypadPlusAndMinusStepFromTheSpeedShown)
 {
     const struct {
-        int from;
+        int from; // -1: automatic, at the machine type's base rate (1x) with 9 stored
         int key;
         int to;
-    } cases[] = {{3, WXK_NUMPAD_ADD, 4}, {9, WXK_NUMPAD_ADD, 0}, {0, WXK_NUMPAD_SUBTRACT, 9}, {5, WXK_NUMPAD_SUBTRACT, 4}};
+    } cases[] = {{3, WXK_NUMPAD_ADD, 4}, {9, WXK_NUMPAD_ADD, 0}, {0, WXK_NUMPAD_SUBTRACT, 9}, {5, WXK_NUMPAD_SUBTRACT, 4},
+                 {-1, WXK_NUMPAD_ADD, 4}};
     BrixoFrame* frame = mainFrame();
     focusCanvas();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         const Chip8Types type = machineType();
-        config()->setFrequencyRatio(type, c.from);
+        if (c.from >= 0) {
+            wxCommandEvent choose(wxEVT_MENU, frame->commandId(BrixoFrame::speedCommand(c.from)));
+            frame->GetEventHandler()->ProcessEvent(choose);
+        } else {
+            config()->setFrequencyRatio(type, 9);
+            frame->SetSpeedAuto(true);
+        }
         ctrlTap(c.key);
         EXPECT_TRUE(testsupport::waitUntil([&] { return config()->getFrequencyRatio(type) == c.to; }, 2000));
         EXPECT_EQ(frame->getFrequency(), static_cast<int>(FREQ_MENU_INDEX[c.to] * BASE_FREQ));

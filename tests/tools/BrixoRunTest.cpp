@@ -1,4 +1,6 @@
 // Runs the built brixo-run on small ROMs written here and checks what it prints and writes.
+#include "core/Quirks.h"
+#include "display/ColorTheme.h"
 #include "tests/tools/BrixoRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,10 +189,52 @@ TEST_F(BrixoRun, PngKeepsTheAlphaByteAndTheMegaChipSize)
     }
 }
 
+// The PNG of an archive program is in its author's colours unless a theme is named.
+TEST_F(BrixoRun, ThePngTakesTheProgramsColoursOrTheNamedTheme)
+{
+    std::ifstream in(std::string(BRIXO_LIBRARY_DIR) + "/roms/octojam5title.ch8", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const std::string path = rom(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    const struct {
+        std::vector<std::string> theme;
+        uint32_t background; // 0xRRGGBB of most of the picture
+    } cases[] = {
+        {{}, 0xFF69B4},                                      // its author's "hotpink"
+        {{"--theme", "program"}, 0xFF69B4},
+        {{"--theme", "default"}, themeColors(ColorTheme::Default, false).unlit() >> 8},
+        {{"--theme", "gameboy"}, themeColors(ColorTheme::GameBoy, false).unlit() >> 8},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.theme;
+        const std::string png = dir + "/title.png";
+        for (const std::string& a : {std::string("--steps"), std::string("3000"), std::string("--png"), png, path})
+            args.push_back(a);
+        RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        Png image;
+        ASSERT_TRUE(readPng(png, image));
+        std::map<uint32_t, size_t> counts;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+            ++counts[uint32_t(image.rgba[i]) << 16 | uint32_t(image.rgba[i + 1]) << 8 | image.rgba[i + 2]];
+        ASSERT_FALSE(counts.empty());
+        uint32_t px = 0;
+        size_t most = 0;
+        for (const auto& [colour, count] : counts)
+            if (count > most) {
+                most = count;
+                px = colour;
+            }
+        EXPECT_EQ(px, c.background) << (c.theme.empty() ? "no theme" : c.theme[1]);
+    }
+    EXPECT_EQ(run({"--theme", "Purple", path}).status, 2);
+}
+
 TEST_F(BrixoRun, PressScheduleStartsBeforeStepSAndEndsBeforeStepE)
 {
-    // Waits for a key (FX0A), then for its release: while held the loop alternates
-    // E0A1 (even steps from 4 on) and a jump back; released, E0A1 skips to 206.
+    // Waits for a key (FX0A, ending on the press under Brixo's preset), then for its release:
+    // while held the loop alternates E0A1 (even steps from 4 on) and a jump back; released, E0A1
+    // skips to 206.
     const std::string path = rom({
         0xF0, 0x0A, // 200: V0 = key (waits)
         0xE0, 0xA1, // 202: skip if key V0 is up
@@ -207,12 +253,14 @@ TEST_F(BrixoRun, PressScheduleStartsBeforeStepSAndEndsBeforeStepE)
         {"0@3-9", "9", "PC=0204"}, // step 8 still sees it down
     };
     for (const auto& c : cases) {
-        const std::string state = stateOf({"--press", c.press, "--steps", c.steps, "--state", path});
+        const std::string state
+            = stateOf({"--quirks", "brixo", "--press", c.press, "--steps", c.steps, "--state", path});
         EXPECT_NE(state.find(std::string(" ") + c.pc + " "), std::string::npos)
             << "--press " << c.press << " --steps " << c.steps << ": " << state;
     }
     // The lowest held key is taken, and the key digit is hex.
-    const std::string state = stateOf({"--press", "c@0", "--press", "B@0", "--steps", "1", "--state", path});
+    const std::string state
+        = stateOf({"--quirks", "brixo", "--press", "c@0", "--press", "B@0", "--steps", "1", "--state", path});
     EXPECT_NE(state.find(" V=0B000000"), std::string::npos) << state;
 }
 
@@ -322,7 +370,7 @@ TEST_F(BrixoRun, QuirksChooseHowTheProgramRuns)
         const char* index;
         const char* v1;
     } cases[] = {{"brixo", "I=000300", "V=0002"}, {"originalChip8", "I=000302", "V=0001"},
-                 {"chip48", "I=000301", "V=0002"}, {"auto", "I=000300", "V=0002"}}; // unknown ROM: Brixo
+                 {"chip48", "I=000301", "V=0002"}, {"auto", "I=000302", "V=0001"}}; // unknown ROM: guessed modern CHIP-8
     for (const auto& c : cases) {
         const std::string state = stateOf({"--quirks", c.quirks, "--steps", "6", "--state", path});
         EXPECT_NE(state.find(c.index), std::string::npos) << c.quirks << ": " << state;
@@ -355,9 +403,9 @@ TEST_F(BrixoRun, InfoNamesTheHashAndTheQuirksOfAnUnknownRom)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "sha1=a9993e364706816aba3e25717850c26c9cd0d89d\n"
                      "not in the program database\n"
-                     "quirks=brixo (Brixo)\n"
-                     "shift=VX loadStore=I vfReset=off wrap=on jump=V0 displayWait=off keyWait=press indexFlag=on "
-                     "lowResDXY0=8x16 lowResScroll=whole\n");
+                     "source=guess\n"
+                     "quirks=modernChip8 (Modern CHIP-8, guessed)\n"
+                     + describeQuirks(findPreset("modernChip8")->quirks) + "\n");
 }
 
 TEST_F(BrixoRun, UnreadableRomAndBadOptionsExitWithStatusTwoAndOneLine)
