@@ -141,9 +141,10 @@ void BrixoFrame::OnMenuCompatibility(wxCommandEvent& event)
 void BrixoFrame::showProgram(bool opened)
 {
     const RomCompatibility& rom = session->compatibility();
-    // The title belongs to the ROM, through a reset too: its database title, else its file name.
+    // The title belongs to the ROM, through a reset too: the title of a known program, else its
+    // file name.
     if (session->hasRomOpen())
-        SetTitle(_("Brixo") + wxT(" - ") + (rom.entry ? wxString::FromUTF8(rom.title) : romFileName));
+        SetTitle(_("Brixo") + wxT(" - ") + (rom.title.empty() ? romFileName : wxString::FromUTF8(rom.title)));
     showCompatibility();
     if (!opened)
         return;

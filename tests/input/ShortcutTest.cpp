@@ -150,10 +150,12 @@ const Shortcut kShortcuts[] = {
     {"L", 'L', remember(filtered), toggled(filtered)},
     {"M", 'M', remember(sound), toggled(sound)},
     {"O", 'O', openCloser, [] { return sawDialog(*state.closer, "Open a M/S/Hi-Res/Chip-8 Rom"); }},
-    {"R", 'R', openRom,
+    {"R", 'R',
      [] {
-         return mainFrame()->GetTitle() == "Mega/Super/HiRes/Chip-8 Emulator" && memoryAt0x200(kRom.size()) == kRom;
-     }},
+         openRom();
+         mainFrame()->SetTitle("before the reset"); // a reset gives the ROM its title again
+     },
+     [] { return mainFrame()->GetTitle().StartsWith("Brixo - ") && memoryAt0x200(kRom.size()) == kRom; }},
     {"S", 'S', openCloser, [] { return sawDialog(*state.closer, "Save screenshot to..."); }},
     {"Y", 'Y', remember(syncClock), toggled(syncClock)},
 };
