@@ -17,6 +17,8 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 mesa-utils
   # regenerating the HUD font subset (resources/font/make-hud-font.sh); not used by the build
   fonts-dejavu-core python3-fonttools
+  # a kill injected at a system call (the settings file's end-to-end test)
+  strace
   # installation and package checks (scripts/check-install.sh, scripts/check-package.sh)
   desktop-file-utils appstream libxml2-utils dpkg-dev file lintian gzip
   # fuzzing and sanitizers
