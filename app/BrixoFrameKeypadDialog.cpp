@@ -13,6 +13,7 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     const PauseGuard pause(*this);
 
     const wxString profile = romFileName.empty() ? wxString("General") : romFileName;
+    settings().setEditingBindings(true);
     inputDialog = new InputDialog(profile, this, settings(), joysticks(), messages());
 
     // While the dialog is the top window the application's key filter leaves key events to it.
@@ -24,6 +25,7 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     // answer, the bindings in use are those of this window's profile as stored now. Only the
     // bindings: every other setting stays as this window has it, saved or not.
     settings().loadKeyProfile(romFileName);
+    settings().setEditingBindings(false);
     updateRoleKeys();
 
     inputDialog->Destroy();

@@ -26,7 +26,7 @@ bool modalDialogOpen()
 SettingsAutosave::SettingsAutosave(BrixoConfig& settings) : config(settings)
 {
     timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (!config.getConfig() || modalDialogOpen()) return;
+        if (!config.getConfig() || config.isEditingBindings() || modalDialogOpen()) return;
         config.writeSettings(config.getProfileName());
         flushSettledConfigStore(config.getConfig(), kSettle);
     });

@@ -129,6 +129,11 @@ public:
     bool hasJoystick() const { return joystickMapped; }
 
     wxString getProfileName() const { return profileName; }
+    // While the keypad dialog edits the bindings in use, they are the user's draft: the
+    // soon-after-a-change save leaves them alone until the dialog has ended and put back the
+    // stored ones (or kept the saved ones).
+    void setEditingBindings(bool on) { editingBindings = on; }
+    bool isEditingBindings() const { return editingBindings; }
 
     // The compatibility choice of a profile ("auto", a preset id, or a preset with changed
     // quirks): its own, else that of "General", else "auto". Stored at once.
@@ -226,6 +231,7 @@ private:
     bool resumePrograms = true;
     bool syncClock;
     bool joystickMapped;
+    bool editingBindings = false; // see setEditingBindings
     std::atomic<int32_t> frequencyRatio[TYPE_COUNT]; // read and written by the worker thread
     ColorTheme colorTheme;
     bool inverseColor;
