@@ -429,10 +429,14 @@ void DebuggerWindow::showCode()
     uint32_t address = view.codeStart;
     size_t offset = 0;
     const auto byteAt = [&](size_t k) -> uint16_t { return k < view.code.size() ? view.code[k] : 0; };
+    // A program from a source names the addresses its instructions jump to, call and point I at.
+    AddressNames names;
+    if (view.source)
+        names = [source = view.source](uint32_t a) { return source->nameAt(a); };
     while (view.hasMachine && codeLineCount < CodeLines && offset + 1 < view.code.size()) {
         const uint16_t word = static_cast<uint16_t>(byteAt(offset) << 8 | byteAt(offset + 1));
         const uint16_t next = static_cast<uint16_t>(byteAt(offset + 2) << 8 | byteAt(offset + 3));
-        Disassembly d = disassemble(word, next);
+        Disassembly d = disassemble(word, next, names);
         // The line at PC is always shown: a long form that would cover it reads as data.
         if (d.length > 2 && (view.pc > address && view.pc < address + d.length)) {
             d = disassemble(0x0000, 0);

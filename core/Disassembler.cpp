@@ -10,8 +10,8 @@ struct Form {
     uint16_t mask;
     uint16_t pattern;
     unsigned length;
-    // {x} {y} register digits, {n} {nn} {nnn} the low 4, 8 or 12 bits as hex, {long} the next
-    // word, {ldi} the 24-bit address of 01NN NNNN.
+    // {x} {y} register digits, {n} {nn} the low 4 or 8 bits as hex; the addresses: {nnn} the
+    // low 12 bits, {long} the next word, {ldi} the 24-bit address of 01NN NNNN.
     const char* text;
 };
 
@@ -88,7 +88,17 @@ std::string hex(unsigned value, int digits)
     return buffer;
 }
 
-std::string expand(const char* format, uint16_t word, uint16_t next)
+std::string address(uint32_t value, int digits, const AddressNames& names)
+{
+    if (names) {
+        std::string name = names(value);
+        if (!name.empty())
+            return name;
+    }
+    return hex(value, digits);
+}
+
+std::string expand(const char* format, uint16_t word, uint16_t next, const AddressNames& names)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
@@ -110,11 +120,11 @@ std::string expand(const char* format, uint16_t word, uint16_t next)
         else if (field == "nn")
             out += hex(word & 0xFF, 2);
         else if (field == "nnn")
-            out += hex(word & 0xFFF, 3);
+            out += address(word & 0xFFFu, 3, names);
         else if (field == "long")
-            out += hex(next, 4);
+            out += address(next, 4, names);
         else if (field == "ldi")
-            out += hex((unsigned(word & 0xFF) << 16) | next, 6);
+            out += address((uint32_t(word & 0xFF) << 16) | next, 6, names);
         p = *close ? close : close - 1;
     }
     return out;
@@ -122,13 +132,13 @@ std::string expand(const char* format, uint16_t word, uint16_t next)
 
 } // namespace
 
-Disassembly disassemble(uint16_t word, uint16_t next)
+Disassembly disassemble(uint16_t word, uint16_t next, const AddressNames& names)
 {
     Disassembly d;
     for (const Form& form : forms) {
         if ((word & form.mask) != form.pattern)
             continue;
-        d.text = expand(form.text, word, next);
+        d.text = expand(form.text, word, next, names);
         d.length = form.length;
         d.isCall = form.pattern == 0x2000 && form.mask == 0xF000;
         return d;

@@ -50,6 +50,8 @@ std::shared_ptr<const SourceProgram> SourceProgram::assemble(const std::string& 
     program->fileName = slash == std::string::npos ? path : path.substr(slash + 1);
     program->image.assign(result.bytes.begin(), result.bytes.end());
     program->table = std::move(result.symbols);
+    for (const AsmLabel& label : program->table.labels)
+        program->names.emplace(label.address, label.name);
     // The text the lines are shown from; the assembler read it a moment ago.
     std::ifstream in(path, std::ios::binary);
     std::string line;
@@ -68,6 +70,12 @@ std::string SourceProgram::labelAt(uint32_t address) const
     for (const AsmLabel* label : table.labelsAt(address))
         names += (names.empty() ? "" : ", ") + label->name;
     return names;
+}
+
+std::string SourceProgram::nameAt(uint32_t address) const
+{
+    const auto found = names.find(address);
+    return found != names.end() ? found->second : std::string();
 }
 
 std::string SourceProgram::sourceLineAt(uint32_t address) const

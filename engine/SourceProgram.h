@@ -5,6 +5,7 @@
 #include "asm/Assembler.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ public:
 
     // The labels at `address` as "name" (several: "a, b"); empty when none.
     std::string labelAt(uint32_t address) const;
+    // The name an instruction's operand gives `address`: its first label; empty when none.
+    std::string nameAt(uint32_t address) const;
     // The instruction at `address` as "file:line: text"; empty when no instruction starts there.
     std::string sourceLineAt(uint32_t address) const;
     // A label's address, or a hex address (an optional 0x prefix); nothing for other text.
@@ -34,6 +37,7 @@ private:
     std::string fileName; // the file's name without its folder, as lines are shown
     std::vector<char> image;
     AsmSymbols table;
+    std::map<uint32_t, std::string> names; // the first label at each labelled address
     std::vector<std::string> lines; // the source's lines, the first at index 0
 };
 

@@ -87,6 +87,61 @@ TEST_F(FrameTest, DebuggerSpeaksInTheSourceTerms)
     EXPECT_EQ(window->breakpointsText(), "0204 here\n");
 }
 
+// The instructions name the addresses they jump to, call and point I at by their labels.
+TEST_F(FrameTest, DebuggerNamesTheSourceAddressesInTheCode)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeSource("names.8o", ": main\n"
+                                                        "  i := ball\n"
+                                                        "  draw-paddle\n"
+                                                        "  v0 := 0\n"
+                                                        "  jump0 table\n"
+                                                        ": draw-paddle\n"
+                                                        "  i := 0x123\n"
+                                                        "  return\n"
+                                                        ": table\n"
+                                                        "  jump spin\n"
+                                                        ": spin\n"
+                                                        "  jump spin\n"
+                                                        "  i := long ball\n"
+                                                        ": ball\n"
+                                                        "  0x3C 0x3C\n")));
+    DebuggerWindow* window = openDebugger(frame);
+    ASSERT_NE(window, nullptr);
+    window->doBreak();
+    ASSERT_TRUE(waitUntil([&] {
+        window->refresh(false);
+        return window->shown().stopped;
+    }));
+    if (window->shown().pc != 0x20E) { // stopped on the way: run on to the loop
+        ASSERT_TRUE(window->setBreakpointAt("spin"));
+        window->doContinue();
+        ASSERT_TRUE(stoppedAt(window, 0x20E));
+    }
+    const std::pair<uint32_t, const char*> lines[] = {
+        {0x200, "  0200  main: i := ball"},
+        {0x202, "  0202  :call draw-paddle"},
+        {0x206, "  0206  jump0 table"},
+        {0x208, "  0208  draw-paddle: i := 0x123"}, // no label there: the address
+        {0x20C, "  020C  table: jump spin"},
+        {0x20E, "> 020E  spin: jump spin"},
+        {0x210, "  0210  i := long ball"},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(window->codeText(window->codeLineOf(line.first)), line.second);
+
+    // A program without a source shows the addresses.
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0xA2, 0x06, 0x22, 0x06, 0x12, 0x04, 0x00, 0xEE}, "plain.ch8")));
+    window->doBreak();
+    ASSERT_TRUE(waitUntil([&] {
+        window->refresh(false);
+        return window->shown().stopped && window->shown().source == nullptr;
+    }));
+    EXPECT_EQ(window->codeText(window->codeLineOf(0x200)).substr(2), "0200  i := 0x206");
+    EXPECT_EQ(window->codeText(window->codeLineOf(0x202)).substr(2), "0202  :call 0x206");
+    EXPECT_EQ(window->codeText(window->codeLineOf(0x204)).substr(2), "0204  jump 0x204");
+}
+
 TEST_F(FrameTest, DebuggerFollowsTheSourceSavedAgain)
 {
     frame = createFrame();

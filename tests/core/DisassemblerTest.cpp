@@ -1,5 +1,5 @@
 // The disassembler: every instruction form once, with its operands in the right places, the
-// two-word forms and bytes that are no instruction.
+// two-word forms, bytes that are no instruction, and addresses read by their names.
 #include "core/Disassembler.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +99,48 @@ TEST(Disassembler, WordsOfNoFormAreData)
         std::snprintf(expected, sizeof expected, "0x%02X 0x%02X", word >> 8, word & 0xFF);
         EXPECT_EQ(d.text, expected);
     }
+}
+
+TEST(Disassembler, AddressesReadAsTheirNames)
+{
+    const AddressNames names = [](uint32_t address) -> std::string {
+        switch (address) {
+        case 0x234: return "main";
+        case 0x2A0: return "draw-paddle";
+        case 0x300: return "ball-sprite";
+        case 0x005: return "five";
+        case 0xE000: return "far-data";
+        case 0x012345: return "picture";
+        default: return "";
+        }
+    };
+    const Case cases[] = {
+        {0x1234, 0, "jump main", 2},
+        {0x22A0, 0, ":call draw-paddle", 2},
+        {0xA300, 0, "i := ball-sprite", 2},
+        {0xB234, 0, "jump0 main", 2},
+        {0xF000, 0xE000, "i := long far-data", 4},
+        {0x0101, 0x2345, "LDI I, picture", 4},
+        // an address without a name keeps its number
+        {0x1236, 0, "jump 0x236", 2},
+        {0xF000, 0x0300, "i := long ball-sprite", 4},
+        {0xF000, 0x0301, "i := long 0x0301", 4},
+        // numbers that are no address are never named, whatever their value
+        {0xA005, 0, "i := five", 2},
+        {0x6005, 0, "v0 := 0x05", 2},
+        {0x7105, 0, "v1 += 0x05", 2},
+        {0x3005, 0, "if v0 != 0x05 then", 2},
+        {0xD125, 0, "sprite v1 v2 0x5", 2},
+        {0x00C5, 0, "scroll-down 0x5", 2},
+    };
+    for (const Case& c : cases) {
+        const Disassembly d = disassemble(c.word, c.next, names);
+        EXPECT_EQ(d.text, c.text) << std::hex << c.word;
+        EXPECT_EQ(d.length, c.length) << std::hex << c.word;
+    }
+    // Without names, or where they give none, the text is the plain one.
+    EXPECT_EQ(disassemble(0x1234, 0, AddressNames()).text, "jump 0x234");
+    EXPECT_EQ(disassemble(0x1234, 0, [](uint32_t) { return std::string(); }).text, "jump 0x234");
 }
 
 } // namespace
