@@ -123,7 +123,8 @@ public:
     void Reset();
     void hardReset();
     // The open program's source was saved: it is assembled again and restarts, or the error shows
-    // while the program that did assemble goes on (BrixoFrameRom.cpp).
+    // while the program that did assemble goes on (BrixoFrameRom.cpp). A source that did not
+    // assemble when it was opened is watched in its place, and opens once a save assembles.
     void reloadSource();
     void watchSource(bool on); // the open program's source, or none
     const SourceWatch* getSourceWatch() const { return sourceWatch.get(); }
@@ -274,6 +275,13 @@ private:
     void recordFrames(); // the presented picture's frames to the GIF, the status bar's text
     RecordingState recording;
 
+    // programs from files and the watched source (BrixoFrameRom.cpp)
+    // A program read from `path`: opened as OpenRom opens it, and remembered in Recent.
+    void openLoaded(const wxString& path, const std::vector<char>& bytes, std::shared_ptr<const SourceProgram> source);
+    // Watches the source at `path` that did not assemble in place of the open program's.
+    void waitForSource(const wxString& path);
+    bool watchFile(const wxString& path); // false (and said on the output) when it can't be watched
+
     // recent files (BrixoFrameRecent.cpp)
     void buildRecentMenu(wxMenu* menuFile);
     void loadRecent(); // from the store
@@ -372,6 +380,7 @@ private:
     DebuggerWindow* debuggerWindow = nullptr; // owned by the toolkit; null once destroyed
     wxString romPath;
     std::unique_ptr<SourceWatch> sourceWatch; // made with the first source opened
+    wxString waitingSource; // watched: a source that did not assemble when opened; empty when none
     wxString romFolder;
     wxString romFileName;
 

@@ -75,14 +75,29 @@ bool BrixoFrame::OpenRom(const wxString& path)
     const LoadedProgram loaded = loadProgram(path);
     const RomImage& image = loaded.image;
     if (!image.problem.empty()) {
-        reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
+        const wxFileName name(path);
+        if (isOctoSourceName(std::string(path.fn_str())) && name.FileExists()) {
+            // The author mends it in their editor: the save that assembles opens it.
+            messages().show(wxString::Format(_("The source \"%s\" can't be run: %s. It runs once it is saved without errors."),
+                                             name.GetFullName(), wxString::FromUTF8(image.problem)),
+                            _("Brixo"), wxOK | wxICON_ERROR);
+            waitForSource(path);
+        } else {
+            reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
+        }
         return false;
     }
+    openLoaded(path, loaded.image.bytes, loaded.source);
+    return true;
+}
+
+void BrixoFrame::openLoaded(const wxString& path, const std::vector<char>& bytes,
+                            std::shared_ptr<const SourceProgram> source)
+{
     const wxFileName name(path);
     libraryProgram = nullptr;
-    openImage(image.bytes, loaded.source, path, name.GetPath(), name.GetFullName(), name.GetFullName());
+    openImage(bytes, std::move(source), path, name.GetPath(), name.GetFullName(), name.GetFullName());
     rememberRecent(path);
-    return true;
 }
 
 void BrixoFrame::openImage(const std::vector<char>& bytes, std::shared_ptr<const SourceProgram> source,
@@ -158,32 +173,53 @@ void BrixoFrame::Reset()
 
 void BrixoFrame::watchSource(bool on)
 {
+    waitingSource.clear();
     if (!on) {
         if (sourceWatch)
             sourceWatch->stop();
         return;
     }
+    watchFile(romPath);
+}
+
+void BrixoFrame::waitForSource(const wxString& path)
+{
+    watchSource(false);
+    if (watchFile(path))
+        waitingSource = path;
+}
+
+bool BrixoFrame::watchFile(const wxString& path)
+{
     if (!sourceWatch)
         sourceWatch = std::make_unique<SourceWatch>([this] {
             if (!isClosing())
                 reloadSource();
         });
-    if (!sourceWatch->watch(romPath))
-        std::printf("Brixo: %s won't be assembled again when saved: its folder can't be watched\n",
-                    static_cast<const char*>(romPath.utf8_str()));
+    if (sourceWatch->watch(path))
+        return true;
+    std::printf("Brixo: %s won't be assembled again when saved: its folder can't be watched\n",
+                static_cast<const char*>(path.utf8_str()));
+    return false;
 }
 
 void BrixoFrame::reloadSource()
 {
-    if (romPath.IsEmpty() || !isOctoSourceName(std::string(romPath.fn_str())))
+    const wxString path = waitingSource.empty() ? romPath : waitingSource;
+    if (path.IsEmpty() || !isOctoSourceName(std::string(path.fn_str())))
         return;
     // No box while the user types in their editor: the error goes to the status bar and the
     // output, and the program that did assemble goes on.
-    const LoadedProgram loaded = loadProgram(romPath);
+    const LoadedProgram loaded = loadProgram(path);
     if (!loaded.source) {
         std::printf("Brixo: %s\n", loaded.image.problem.c_str());
         std::fflush(stdout);
         showStatus(wxString::FromUTF8(loaded.image.problem));
+        return;
+    }
+    if (!waitingSource.empty()) {
+        openLoaded(path, loaded.image.bytes, loaded.source);
+        showStatus(wxString::Format(_("%s assembled"), romFileName));
         return;
     }
     restartMachine(*this);

@@ -74,8 +74,12 @@ struct GridBatch {
     wxGrid* grid;
 };
 
-std::string presetOf(const Quirks& quirks)
+// The preset the quirks in force came from, as the status bar names it (changed: marked *); quirks
+// of no known origin are named by the first preset that has them.
+std::string presetOf(const Quirks& quirks, const Compatibility& chosen)
 {
+    if (chosen.preset && chosen.quirks == quirks)
+        return std::string(chosen.preset->name) + (chosen.adjusted ? "*" : "");
     for (const QuirkPreset& p : quirkPresets())
         if (p.quirks == quirks)
             return p.name;
@@ -395,7 +399,7 @@ void DebuggerWindow::showRegisters()
 {
     if (!view.hasMachine)
         return;
-    const wxString machineLabel = wxString::Format("%s, quirks: %s", view.typeText, presetOf(view.quirks));
+    const wxString machineLabel = wxString::Format("%s, quirks: %s", view.typeText, presetOf(view.quirks, session.compatibility().compatibility));
     if (machineText->GetLabel() != machineLabel)
         machineText->SetLabel(machineLabel);
     if (registers->IsEditable() != view.stopped)
@@ -664,6 +668,11 @@ void DebuggerWindow::onBreakpointButton(int action)
 std::string DebuggerWindow::registerText(int row) const
 {
     return row >= 0 && row < RegisterRows ? registers->GetCellValue(row, 0).ToStdString() : std::string();
+}
+
+std::string DebuggerWindow::machineLine() const
+{
+    return machineText->GetLabel().ToStdString();
 }
 
 std::string DebuggerWindow::statusText() const

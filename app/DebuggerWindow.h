@@ -69,6 +69,7 @@ public:
     const DebugSnapshot& shown() const { return view; }
     std::string registerText(int row) const; // V0..VF, I, PC, DT, ST in that order
     std::string statusText() const;
+    std::string machineLine() const;        // "type, quirks: preset"
     std::string codeText(int line) const;   // "address  instruction" of a code line
     uint32_t codeAddress(int line) const;   // address of a code line; ~0u past the end
     int codeLineOf(uint32_t address) const; // -1 when not shown

@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 
 #include "app/DebuggerWindow.h"
+#include "core/Quirks.h"
 
 #include <wx/grid.h>
 
@@ -78,4 +79,30 @@ TEST_F(FrameTest, DebuggerWindowShowsLiveRegistersAndControlsTheProgram)
     EXPECT_FALSE(frame->getSession().hasDebugger());
     const int after = readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); });
     EXPECT_TRUE(waitUntil([&] { return readMachine(frame, [](const testsupport::MachineView* m) { return int(m->getV(0)); }) != after; }));
+}
+
+// The debugger names the preset chosen, as the status bar does, also where another preset has the
+// same quirks (CHIP-48 and SUPER-CHIP 1.0), and marks one changed by a quirk.
+TEST_F(FrameTest, DebuggerNamesThePresetInForce)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x70, 0x01, 0x12, 0x00}, "preset.ch8")));
+    const auto presetIndex = [](const char* id) { return size_t(findPreset(id) - quirkPresets().data()); };
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(presetIndex("superchip1")));
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
+    DebuggerWindow* window = frame->getDebuggerWindow();
+    ASSERT_NE(window, nullptr);
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        window->refresh(true);
+        return endsWith(window->machineLine(), "quirks: SUPER-CHIP 1.0");
+    })) << window->machineLine();
+
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityQuirk(0));
+    EXPECT_TRUE(waitUntil([&] {
+        window->refresh(true);
+        return endsWith(window->machineLine(), "quirks: SUPER-CHIP 1.0*");
+    })) << window->machineLine();
 }

@@ -87,7 +87,9 @@ TEST_F(FrameTest, SourceOpensByDropAndFromRecent)
     EXPECT_EQ(frame->getSourceWatch()->watchedPath().ToStdString(), path);
 }
 
-TEST_F(FrameTest, SourceThatDoesNotAssembleIsNotOpened)
+// A source that does not assemble is not opened: the running program goes on, and the source
+// is watched so that the save that mends it opens it. A source file that is not there is not.
+TEST_F(FrameTest, SourceThatDoesNotAssembleOpensOnceASaveMendsIt)
 {
     std::vector<wxString> messages;
     testsupport::messages().setHandler([&](const wxString& text, const wxString&, long) {
@@ -95,11 +97,43 @@ TEST_F(FrameTest, SourceThatDoesNotAssembleIsNotOpened)
         return wxOK;
     });
     frame = createFrame();
-    const std::string path = makeTempDir("brixo-src") + "/bad.8o";
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x60, 0x05, 0x12, 0x02}, "five.ch8")));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 5; }));
+    const std::string folder = makeTempDir("brixo-src");
+    const std::string path = folder + "/bad.8o";
     writeText(path, ": main\n  v0 := 1\n  va += nothing\n");
     EXPECT_FALSE(frame->OpenRom(path));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].ToStdString().find("bad.8o:3:"), std::string::npos) << messages[0];
-    EXPECT_EQ(frame->getSourceWatch(), nullptr);
+    EXPECT_EQ(title(), "Brixo - five.ch8");
+    ASSERT_NE(frame->getSourceWatch(), nullptr);
+    EXPECT_EQ(frame->getSourceWatch()->watchedPath().ToStdString(), path);
+    EXPECT_FALSE(frame->OpenRom(folder + "/missing.8o")); // nothing to wait for
+    EXPECT_EQ(frame->getSourceWatch()->watchedPath().ToStdString(), path);
+    EXPECT_EQ(messages.size(), 2u);
+    messages.clear();
+
+    // Saved still wrong: the error in the status bar, the program runs on; mended: it runs.
+    writeText(path, ": main\n  v0 := 1\n  jump nowhere\n");
+    EXPECT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus).find("bad.8o:3:") != std::string::npos; }))
+        << statusText(frame, BrixoFrame::StatusBarFieldsStatus);
+    EXPECT_EQ(reg(0), 5);
+    saveByRename(path, program(8));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 8; }));
+    EXPECT_EQ(title(), "Brixo - bad.8o");
+    EXPECT_EQ(frame->getRecentFiles()[0].ToStdString(), path);
+    EXPECT_TRUE(messages.empty()); // no box while the author types
+    saveByRename(path, program(2)); // and from now on as any source opened
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 2; }));
+
+    // A ROM opened meanwhile ends the wait.
+    writeText(path, ": main\n  v0 := x\n");
+    EXPECT_FALSE(frame->OpenRom(path));
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x60, 0x06, 0x12, 0x02}, "six.ch8")));
+    EXPECT_TRUE(waitUntil([&] { return reg(0) == 6; }));
+    writeText(path, program(4));
+    pumpEvents(300);
+    EXPECT_EQ(reg(0), 6);
+
     testsupport::messages().setHandler({});
 }
