@@ -77,11 +77,12 @@ bool BrixoFrame::OpenRom(const wxString& path)
     if (!image.problem.empty()) {
         const wxFileName name(path);
         if (isOctoSourceName(std::string(path.fn_str())) && name.FileExists()) {
-            // The author mends it in their editor: the save that assembles opens it.
+            // The author mends it in their editor: the save that assembles opens it, also one
+            // made while the box is up.
+            waitForSource(path);
             messages().show(wxString::Format(_("The source \"%s\" can't be run: %s. It runs once it is saved without errors."),
                                              name.GetFullName(), wxString::FromUTF8(image.problem)),
                             _("Brixo"), wxOK | wxICON_ERROR);
-            waitForSource(path);
         } else {
             reportUnloadable(messages(), path, wxString::FromUTF8(image.problem));
         }

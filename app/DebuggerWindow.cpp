@@ -86,15 +86,16 @@ std::string presetOf(const Quirks& quirks, const Compatibility& chosen)
     return "custom";
 }
 
-// A monitor's bytes: in hex, or in its format, where each %i (decimal), %x (hex), %b (binary)
-// or %c (character), with an optional width, shows the next byte.
+// A monitor's bytes: in hex, 16 a row (a line as long as the window wraps, and hides the lines
+// below), or in its format, where each %i (decimal), %x (hex), %b (binary) or %c (character),
+// with an optional width, shows the next byte.
 std::string monitorValue(const DebugSnapshot::Monitor& monitor)
 {
     std::string text;
     if (monitor.format.empty()) {
-        for (uint8_t b : monitor.bytes)
-            text += (text.empty() ? "" : " ") + hexText(b, 2).ToStdString();
-        return text;
+        for (size_t k = 0; k < monitor.bytes.size(); ++k)
+            text += (k == 0 ? "" : k % 16 == 0 ? "\n    " : " ") + hexText(monitor.bytes[k], 2).ToStdString();
+        return monitor.cut ? text + " ..." : text;
     }
     size_t next = 0;
     const std::string& f = monitor.format;

@@ -64,6 +64,7 @@ struct DebugSnapshot {
         std::string format; // empty: the bytes are shown in hex
         uint32_t address = 0;
         std::vector<uint8_t> bytes;
+        bool cut = false; // the monitor has more bytes than MonitorBytes
     };
     std::shared_ptr<const SourceProgram> source;
     std::vector<Monitor> monitors;

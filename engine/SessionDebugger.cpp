@@ -301,6 +301,7 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
         int length = monitor.length;
         if (!monitor.format.empty())
             length = static_cast<int>(std::count(monitor.format.begin(), monitor.format.end(), '%'));
+        shown.cut = length > static_cast<int>(DebugSnapshot::MonitorBytes);
         length = std::max(0, std::min(length, static_cast<int>(DebugSnapshot::MonitorBytes)));
         if (monitor.reg >= 0) {
             for (int n = monitor.reg; n < 16 && n - monitor.reg < length; ++n)

@@ -142,6 +142,27 @@ TEST_F(FrameTest, DebuggerNamesTheSourceAddressesInTheCode)
     EXPECT_EQ(window->codeText(window->codeLineOf(0x204)).substr(2), "0204  jump 0x204");
 }
 
+// A long monitor shows 16 bytes a row, and says it has more than the rows show.
+TEST_F(FrameTest, DebuggerShowsLongMonitorsInRows)
+{
+    std::string text = ": main\n  jump main\n: table\n";
+    for (int n = 0; n < 70; ++n)
+        text += " " + std::to_string(n);
+    text += "\n:monitor table 70\n:monitor table 17\n:monitor main 2\n";
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeSource("rows.8o", text)));
+    DebuggerWindow* window = openDebugger(frame);
+    ASSERT_NE(window, nullptr);
+    window->refresh(true);
+    EXPECT_EQ(window->monitorsText(), "table: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
+                                      "    10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n"
+                                      "    20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F\n"
+                                      "    30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F ...\n"
+                                      "table: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
+                                      "    10\n"
+                                      "main: 12 00");
+}
+
 TEST_F(FrameTest, DebuggerFollowsTheSourceSavedAgain)
 {
     frame = createFrame();

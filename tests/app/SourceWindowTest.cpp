@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 using namespace testsupport;
 
@@ -92,8 +94,11 @@ TEST_F(FrameTest, SourceOpensByDropAndFromRecent)
 TEST_F(FrameTest, SourceThatDoesNotAssembleOpensOnceASaveMendsIt)
 {
     std::vector<wxString> messages;
+    std::function<void()> whileShown;
     testsupport::messages().setHandler([&](const wxString& text, const wxString&, long) {
         messages.push_back(text);
+        if (whileShown)
+            std::exchange(whileShown, nullptr)();
         return wxOK;
     });
     frame = createFrame();
@@ -102,6 +107,8 @@ TEST_F(FrameTest, SourceThatDoesNotAssembleOpensOnceASaveMendsIt)
     const std::string folder = makeTempDir("brixo-src");
     const std::string path = folder + "/bad.8o";
     writeText(path, ": main\n  v0 := 1\n  va += nothing\n");
+    // Saved again while the box is up, still wrong: the error in the status bar, the program runs on.
+    whileShown = [&] { writeText(path, ": main\n  v0 := 1\n\n  jump nowhere\n"); };
     EXPECT_FALSE(frame->OpenRom(path));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].ToStdString().find("bad.8o:3:"), std::string::npos) << messages[0];
@@ -113,11 +120,10 @@ TEST_F(FrameTest, SourceThatDoesNotAssembleOpensOnceASaveMendsIt)
     EXPECT_EQ(messages.size(), 2u);
     messages.clear();
 
-    // Saved still wrong: the error in the status bar, the program runs on; mended: it runs.
-    writeText(path, ": main\n  v0 := 1\n  jump nowhere\n");
-    EXPECT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus).find("bad.8o:3:") != std::string::npos; }))
+    EXPECT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus).find("bad.8o:4:") != std::string::npos; }))
         << statusText(frame, BrixoFrame::StatusBarFieldsStatus);
     EXPECT_EQ(reg(0), 5);
+    // Mended, it runs.
     saveByRename(path, program(8));
     EXPECT_TRUE(waitUntil([&] { return reg(0) == 8; }));
     EXPECT_EQ(title(), "Brixo - bad.8o");
