@@ -1,6 +1,7 @@
 // Program images: open, close, reset, the pause command, quit and the shutdown sequence.
 #include "app/BrixoFrame.h"
 
+#include "app/DebuggerWindow.h"
 #include "core/ProgramLibrary.h"
 #include "engine/RomImage.h"
 #include "engine/SourceProgram.h"
@@ -216,6 +217,8 @@ void BrixoFrame::reloadSource()
         std::printf("Brixo: %s\n", loaded.image.problem.c_str());
         std::fflush(stdout);
         showStatus(wxString::FromUTF8(loaded.image.problem));
+        if (debuggerWindow)
+            debuggerWindow->showSourceProblem(loaded.image.problem);
         return;
     }
     if (!waitingSource.empty()) {

@@ -201,6 +201,10 @@ void DebuggerWindow::buildControls()
         conditionRow->Add(conditions[n], 0, wxRIGHT, 8);
     }
     top->Add(conditionRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sourceProblem = new wxStaticText(panel, wxID_ANY, "");
+    sourceProblem->SetForegroundColour(*wxRED);
+    sourceProblem->Hide();
+    top->Add(sourceProblem, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
     sourceLine = new wxStaticText(panel, wxID_ANY, "");
     top->Add(sourceLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
@@ -236,7 +240,8 @@ void DebuggerWindow::buildControls()
     code->SetColLabelValue(2, _("Instruction"));
     code->SetColSize(MarginColumn, 24);
     code->SetColSize(1, 70);
-    code->SetColSize(2, 200);
+    // Wide enough for a label and an instruction that names another: "draw-paddle: i := ball-sprite".
+    code->SetColSize(2, std::max(200, code->GetTextExtent(wxString('n', 44)).x));
     code->EnableEditing(false);
     code->DisableDragRowSize();
     code->SetSelectionMode(wxGrid::wxGridSelectRows);
@@ -542,8 +547,22 @@ void DebuggerWindow::markChangedRegisters()
     hasStopRegisters = true;
 }
 
+void DebuggerWindow::showSourceProblem(const std::string& problem)
+{
+    refresh(true);
+    problemSource = view.source;
+    sourceProblem->SetLabel(wxString::FromUTF8(problem));
+    sourceProblem->Show(!problem.empty());
+    Layout();
+}
+
 void DebuggerWindow::showSource()
 {
+    if (sourceProblem->IsShown() && view.source != problemSource) {
+        sourceProblem->SetLabel(wxString());
+        sourceProblem->Hide();
+        Layout();
+    }
     const wxString line = view.hasMachine && view.source ? wxString::FromUTF8(view.source->sourceLineAt(view.pc)) : wxString();
     if (sourceLine->GetLabel() != line)
         sourceLine->SetLabel(line);
@@ -606,6 +625,11 @@ void DebuggerWindow::showXoChip()
 bool DebuggerWindow::registerChanged(int row) const
 {
     return row >= 0 && row < RegisterRows && changedRegisters[static_cast<size_t>(row)];
+}
+
+std::string DebuggerWindow::sourceProblemText() const
+{
+    return sourceProblem->GetLabel().utf8_string();
 }
 
 std::string DebuggerWindow::sourceLineText() const

@@ -64,6 +64,9 @@ public:
 
     // Takes a snapshot and shows it; without `force` only while running or after a stop.
     void refresh(bool force);
+    // A save of the source that did not assemble ("file:line:column: message"): shown above the
+    // source line until the program from a source changes.
+    void showSourceProblem(const std::string& problem);
 
     // --- what it shows, for tests
     const DebugSnapshot& shown() const { return view; }
@@ -75,6 +78,7 @@ public:
     int codeLineOf(uint32_t address) const; // -1 when not shown
     bool registerChanged(int row) const;     // highlighted: changed since the stop before
     std::string sourceLineText() const;      // "file:line: text" at PC; empty without a source
+    std::string sourceProblemText() const;   // the problem shown; empty when none
     std::string breakpointsText() const;     // the list, one entry a line
     std::string monitorsText() const;        // one monitor a line
     std::string xoChipText() const;          // empty unless the program is XO-Chip
@@ -128,6 +132,8 @@ private:
     uint64_t registersStopSerial = ~0ull;
     std::vector<uint32_t> listedBreakpoints; // the list's entries, by address
     wxStaticText* sourceLine = nullptr;
+    wxStaticText* sourceProblem = nullptr;
+    std::shared_ptr<const SourceProgram> problemSource; // the program running when the problem was shown
     wxTextCtrl* breakpointEntry = nullptr;
     wxListBox* breakpointList = nullptr;
     wxStaticText* monitorList = nullptr;

@@ -177,6 +177,18 @@ TEST_F(FrameTest, DebuggerFollowsTheSourceSavedAgain)
     EXPECT_EQ(window->statusText(), "Stopped: breakpoint at 0x0206 (here)");
     EXPECT_EQ(window->breakpointsText(), "0206 here\n");
     EXPECT_EQ(window->sourceLineText(), "moved.8o:6: v2 := 3");
+
+    // A save that does not assemble says why in the debugger too, until a save that does.
+    EXPECT_EQ(window->sourceProblemText(), "");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << ": main\n  v3 := nowhere\n";
+    EXPECT_TRUE(waitUntil([&] { return window->sourceProblemText().find("moved.8o:2:") != std::string::npos; }))
+        << window->sourceProblemText();
+    EXPECT_EQ(window->sourceLineText(), "moved.8o:6: v2 := 3"); // the program that did assemble
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Counting;
+    EXPECT_TRUE(waitUntil([&] {
+        window->refresh(false);
+        return window->sourceProblemText().empty();
+    }));
 }
 
 // The compatibility chosen for a source is kept under its name, and lasts through a save.
