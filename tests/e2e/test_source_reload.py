@@ -2,13 +2,13 @@
 """An Octo source given on the command line is assembled and run by the real program. Saved
 again (by rename, as many editors save) it runs again as saved; a save that does not assemble
 prints its place on standard output and the program that did assemble goes on showing its
-picture; the save that mends it runs again. The time from each good save to its picture is
-printed."""
+picture; the save that mends it runs again. A source that does not assemble at the start runs
+once a save mends it. The time from each good save to its picture is printed."""
 import os
 import sys
 import time
 
-from brixo_e2e import check, main, session
+from brixo_e2e import check, main, session, wait_until
 
 BLOCK = ": main\n  i := block\n  v0 := %d\n  sprite v0 v1 8\n: spin\n  jump spin\n: block\n" + "  0xFF" * 8 + "\n"
 
@@ -46,6 +46,18 @@ def scenario(binary):
         saved = save(b, "live.8o", BLOCK % 20)
         b.wait_picture(lambda i: lit_at(i, 22) and not lit_at(i, 42), what="the block of the mended save")
         print("the mended program's picture showed %.0f ms after the save" % ((time.monotonic() - saved) * 1000))
+        check(b.quit_with_escape() == 0, "brixo ended with a non-zero status")
+
+    # A source that does not assemble when brixo starts says why in a box, and runs once mended.
+    with session(binary, "source_mended", start=False) as b:
+        source = b.write_file("mend.8o", b": main\n  i := block\n  sprite v0 v1 99\n")
+        b.start(source)
+        wait_until(lambda: b.own_windows("^Brixo$"), 20, what="the box about the source")
+        saved = save(b, "mend.8o", BLOCK % 10)
+        b.wait_title("Brixo - mend.8o")
+        b.answer_boxes(("Brixo",), settle=2)
+        b.wait_picture(lambda i: lit_at(i, 12), what="the block of the mended source")
+        print("the mended source's picture showed %.0f ms after the save" % ((time.monotonic() - saved) * 1000))
         check(b.quit_with_escape() == 0, "brixo ended with a non-zero status")
 
 
