@@ -11,8 +11,10 @@
 // the breakpoints are listed (enabled, disabled, removed there) and set by address or label.
 // XO-Chip programs show their plane mask, audio pattern and pitch.
 //
-// A program assembled from a source shows its labels in the code, the source line at PC, the
-// name of a `:breakpoint` it stopped at and the bytes of its `:monitor`s.
+// A program assembled from a source shows its labels in the code (also in the instructions that
+// jump to, call or point I at a labelled address), the source line at PC, the error of a save
+// that did not assemble, the name of a `:breakpoint` it stopped at and the bytes of its
+// `:monitor`s.
 #include "engine/DebugSnapshot.h"
 
 #include <wx/frame.h>
