@@ -118,6 +118,15 @@ protected:
         pumpEvents(10);
     }
 
+    // Whether the bar, drawn now, shortened the text of `field`.
+    bool drawnShortened(int field)
+    {
+        bar->Refresh();
+        bar->Update();
+        pumpEvents(10);
+        return bar->GetField(field).IsEllipsized();
+    }
+
     // The text of `field` is drawn whole: not shortened, its field as wide as the text with the
     // bar's borders, inside the bar and clear of the next field shown.
     void expectWhole(int field)
@@ -125,10 +134,7 @@ protected:
         const wxString text = bar->GetStatusText(field);
         SCOPED_TRACE(text.ToStdString(wxConvUTF8) + " at " + std::to_string(bar->GetClientSize().GetWidth()));
         ASSERT_FALSE(text.empty());
-        bar->Refresh();
-        bar->Update();
-        pumpEvents(10);
-        EXPECT_FALSE(bar->GetField(field).IsEllipsized());
+        EXPECT_FALSE(drawnShortened(field));
         wxRect rect;
         ASSERT_TRUE(bar->GetFieldRect(field, rect));
         EXPECT_GE(rect.width, bar->GetTextExtent(text).GetWidth() + 2 * bar->GetBorderX());
@@ -153,10 +159,7 @@ protected:
             return;
         }
         SCOPED_TRACE(text.ToStdString(wxConvUTF8) + " at " + std::to_string(bar->GetClientSize().GetWidth()));
-        bar->Refresh();
-        bar->Update();
-        pumpEvents(10);
-        EXPECT_TRUE(bar->GetField(field).IsEllipsized());
+        EXPECT_TRUE(drawnShortened(field));
         for (int other = 1; other < BrixoFrame::StatusBarFieldCount; ++other)
             EXPECT_TRUE(other == field || bar->isHidden(other)) << other;
     }
