@@ -309,6 +309,9 @@ private:
     void buildStatusBar();
     // Every text a status bar field can show (none for the first); its width fits the widest.
     static std::vector<wxString> statusFieldTexts(int field);
+    // Every message of a bounded length the first two fields show; the window is wide enough for
+    // the longest (BrixoFrameStatusBar.cpp).
+    static std::vector<wxString> statusMessageTexts();
     void bindHandlers();
     std::unique_ptr<CommandTable> commandTable;
     ShortcutsWindow* shortcutsWindow = nullptr; // a child of the window, made when first shown

@@ -105,11 +105,12 @@ void BrixoFrame::updateStatusFPS()
         const wxString& resolution = shownResolution;
         const wxString filter = glCanvas->getFiltered() ? _("Filter on") : _("Filter off");
         const wxString& status = shownStatus;
-        glCanvas->PrintGLInfos(5, green, mode.mb_str(wxConvLibc));
-        glCanvas->PrintGLInfos(4, green, resolution.mb_str(wxConvLibc));
-        glCanvas->PrintGLInfos(3, green, filter.mb_str(wxConvLibc));
-        glCanvas->PrintGLInfos(2, green, status.mb_str(wxConvLibc));
-        glCanvas->PrintGLInfos(1, red, fps.mb_str(wxConvLibc));
+        // In UTF-8, as the font reads them, whatever the locale ("\u25CF REC" in a C locale too).
+        glCanvas->PrintGLInfos(5, green, mode.utf8_str());
+        glCanvas->PrintGLInfos(4, green, resolution.utf8_str());
+        glCanvas->PrintGLInfos(3, green, filter.utf8_str());
+        glCanvas->PrintGLInfos(2, green, status.utf8_str());
+        glCanvas->PrintGLInfos(1, red, fps.utf8_str());
         printRomTitleHud(green);
     }
     statusShown = now;

@@ -1,12 +1,10 @@
 // The main window: ids, construction order, menus, status bar and handler bindings.
 #include "app/BrixoFrame.h"
-#include "app/FittedStatusBar.h"
 #include "app/WindowPlacement.h"
 
 #include "app/RomDropTarget.h"
 #include "app/ShortcutsWindow.h"
 #include "config/BrixoConfig.h"
-#include "core/Quirks.h"
 #include "display/Chip8GL.h"
 
 #include <wx/dcclient.h>
@@ -60,11 +58,6 @@ private:
 // Every handler is bound at run time by the constructor.
 wxBEGIN_EVENT_TABLE(BrixoFrame, wxFrame)
 wxEND_EVENT_TABLE()
-
-namespace {
-// Room beside the text of a status field, on top of the bar's borders.
-const int StatusFieldPadding = 8;
-} // namespace
 
 BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators& with)
     : collaborators(with), sessionEvents(std::make_unique<SessionEvents>(this)),
@@ -210,70 +203,6 @@ void BrixoFrame::showShortcuts()
         shortcutsWindow = new ShortcutsWindow(this, commands());
     shortcutsWindow->Show();
     shortcutsWindow->Raise();
-}
-
-void BrixoFrame::buildStatusBar()
-{
-    auto* bar = new FittedStatusBar(this, StatusBarFieldCount, 2 * StatusFieldPadding);
-    statusBar = bar;
-    SetStatusBar(statusBar);
-
-    // Every field but the first is at least as wide as the longest text it usually shows, in the
-    // bar's font (the mode field: the machine type; with a preset it grows to its text).
-    for (int field = 1; field < StatusBarFieldCount; ++field) {
-        int widest = 0;
-        for (const wxString& text : statusFieldTexts(field))
-            if (field != StatusBarFieldsMode || !text.Contains(wxT(" | ")))
-                widest = std::max(widest, statusBar->GetTextExtent(text).GetWidth());
-        bar->setMinimumWidth(field, widest + 2 * statusBar->GetBorderX() + StatusFieldPadding);
-    }
-}
-
-std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
-{
-    std::vector<wxString> texts;
-    switch (field) {
-    case StatusBarFieldsStatus:
-        texts = {_("Running"), _("Paused"), _("Rewinding")};
-        break;
-    case StatusBarFieldsMode:
-    case StatusBarFieldsResolution:
-    case StatusBarFieldsFrequency: {
-        // What each machine type shows: its name, its screen sizes and its automatic rate.
-        BaseCHIP8 probe;
-        for (Chip8Types type : {CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8, XOCHIP}) {
-            for (bool extended : {false, true}) {
-                probe.setExtendedMode(extended);
-                probe.setType(type);
-                if (field == StatusBarFieldsMode) {
-                    // The type alone, or with the quirk preset in force (changed: marked *).
-                    const wxString typeText = wxString::FromAscii(probe.getTypeStr());
-                    texts.push_back(typeText);
-                    for (const QuirkPreset& preset : quirkPresets())
-                        texts.push_back(typeText + wxT(" | ") + wxString::FromUTF8(preset.name) + wxT("*"));
-                }
-                else if (field == StatusBarFieldsResolution)
-                    texts.push_back(wxString::Format(wxT("%dx%d"), probe.getWidth(), probe.getHeight()));
-                else
-                    texts.push_back(getFrequencyStr(static_cast<long>(probe.getFrequencyMultiplicator() * BASE_FREQ)));
-            }
-        }
-        if (field == StatusBarFieldsFrequency) {
-            for (float ratio : FREQ_MENU_INDEX)
-                texts.push_back(getFrequencyStr(static_cast<long>(ratio * BASE_FREQ)));
-        }
-        break;
-    }
-    case StatusBarFieldsSound:
-        texts = {_("On"), _("Off")};
-        break;
-    case StatusBarFieldsFramePerSec:
-        texts = {wxString::Format(wxT("%d FPS"), 9999)};
-        break;
-    default:
-        break;
-    }
-    return texts;
 }
 
 void BrixoFrame::bindHandlers()

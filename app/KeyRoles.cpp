@@ -42,7 +42,7 @@ std::string describeRoleBindings(const std::vector<RoleBinding>& bindings)
         for (const RoleKey& rk : ROLE_KEYS)
             if (rk.hostKey == b.hostKey)
                 name = rk.hostName;
-        text += (text.empty() ? "" : ", ") + std::string(name) + " = key " + "0123456789ABCDEF"[b.machineKey & 0xF];
+        text += (text.empty() ? "" : ", ") + std::string(name) + " " + "0123456789ABCDEF"[b.machineKey & 0xF];
     }
-    return text.empty() ? text : "Keys for this ROM: " + text;
+    return text.empty() ? text : "Keys: " + text;
 }

@@ -16,5 +16,6 @@ struct RoleBinding {
 std::vector<RoleBinding> roleBindings(const std::map<std::string, unsigned>& roles,
                                       const std::vector<int>& userBoundHostKeys);
 
-// "Arrows/Space/Enter: up 5, down 8, ..." for the status line; empty without bindings.
+// "Keys: Up 5, Space 6, ..." (host key, then the machine key it presses) for the status bar,
+// short enough to show whole with all six roles; empty without bindings.
 std::string describeRoleBindings(const std::vector<RoleBinding>& bindings);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ScreenPicture.h"
@@ -78,10 +79,16 @@ public:
     // Frames drawn in the last completed second of real time.
     int getFPS() const { return fps; }
 
-    // HUD: stores text (cut to 127 characters) as line `line` in colour `color`.
+    // HUD: stores text (UTF-8, cut to 127 bytes between characters) as line `line` in colour
+    // `color`.
     void PrintGLInfos(int line, int color, const char* text);
     void addOrReplaceHUDLine(T_TEXT entry);
     const std::vector<T_TEXT>& getHUDLines() const { return hudLines; }
+    // The texts of the HUD lines as the last frame drew them (shortened to the canvas), in the
+    // order of getHUDLines(), in the last frame that drew the HUD.
+    const std::vector<std::string>& getDrawnHUDTexts() const { return drawnHudTexts; }
+    // The pixel size of the HUD's text in the last frame that drew it; 0 before.
+    unsigned getHUDTextSize() const { return hudTextPixels; }
 
 private:
     void updateGfx(unsigned char* data, int width, int height);
@@ -102,6 +109,8 @@ private:
     int framesCounted = 0;                                 // in the interval that runs
     std::chrono::steady_clock::time_point fpsStart{};      // its start; unset before the first frame
     std::vector<T_TEXT> hudLines;
+    std::vector<std::string> drawnHudTexts;
+    unsigned hudTextPixels = 0; // the font's size now
     bool displayHUD = false;
     bool stopRender = false;
     bool keepAspectRatio = true;

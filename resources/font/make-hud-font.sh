@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates hud-font.ttf, the font of the on-screen text: DejaVu Sans Mono Bold cut down to
-# printable ASCII (U+0020..U+007E) so that the program carries a small font.
+# printable ASCII and Latin-1 (the titles of programs), typographic quotes and dashes, the
+# ellipsis that ends a shortened line, and the marks of the recording states (U+25B6, U+25CF),
+# so that the program carries a small font.
 # Needs fonts-dejavu-core and python3-fonttools (Debian packages); not needed for the build.
 # Run from anywhere: bash resources/font/make-hud-font.sh
 set -euo pipefail
@@ -16,7 +18,7 @@ else
 fi
 
 "${subset[@]}" "$src" \
-  --unicodes="U+0020-007E" \
+  --unicodes="U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201F,U+2026,U+25B6,U+25CF" \
   --output-file="$out" \
   --layout-features='' \
   --no-hinting \

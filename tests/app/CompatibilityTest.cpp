@@ -247,7 +247,7 @@ TEST_F(CompatibilityTest, KeyRolesBindTheFreeArrowSpaceAndEnterKeys)
     BrixoConfig* config = &testsupport::settings();
     frame = createFrame();
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
-    EXPECT_EQ(statusText(frame, 0), "Keys for this ROM: Up = key 5, Space = key 6");
+    EXPECT_EQ(statusText(frame, 0), "Keys: Up 5, Space 6");
     key(WXK_UP, true);
     EXPECT_TRUE(machineKey(5));
     key(WXK_UP, false);
@@ -296,7 +296,7 @@ TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
         EXPECT_EQ(c.hostKeys, got);
     }
     EXPECT_TRUE(roleBindings({{"a", 16}, {"fire", 3}}, {}).empty()) << "a key past F, a role without a host key";
-    EXPECT_EQ(describeRoleBindings(roleBindings({{"b", 0xA}}, {})), "Keys for this ROM: Enter = key A");
+    EXPECT_EQ(describeRoleBindings(roleBindings({{"b", 0xA}}, {})), "Keys: Enter A");
     EXPECT_EQ(describeRoleBindings({}), "");
 }
 

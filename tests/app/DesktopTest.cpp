@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -144,14 +145,16 @@ TEST_F(FrameTest, RecentFileThatHasGoneAwayLeavesTheList)
 TEST_F(FrameTest, WindowKeepsItsPlaceAndSizeAcrossARestart)
 {
     frame = createFrame();
+    // Five times 64x32, or as wide as the status bar's longest message needs.
     sendMenuCommand(frame, frame->commandId("view.size5"));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(320, 160));
+    const wxSize five(std::max(320, frame->GetMinClientSize().GetWidth()), 160);
+    EXPECT_EQ(frame->GetClientSize(), five);
     frame->Move(123, 77);
     EXPECT_TRUE(waitUntil([this] { return frame->GetPosition() == wxPoint(123, 77); }));
     destroyFrame(frame);
 
     frame = createFrame();
-    EXPECT_EQ(frame->GetClientSize(), wxSize(320, 160));
+    EXPECT_EQ(frame->GetClientSize(), five);
     EXPECT_EQ(frame->GetPosition(), wxPoint(123, 77));
     sendMenuCommand(frame, frame->commandId("view.size10"));
     EXPECT_EQ(frame->GetClientSize(), wxSize(640, 320));

@@ -92,13 +92,13 @@ TEST_F(ScreenshotTest, EachFilterWritesItsFormatUnderThePathChosen)
 
 TEST_F(ScreenshotTest, PictureHasTheCanvasSizeNotTheMachineResolution)
 {
-    frame->SetClientSize(320, 160);
-    ASSERT_TRUE(testsupport::waitUntil([this] { return frame->getCanvas()->GetWidth() == 320; }));
+    frame->SetClientSize(480, 160);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return frame->getCanvas()->GetWidth() == 480; }));
     testsupport::pumpEvents(200); // frames drawn at the new size
     ASSERT_TRUE(frame->saveScreenshot(dir + "/small", 0));
     wxImage image(dir + "/small.png");
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(image.GetSize(), wxSize(320, 160));
+    EXPECT_EQ(image.GetSize(), wxSize(480, 160));
 }
 
 TEST_F(ScreenshotTest, UnwritableFileGivesNoConfirmation)

@@ -56,11 +56,19 @@ TEST_F(CanvasTest, HudLinesAreReplacedByNumberAndAtMostSixKept)
     EXPECT_EQ(lineTexts(*canvas), "1:60 FPS;4:L4;5:L5;6:again;7:L7;8:L8;");
 }
 
-TEST_F(CanvasTest, HudTextIsCutTo127Characters)
+TEST_F(CanvasTest, HudTextIsCutTo127BytesBetweenCharacters)
 {
     const std::string longText(200, 'x');
     canvas->PrintGLInfos(1, 0, longText.c_str());
     EXPECT_EQ(std::string(canvas->getHUDLines().at(0).text), longText.substr(0, 127));
+    // An "\u00F6" (two bytes) that would be cut in half is left out whole.
+    const std::string accented = std::string(126, 'x') + "\xC3\xB6" + "tail";
+    canvas->PrintGLInfos(1, 0, accented.c_str());
+    EXPECT_EQ(std::string(canvas->getHUDLines().at(0).text), std::string(126, 'x'));
+    // One that ends at the last byte stays.
+    const std::string fitting = std::string(125, 'x') + "\xC3\xB6";
+    canvas->PrintGLInfos(1, 0, fitting.c_str());
+    EXPECT_EQ(std::string(canvas->getHUDLines().at(0).text), fitting);
 }
 
 TEST_F(CanvasTest, HudDrawsColouredLinesAtTheLowerRightOnlyWhenOn)
@@ -149,4 +157,39 @@ TEST_F(CanvasTest, HudLineThatWouldStartLeftOfTheCanvasKeepsTheCanvasCorner)
     ASSERT_GT(red.count, 0);
     EXPECT_LE(red.maxX, width - 5);
     EXPECT_GE(red.maxX, width - 5 - 12);
+}
+
+TEST_F(CanvasTest, HudTextIsSizedToTheCanvasAndALongLineEndsInAnEllipsis)
+{
+    for (int line = 1; line <= 6; ++line)
+        canvas->PrintGLInfos(line, static_cast<int>(0xFF000000), "Paused");
+    canvas->setDisplayHUD(true);
+    ScreenBuffer black(64, 32);
+
+    // The default window's six lines stay in the lowest third of the picture.
+    const Ink small = findInk(draw(black), isRed);
+    ASSERT_GT(small.count, 0);
+    EXPECT_GT(small.minY, 320 * 2 / 3);
+    const unsigned smallSize = canvas->getHUDTextSize();
+
+    // Twice the canvas: larger text, still in the lowest third.
+    resize(1280, 640);
+    const Ink large = findInk(draw(black), isRed);
+    ASSERT_GT(large.count, 0);
+    EXPECT_GT(canvas->getHUDTextSize(), smallSize);
+    EXPECT_GT(large.maxY - large.minY, small.maxY - small.minY);
+    EXPECT_GT(large.minY, 640 * 2 / 3);
+
+    // A line wider than the canvas: its start, with an ellipsis, right-aligned inside the canvas.
+    resize(320, 320);
+    const std::string title = "A Very Long Title Of A Program by Somebody With Many Names, And Friends";
+    canvas->PrintGLInfos(6, 0x00FF0000, title.c_str());
+    const Ink green = findInk(draw(black), isGreen);
+    ASSERT_GT(green.count, 0);
+    const std::string drawn = canvas->getDrawnHUDTexts().back();
+    ASSERT_GT(drawn.size(), std::string("\u2026").size());
+    EXPECT_EQ(drawn.substr(drawn.size() - 3), "\u2026");
+    EXPECT_EQ(title.rfind(drawn.substr(0, drawn.size() - 3), 0), 0u) << drawn;
+    EXPECT_GE(green.minX, 5);
+    EXPECT_LE(green.maxX, 320 - 5);
 }

@@ -107,7 +107,7 @@ std::string menuLabel(BrixoFrame* frame, long id)
 
 std::string statusText(BrixoFrame* frame, int field)
 {
-    return frame->getStatusBar()->GetStatusText(field).ToStdString();
+    return std::string(frame->getStatusBar()->GetStatusText(field).utf8_str());
 }
 
 uint32_t machinePC(BrixoFrame* frame)

@@ -41,7 +41,7 @@ void sendMenuCommand(BrixoFrame* frame, long id);
 bool isMenuChecked(BrixoFrame* frame, long id);
 std::string menuLabel(BrixoFrame* frame, long id);
 
-// The text of a status bar field.
+// The text of a status bar field, in UTF-8.
 std::string statusText(BrixoFrame* frame, int field);
 
 // What a test reads of the machine, copied out of the session's snapshot in one go.
