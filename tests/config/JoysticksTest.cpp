@@ -1,5 +1,6 @@
 // Game controllers driven through SDL's virtual joysticks.
 #include "input/Joysticks.h"
+#include "tests/support/VirtualGamePad.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_JoystickEventState(SDL_ENABLE);
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real controllers attached";
     }
@@ -245,6 +246,59 @@ TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
     SDL_JoystickSetVirtualButton(again.handle, 6, SDL_PRESSED);
     EXPECT_EQ(poll(), j);
     EXPECT_TRUE(Joysticks::isActive(j, button(6)));
+}
+
+// A pad that SDL maps onto the standard layout reports its D-pad, left stick, A and B as pad
+// controls, and names the joystick input behind each one.
+TEST_F(JoysticksTest, GameControllerReportsItsControlsAndTheirInputs)
+{
+    VirtualPad pad;
+    pad.index = testsupport::attachVirtualGamePad();
+    ASSERT_GE(pad.index, 0) << SDL_GetError();
+    pad.handle = SDL_JoystickOpen(pad.index);
+    pads.push_back(pad);
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->isGameController());
+
+    EXPECT_EQ(j->inputOf(PadControl::A), button(testsupport::PadA));
+    EXPECT_EQ(j->inputOf(PadControl::DPadUp), button(testsupport::PadDPadUp));
+    EXPECT_EQ(j->inputOf(PadControl::DPadRight), button(testsupport::PadDPadRight));
+    EXPECT_EQ(j->inputOf(PadControl::StickLeft), axis(0, false));
+    EXPECT_EQ(j->inputOf(PadControl::StickDown), axis(1, true));
+
+    const struct {
+        bool isButton;
+        int which; // button, or axis
+        int value;
+        PadControl control;
+        bool held;
+    } steps[] = {
+        {true, testsupport::PadA, 1, PadControl::A, true},
+        {true, testsupport::PadA, 0, PadControl::A, false},
+        {true, testsupport::PadDPadLeft, 1, PadControl::DPadLeft, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTX, -Joystick::DeadZone, PadControl::StickLeft, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTX, -Joystick::DeadZone + 1, PadControl::StickLeft, false}, // inside the dead zone
+        {false, SDL_CONTROLLER_AXIS_LEFTY, 32767, PadControl::StickDown, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTY, 32767, PadControl::StickUp, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.isButton ? "button " : "axis ") << s.which << " = " << s.value);
+        if (s.isButton)
+            SDL_JoystickSetVirtualButton(pad.handle, s.which, static_cast<Uint8>(s.value));
+        else
+            SDL_JoystickSetVirtualAxis(pad.handle, s.which, static_cast<Sint16>(s.value));
+        poll();
+        EXPECT_EQ(j->isControlHeld(s.control), s.held);
+    }
+    EXPECT_TRUE(j->isControlHeld(PadControl::DPadLeft)) << "held through the other controls' events";
+
+    // Pulled out, the controller is closed.
+    unplug(pads.back());
+    poll();
+    EXPECT_TRUE(js.IsDeviceEvent());
+    EXPECT_EQ(js.getJoy1(), nullptr);
 }
 
 // A controller that could not be opened still takes the events addressed to its number.

@@ -8,6 +8,7 @@
 #include "config/BrixoConfig.h"
 #include "core/ProgramDatabase.h"
 #include "input/Joysticks.h"
+#include "tests/support/VirtualGamePad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,25 +19,21 @@
 
 namespace {
 
-// A pad with a D-pad, a left stick, A and B. SDL maps its buttons in this order: A, B, D-pad
-// up, down, left, right; its axes are the left stick's X and Y.
+// A standard pad, attached for the test's lifetime.
 class VirtualPad {
 public:
-    enum Button { A, B, DPadUp, DPadDown, DPadLeft, DPadRight };
+    enum Button {
+        A = testsupport::PadA,
+        B = testsupport::PadB,
+        DPadUp = testsupport::PadDPadUp,
+        DPadDown = testsupport::PadDPadDown,
+        DPadLeft = testsupport::PadDPadLeft,
+        DPadRight = testsupport::PadDPadRight
+    };
 
     VirtualPad()
     {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_A) | (1u << SDL_CONTROLLER_BUTTON_B) |
-                           (1u << SDL_CONTROLLER_BUTTON_DPAD_UP) | (1u << SDL_CONTROLLER_BUTTON_DPAD_DOWN) |
-                           (1u << SDL_CONTROLLER_BUTTON_DPAD_LEFT) | (1u << SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_LEFTX) | (1u << SDL_CONTROLLER_AXIS_LEFTY);
-        desc.name = "Test pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
+        index = testsupport::attachVirtualGamePad();
         if (index >= 0)
             handle = SDL_JoystickOpen(index);
         if (!handle)
