@@ -170,6 +170,27 @@ TEST_F(JoysticksTest, OneButtonIsCurrentAtATime)
     EXPECT_EQ(j->getPersistantButton(), 2);
 }
 
+// A button beyond those a stored binding holds binds nothing, rather than another input.
+TEST_F(JoysticksTest, ButtonBeyondTheStoredOnesGivesNoInput)
+{
+    VirtualPad pad;
+    pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, Binding::MaxButton + 3, 0);
+    ASSERT_GE(pad.index, 0) << SDL_GetError();
+    pad.handle = SDL_JoystickOpen(pad.index);
+    pads.push_back(pad);
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+
+    SDL_JoystickSetVirtualButton(pad.handle, Binding::MaxButton, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_EQ(js.lastInput(j, true), button(Binding::MaxButton));
+    SDL_JoystickSetVirtualButton(pad.handle, Binding::MaxButton + 1, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_EQ(j->getButton(), Binding::MaxButton + 1);
+    EXPECT_EQ(js.lastInput(j, true), Binding());
+}
+
 TEST_F(JoysticksTest, TwoControllersAnswerForTheirOwnEvents)
 {
     VirtualPad& first = plugIn();

@@ -235,6 +235,11 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
     stick.setAxis(1, 32767);
     EXPECT_TRUE(testsupport::waitUntil([&] { return secondBox->GetValue() == "JOY_0_DOWN"; }));
     EXPECT_EQ(config()->getSecondKey(5), Binding::padAxis(0, 1, true));
+    // A button, too.
+    stick.setButton(3, true);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return secondBox->GetValue() == "JOY_0_BTN_3"; }));
+    EXPECT_EQ(config()->getSecondKey(5), Binding::padButton(0, 3));
+    stick.setButton(3, false);
 
     click(dialog->getCancelButton());
     EXPECT_TRUE(messages.all().empty());
