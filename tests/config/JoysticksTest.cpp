@@ -43,10 +43,12 @@ protected:
         SDL_Quit();
     }
 
-    VirtualPad& plugIn()
+    // Attaches a virtual controller: by default one of kAxes axes, kButtons buttons and a hat,
+    // else the device index that `attach` gives.
+    VirtualPad& plugIn(int (*attach)() = nullptr)
     {
         VirtualPad pad;
-        pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
+        pad.index = attach ? attach() : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
         EXPECT_GE(pad.index, 0) << SDL_GetError();
         pad.handle = SDL_JoystickOpen(pad.index);
         EXPECT_NE(pad.handle, nullptr) << SDL_GetError();
@@ -173,11 +175,8 @@ TEST_F(JoysticksTest, OneButtonIsCurrentAtATime)
 // A button beyond those a stored binding holds binds nothing, rather than another input.
 TEST_F(JoysticksTest, ButtonBeyondTheStoredOnesGivesNoInput)
 {
-    VirtualPad pad;
-    pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, Binding::MaxButton + 3, 0);
-    ASSERT_GE(pad.index, 0) << SDL_GetError();
-    pad.handle = SDL_JoystickOpen(pad.index);
-    pads.push_back(pad);
+    VirtualPad& pad =
+        plugIn([] { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, Binding::MaxButton + 3, 0); });
     poll();
     Joystick* j = js.getJoy1();
     ASSERT_NE(j, nullptr);
@@ -273,11 +272,7 @@ TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
 // controls, and names the joystick input behind each one.
 TEST_F(JoysticksTest, GameControllerReportsItsControlsAndTheirInputs)
 {
-    VirtualPad pad;
-    pad.index = testsupport::attachVirtualGamePad();
-    ASSERT_GE(pad.index, 0) << SDL_GetError();
-    pad.handle = SDL_JoystickOpen(pad.index);
-    pads.push_back(pad);
+    VirtualPad& pad = plugIn(testsupport::attachVirtualGamePad);
     poll();
     Joystick* j = js.getJoy1();
     ASSERT_NE(j, nullptr);
