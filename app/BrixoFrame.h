@@ -325,6 +325,11 @@ private:
 
     // controller step of the presentation timer (BrixoFrameKeys.cpp)
     void pollControllers();
+    // After a controller event: the pads' D-pads, sticks, A and B buttons press and release
+    // the ROM's key roles, where the user has not bound their inputs.
+    void updatePadRoles();
+    // Every binding of the loaded profile, first and second.
+    std::vector<Binding> userBindings() const;
     // Whether either host-key binding of machine key `key` matches a key event's codes.
     bool hostBindingMatches(unsigned char key, int code, int keypadCode) const;
     void onMenuOpenOrClose(wxMenuEvent& event);
@@ -398,6 +403,7 @@ private:
     wxMenu* menuCompatibility = nullptr;
     std::vector<RoleBinding> roleKeys;  // the host keys of the key roles for this ROM
     bool controllerHeld[16] = {};       // machine keys held through a controller
+    std::map<std::string, bool> padRoleHeld; // key roles held through a pad's controls
     bool romTitleOnHud = false;         // the HUD has a title line
 
     wxDECLARE_EVENT_TABLE();

@@ -157,13 +157,8 @@ void BrixoFrame::showProgram(bool opened)
 void BrixoFrame::updateRoleKeys()
 {
     // The key roles, on the host keys the user has left free.
-    BrixoConfig* config = &settings();
-    std::vector<int> bound;
-    for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n) {
-        bound.push_back(config->getKey(n));
-        bound.push_back(config->getSecondKey(n));
-    }
-    roleKeys = session->hasRomOpen() ? roleBindings(session->compatibility().keyRoles, bound) : std::vector<RoleBinding>();
+    roleKeys = session->hasRomOpen() ? roleBindings(session->compatibility().keyRoles, userBindings())
+                                     : std::vector<RoleBinding>();
 }
 
 void BrixoFrame::printRomTitleHud(int color)

@@ -12,16 +12,25 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int KEY_COUNT = BrixoConfig::KEY_COUNT;
 
 // Whether a binding is matched by a key event: the event's own code, or the keypad digit that
 // a keypad key reports under its navigation name while NumLock is off.
-bool bindingMatches(int binding, int code, int keypadCode)
+bool bindingMatches(const Binding& binding, int code, int keypadCode)
 {
-    return binding == code || binding == keypadCode;
+    return binding.isHostKey() && (binding.hostKeyCode() == code || binding.hostKeyCode() == keypadCode);
 }
+
+// Events taken from SDL in one controller step at the most: what a pad sends in a frame,
+// without keeping the window busy when something floods the queue.
+constexpr int kEventsPerStep = 64;
 
 bool controlHeld()
 {
@@ -40,14 +49,8 @@ void BrixoFrame::OnKeyDown(wxKeyEvent& event)
     if (stateKey(code, true) || runDebuggerKey(code))
         return;
     const int keypadCode = numpadKeyAsDigit(code);
-    BrixoConfig* config = &settings();
-    int* keys = config->getKeys();
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
-        // A letter read back from the store is the lower-case code; key events report the
-        // upper-case one. The change stays in the profile.
-        if (keys[n] >= 'a' && keys[n] <= 'z')
-            keys[n] -= 32;
         if (hostBindingMatches(key, code, keypadCode))
             setMachineKey(key, true);
     }
@@ -90,10 +93,8 @@ void BrixoFrame::OnKeyUp(wxKeyEvent& event)
 bool BrixoFrame::hostBindingMatches(unsigned char key, int code, int keypadCode) const
 {
     const BrixoConfig* config = &settings();
-    const int first = config->getKey(key);
-    const int second = config->getSecondKey(key);
-    return (first >= 0 && bindingMatches(first, code, keypadCode)) ||
-           (second > 0 && bindingMatches(second, code, keypadCode));
+    return bindingMatches(config->getKey(key), code, keypadCode) ||
+           bindingMatches(config->getSecondKey(key), code, keypadCode);
 }
 
 void BrixoFrame::onMenuOpenOrClose(wxMenuEvent& event)
@@ -140,39 +141,85 @@ void BrixoFrame::stepSpeed(int direction)
 }
 
 // The controller step of the presentation timer, run while the loaded profile binds a controller
-// input and the machine is not paused: at most one SDL event per call, after which every
-// controller-bound machine key shows whether its input is active. A controller plugged in or
-// pulled out reopens both controllers with nothing held, so every controller-bound key is
-// released then; otherwise a key held through a controller that is gone would stay pressed.
+// input or the open ROM has key roles, and the machine is not paused: the SDL events waiting
+// (a bounded number), after each of which every controller-bound machine key shows whether its
+// input is active and the pads' controls press or release the ROM's key roles. A controller
+// plugged in or pulled out reopens both controllers with nothing held, so every controller-bound
+// key and role is released then; otherwise a key held through a controller that is gone would
+// stay pressed.
 void BrixoFrame::pollControllers()
 {
     if (!session->hasMachine())
         return;
     Joysticks& pads = joysticks();
     pads.initJoysticks();
-    Joystick* joystick = pads.updateJoyState();
-    const bool deviceChanged = pads.IsDeviceEvent();
-    if (!joystick && !deviceChanged)
-        return;
-    // A controller's event tells about that controller only: keys bound to the other one
-    // keep their state.
-    const int controller = joystick ? joystick->getMyNum() : -1;
-    BrixoConfig* config = &settings();
-    for (int n = 0; n < KEY_COUNT; ++n) {
-        const unsigned char key = static_cast<unsigned char>(n);
-        bool concerned = false;
-        bool active = false;
-        for (int code : {config->getKey(key), config->getSecondKey(key)}) {
-            if (code >= 0 || (!deviceChanged && Joysticks::controllerOfCode(code) != controller))
-                continue;
-            concerned = true;
-            active = active || (joystick && pads.checkCodeFromJoystick(joystick, code));
-        }
-        // Only a change of the controller's own state reaches the machine key, so that a
-        // controller event never releases what the keyboard holds.
-        if (concerned && active != controllerHeld[n]) {
-            controllerHeld[n] = active;
-            setMachineKey(key, active);
+    for (int taken = 0; taken < kEventsPerStep && Joysticks::hasPendingEvent(); ++taken) {
+        Joystick* joystick = pads.updateJoyState();
+        const bool deviceChanged = pads.IsDeviceEvent();
+        if (!joystick && !deviceChanged)
+            continue;
+        if (deviceChanged || pads.IsControlEvent())
+            updatePadRoles();
+        if (!deviceChanged && !pads.IsMoveEvent() && !pads.IsButtonEvent())
+            continue;
+        // A controller's event tells about that controller only: keys bound to the other one
+        // keep their state.
+        const int controller = joystick ? joystick->getMyNum() : -1;
+        const BrixoConfig* config = &settings();
+        for (int n = 0; n < KEY_COUNT; ++n) {
+            const unsigned char key = static_cast<unsigned char>(n);
+            bool concerned = false;
+            bool active = false;
+            for (const Binding& binding : {config->getKey(key), config->getSecondKey(key)}) {
+                if (!binding.isPad() || (!deviceChanged && binding.pad() != controller))
+                    continue;
+                concerned = true;
+                active = active || Joysticks::isActive(joystick, binding);
+            }
+            // Only a change of the controller's own state reaches the machine key, so that a
+            // controller event never releases what the keyboard holds.
+            if (concerned && active != controllerHeld[n]) {
+                controllerHeld[n] = active;
+                setMachineKey(key, active);
+            }
         }
     }
+}
+
+void BrixoFrame::updatePadRoles()
+{
+    const std::vector<Binding> bound = userBindings();
+    auto userBound = [&bound](const Binding& input) {
+        return !input.isNone() && std::find(bound.begin(), bound.end(), input) != bound.end();
+    };
+    std::map<std::string, bool> held;
+    const Joysticks& pads = joysticks();
+    for (const Joystick* pad : {pads.getJoy1(), pads.getJoy2()}) {
+        if (!pad || !pad->isGameController())
+            continue;
+        for (int c = 0; c < PadControlCount; ++c) {
+            const PadControl control = static_cast<PadControl>(c);
+            if (pad->isControlHeld(control) && !userBound(pad->inputOf(control)))
+                held[roleOfPadControl(control)] = true;
+        }
+    }
+    // Only a change reaches the machine, as with the keys bound to controller inputs.
+    for (const std::string& role : padRoles()) {
+        bool& was = padRoleHeld[role];
+        if (held[role] != was) {
+            was = held[role];
+            session->press(KeyInput::keyRole(role), was);
+        }
+    }
+}
+
+std::vector<Binding> BrixoFrame::userBindings() const
+{
+    std::vector<Binding> bound;
+    const BrixoConfig* config = &settings();
+    for (unsigned char n = 0; n < BrixoConfig::KEY_COUNT; ++n) {
+        bound.push_back(config->getKey(n));
+        bound.push_back(config->getSecondKey(n));
+    }
+    return bound;
 }

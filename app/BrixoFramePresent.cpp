@@ -77,7 +77,9 @@ void BrixoFrame::update()
         updateStatusFPS(); // a still picture: the frame rate is shown all the same
     }
     recordFrames();
-    if (snapshot.loaded && settings().hasJoystick() && !isPaused())
+    // The pads take a known ROM's key roles with no binding of the user's.
+    const bool padRoles = session->hasRomOpen() && !session->compatibility().keyRoles.empty();
+    if (snapshot.loaded && (settings().hasJoystick() || padRoles) && !isPaused())
         pollControllers();
 }
 

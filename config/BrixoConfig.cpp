@@ -333,13 +333,13 @@ void BrixoConfig::takeOverReadableValues(const wxString& profile)
     // Bindings: the profile's own, else those of "General", else the default.
     const wxString name = profile.empty() ? wxString("General") : profile;
     for (int n = 0; n < KEY_COUNT; ++n) {
-        int code;
-        if (bindingFromText(readString(wxString::Format("Keys/%s/%d", name, n)), code) ||
-            bindingFromText(readString(wxString::Format("Keys/General/%d", n)), code))
-            keys[n] = code;
-        if (bindingFromText(readString(wxString::Format("Keys/%s/Alt%d", name, n)), code) ||
-            bindingFromText(readString(wxString::Format("Keys/General/Alt%d", n)), code))
-            secondKeys[n] = code;
+        Binding binding;
+        if (bindingFromText(readString(wxString::Format("Keys/%s/%d", name, n)), binding) ||
+            bindingFromText(readString(wxString::Format("Keys/General/%d", n)), binding))
+            keys[n] = binding;
+        if (bindingFromText(readString(wxString::Format("Keys/%s/Alt%d", name, n)), binding) ||
+            bindingFromText(readString(wxString::Format("Keys/General/Alt%d", n)), binding))
+            secondKeys[n] = binding;
     }
 }
 

@@ -3,6 +3,7 @@
 //
 // Everything else reads and changes settings only through this object. Setters change the
 // object in memory; the store is written by saveConfig, and every save ends with a re-read.
+#include "config/Binding.h"
 #include "config/ConfigStore.h"
 #include "core/Chip8Types.h"
 #include "display/ColorTheme.h"
@@ -109,23 +110,19 @@ public:
     int getFrequencyRatio(Chip8Types type) const;
     void setFrequencyRatio(Chip8Types type, int ratio);
 
-    // Machine keys above 15 read 0 and are not stored.
-    int getKey(unsigned char n) const { return n < KEY_COUNT ? keys[n] : 0; }
-    void setKey(unsigned char n, int code)
+    // The first and the second binding of each machine key. Machine keys above 15 read
+    // nothing and are not stored. The second one is stored as "Alt" and the machine key number.
+    Binding getKey(unsigned char n) const { return n < KEY_COUNT ? keys[n] : Binding(); }
+    void setKey(unsigned char n, const Binding& binding)
     {
-        if (n < KEY_COUNT) keys[n] = code;
+        if (n < KEY_COUNT) keys[n] = binding;
     }
-    int* getKeys() { return keys; }
-    bool getKeyIsJoy(unsigned char n) const { return n < KEY_COUNT && keys[n] < 0; }
-
-    // The second binding of each machine key: a host key, a controller input, or NO_KEY.
-    // It is stored as "Alt" and the machine key number, "NONE" for no key.
-    static constexpr int NO_KEY = 0;
-    int getSecondKey(unsigned char n) const { return n < KEY_COUNT ? secondKeys[n] : NO_KEY; }
-    void setSecondKey(unsigned char n, int code)
+    Binding getSecondKey(unsigned char n) const { return n < KEY_COUNT ? secondKeys[n] : Binding(); }
+    void setSecondKey(unsigned char n, const Binding& binding)
     {
-        if (n < KEY_COUNT) secondKeys[n] = code;
+        if (n < KEY_COUNT) secondKeys[n] = binding;
     }
+    // Whether the profile loaded last binds a controller input, first or second.
     bool hasJoystick() const { return joystickMapped; }
 
     wxString getProfileName() const { return profileName; }
@@ -170,11 +167,11 @@ private:
     bool readSetting(const wxString& key, bool fallback);
     long readSetting(const wxString& key, long fallback);
     // The binding a stored text names; false when the text names none.
-    static bool bindingFromText(const wxString& text, int& code);
+    static bool bindingFromText(const wxString& text, Binding& binding);
     enum class BindingsRead { Ok, Unreadable, Unsupported };
     // Both bindings of a profile as loadKeyboard takes them, into `first` and `second`;
     // `fallback` tells whether one came from "General" or the default.
-    BindingsRead readBindings(const wxString& profile, int32_t* first, int32_t* second, bool& fallback,
+    BindingsRead readBindings(const wxString& profile, Binding* first, Binding* second, bool& fallback,
                               bool& controllerBound);
     // After resetConfig: take over every value of a damaged or incomplete store that still
     // reads back, so that only the unreadable ones take their defaults.
@@ -219,8 +216,8 @@ private:
 
     wxString lastFolder;
     wxString profileName;
-    int32_t keys[KEY_COUNT];
-    int32_t secondKeys[KEY_COUNT];
+    Binding keys[KEY_COUNT];
+    Binding secondKeys[KEY_COUNT];
     bool sound;
     std::atomic<bool> useSleep; // read by the worker thread
     bool fullScreen;

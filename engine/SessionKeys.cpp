@@ -1,6 +1,7 @@
-// How a key press reaches the machine. Every source ends here: the host keys bound to machine
-// keys, the keys a program's database entry gives its roles (up, a, ...), and controllers. A
-// role is looked up in the open program's entry; a machine key goes to the machine as it is.
+// How a key press reaches the machine. Every source ends here: the host keys and controller
+// inputs bound to machine keys, and the key roles (up, a, ...) that the arrow keys, Space, Enter
+// and a game pad's D-pad, stick, A and B take for a program the database knows. A role is looked
+// up in the open program's entry; a machine key goes to the machine as it is.
 #include "engine/EmulationSession.h"
 
 void EmulationSession::press(const KeyInput& input, bool down)

@@ -243,9 +243,9 @@ void InputDialog::clearBinding(int position, bool second)
         return;
     const unsigned char key = KeypadCorrespondingIndex[position];
     if (second)
-        settings.setSecondKey(key, BrixoConfig::NO_KEY);
+        settings.setSecondKey(key, Binding());
     else
-        settings.setKey(key, BrixoConfig::NO_KEY);
+        settings.setKey(key, Binding());
     if (wxTextCtrl* box = second ? TxtKeypadSecond[position] : TxtKeypad[position])
         box->ChangeValue(wxEmptyString);
     dirty = true;

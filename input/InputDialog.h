@@ -19,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+class Binding;
 class BrixoConfig;
 class Joystick;
 class Joysticks;
@@ -114,7 +115,7 @@ private:
     void HighlightCurrentKey(wxTextCtrl* box, bool on);
     // The position of a key box, -1 for none; `second` tells whether it is a second binding's.
     int boxPosition(const wxObject* box, bool* second = nullptr) const;
-    void showBinding(wxTextCtrl* box, int code);
+    void showBinding(wxTextCtrl* box, const Binding& binding);
     void layOut();
     void fitToContents();
     // Closes the dialog with `result`: ends the modal loop, or hides a dialog shown modelessly.

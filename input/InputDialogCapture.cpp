@@ -3,7 +3,6 @@
 #include "input/InputDialog.h"
 
 #include "config/BrixoConfig.h"
-#include "config/KeyNames.h"
 #include "config/UserMessage.h"
 #include "input/Joysticks.h"
 
@@ -46,10 +45,11 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
         return;
     }
     const int code = numpadKeyAsDigit(event.GetKeyCode());
+    const Binding binding = Binding::hostKey(code);
     BrixoConfig* config = &settings;
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
-        if (config->getKey(key) == code || (code != BrixoConfig::NO_KEY && config->getSecondKey(key) == code)) {
+        if (!binding.isNone() && (config->getKey(key) == binding || config->getSecondKey(key) == binding)) {
             messages.show(_("This key is already binded to another key.\nPlease choose another one."),
                             _("Key in use"), wxOK | wxCENTRE);
             return;
@@ -63,14 +63,14 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
 
     wxAcceleratorEntry entry;
     entry.Set(wxACCEL_NORMAL, code, 0);
-    if (!entry.IsOk()) {
+    if (!entry.IsOk() || binding.isNone()) {
         messages.show(_("This key is not supported.\nPlease choose another one."), _("Key not supported"),
                         wxOK | wxCENTRE);
         return;
     }
     wxString text;
     try {
-        text = hostKeyText(code); // the text the profile stores for this key
+        text = binding.text(); // the text the profile stores for this key
     } catch (...) {
         messages.show(_("This key cannot be converted by wxAcceleratorEntry.\nPlease choose another one."),
                         _("Key not supported"), wxOK | wxCENTRE);
@@ -80,10 +80,10 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
         return;
     dirty = true;
     if (second) {
-        config->setSecondKey(KeypadCorrespondingIndex[p], code);
+        config->setSecondKey(KeypadCorrespondingIndex[p], binding);
         TxtKeypadSecond[p]->ChangeValue(text);
     } else {
-        config->setKey(KeypadCorrespondingIndex[p], code);
+        config->setKey(KeypadCorrespondingIndex[p], binding);
         TxtKeypad[p]->ChangeValue(text);
     }
 }
@@ -132,20 +132,17 @@ void InputDialog::OnIdle(wxIdleEvent&)
     Joystick* joystick = joysticks->updateJoyState();
     if (!joystick)
         return;
-    wxString text;
     // A stick takes a direction only once it leaves the dead zone.
-    if (joysticks->IsMoveEvent() && joystick->lastMoveHadDirection() && !joystick->getPersistantDirectionStr().empty())
-        text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantDirectionStr());
-    else if (joysticks->IsButtonEvent() && !joystick->getPersistantButtonStr().empty())
-        text = wxString::Format("JOY_%d_%s", joystick->getMyNum(), joystick->getPersistantButtonStr());
-    if (text.empty())
+    Binding binding;
+    if ((joysticks->IsMoveEvent() && joystick->lastMoveHadDirection()) || joysticks->IsButtonEvent())
+        binding = joysticks->lastInput(joystick, true);
+    if (!binding.isPad())
         return;
-    const int code = joysticks->getCodeFromJoystick(joystick, true);
     if (second) {
-        TxtKeypadSecond[p]->ChangeValue(text);
-        settings.setSecondKey(KeypadCorrespondingIndex[p], code);
+        TxtKeypadSecond[p]->ChangeValue(binding.text());
+        settings.setSecondKey(KeypadCorrespondingIndex[p], binding);
     } else {
-        TxtKeypad[p]->ChangeValue(text);
-        settings.setKey(KeypadCorrespondingIndex[p], code);
+        TxtKeypad[p]->ChangeValue(binding.text());
+        settings.setKey(KeypadCorrespondingIndex[p], binding);
     }
 }

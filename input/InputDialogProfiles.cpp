@@ -3,9 +3,7 @@
 #include "input/InputDialog.h"
 
 #include "config/BrixoConfig.h"
-#include "config/KeyNames.h"
 #include "config/UserMessage.h"
-#include "input/Joysticks.h"
 
 #include <wx/arrstr.h>
 #include <wx/config.h>
@@ -81,18 +79,15 @@ void InputDialog::LoadKeypad(const wxString& name)
     config->loadKeyProfile(name);
     for (int p = 0; p < KEY_COUNT; ++p) {
         showBinding(TxtKeypad[p], config->getKey(KeypadCorrespondingIndex[p]));
-        const int second = config->getSecondKey(KeypadCorrespondingIndex[p]);
-        if (second == BrixoConfig::NO_KEY && TxtKeypadSecond[p])
-            TxtKeypadSecond[p]->ChangeValue(wxString());
-        else
-            showBinding(TxtKeypadSecond[p], second);
+        showBinding(TxtKeypadSecond[p], config->getSecondKey(KeypadCorrespondingIndex[p]));
     }
 }
 
-void InputDialog::showBinding(wxTextCtrl* box, int code)
+void InputDialog::showBinding(wxTextCtrl* box, const Binding& binding)
 {
+    // A box without a binding is empty.
     if (box)
-        box->ChangeValue(code <= 0 ? Joysticks::getStringFromCode(code) : hostKeyText(code));
+        box->ChangeValue(binding.isNone() ? wxString() : binding.text());
 }
 
 void InputDialog::OnChxProfileSelect(wxCommandEvent&)

@@ -1,27 +1,47 @@
 #include "input/Joysticks.h"
 
-#include "config/ControllerCodes.h"
-
 #include <wx/crt.h>
 
 #include <cstdint>
-#include <cstdlib>
+
+static_assert(Binding::HatUp == SDL_HAT_UP && Binding::HatRight == SDL_HAT_RIGHT && Binding::HatDown == SDL_HAT_DOWN &&
+                  Binding::HatLeft == SDL_HAT_LEFT,
+              "hat directions are SDL's");
 
 namespace {
 
-// Negative and positive direction of the axes 0..3.
-const Joystick::EJoystickDirections kAxisDirections[4][2] = {
-    {Joystick::DIR_LEFT, Joystick::DIR_RIGHT},
-    {Joystick::DIR_UP, Joystick::DIR_DOWN},
-    {Joystick::DIR_R_LEFT, Joystick::DIR_R_RIGHT},
-    {Joystick::DIR_R_UP, Joystick::DIR_R_DOWN},
+// The buttons of a game controller that are pad controls.
+struct ControlButton {
+    SDL_GameControllerButton button;
+    PadControl control;
+};
+const ControlButton kControlButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadControl::DPadUp},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadControl::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadControl::DPadLeft},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadControl::DPadRight},
+    {SDL_CONTROLLER_BUTTON_A, PadControl::A},                  {SDL_CONTROLLER_BUTTON_B, PadControl::B},
 };
 
-constexpr int kButtonBase = ControllerButtonBase;
+// The left stick's axes: the control of each side, and whether it is the positive one.
+struct StickSide {
+    SDL_GameControllerAxis axis;
+    bool positive;
+    PadControl control;
+};
+const StickSide kStickSides[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, false, PadControl::StickLeft}, {SDL_CONTROLLER_AXIS_LEFTX, true, PadControl::StickRight},
+    {SDL_CONTROLLER_AXIS_LEFTY, false, PadControl::StickUp},   {SDL_CONTROLLER_AXIS_LEFTY, true, PadControl::StickDown},
+};
 
-void splitCode(int code, int& n, int& local)
+// The binding of the joystick input that a mapping puts under a control; `positive` is the
+// side of an axis (a D-pad on an axis takes up and left as its negative side).
+Binding bindingOf(int pad, const SDL_GameControllerButtonBind& bind, bool positive)
 {
-    splitControllerCode(code, n, local);
+    switch (bind.bindType) {
+    case SDL_CONTROLLER_BINDTYPE_BUTTON: return Binding::padButton(pad, bind.value.button);
+    case SDL_CONTROLLER_BINDTYPE_AXIS: return Binding::padAxis(pad, bind.value.axis, positive);
+    case SDL_CONTROLLER_BINDTYPE_HAT: return Binding::padHat(pad, bind.value.hat.hat_mask);
+    default: return Binding();
+    }
 }
 
 } // namespace
@@ -30,21 +50,28 @@ void splitCode(int code, int& n, int& local)
 // Joystick
 
 Joystick::Joystick(int num)
-    : myNum(num), opened(false), direction(DIR_NONE), persistantDirection(DIR_NONE), button(-1),
-      persistantButton(-1), deadZone(8000), directionAxis(-1), moveHadDirection(false), handle(SDL_JoystickOpen(num)), instanceId(-1)
+    : myNum(num), opened(false), button(-1), persistantButton(-1), directionAxis(-1), moveHadDirection(false),
+      handle(SDL_JoystickOpen(num)), instanceId(-1)
 {
     opened = handle != nullptr;
-    if (handle) instanceId = SDL_JoystickInstanceID(handle);
+    if (handle) {
+        instanceId = SDL_JoystickInstanceID(handle);
+        if (SDL_IsGameController(num))
+            pad = SDL_GameControllerOpen(num);
+    }
 }
 
 Joystick::~Joystick() = default;
 
 void Joystick::close()
 {
+    if (pad) SDL_GameControllerClose(pad);
+    pad = nullptr;
     if (opened && handle) SDL_JoystickClose(handle);
     handle = nullptr;
     opened = false;
     instanceId = -1;
+    heldControls = 0;
 }
 
 bool Joystick::isEventOf(SDL_JoystickID which) const
@@ -55,10 +82,10 @@ bool Joystick::isEventOf(SDL_JoystickID which) const
     return which == myNum;
 }
 
-void Joystick::setDirection(int32_t dir)
+void Joystick::setDirection(const Binding& dir)
 {
     direction = dir;
-    if (dir != DIR_NONE) persistantDirection = dir;
+    if (!dir.isNone()) persistantDirection = dir;
 }
 
 void Joystick::updateDirections(SDL_Event& event)
@@ -67,33 +94,28 @@ void Joystick::updateDirections(SDL_Event& event)
         if (!isEventOf(event.jaxis.which)) return;
         const int axis = event.jaxis.axis;
         moveHadDirection = false;
-        if (axis < 0 || axis > 3) return;
+        if (axis < 0 || axis >= Binding::AxisCount) return;
         const int value = event.jaxis.value;
-        moveHadDirection = value <= -deadZone || value >= deadZone;
+        moveHadDirection = value <= -DeadZone || value >= DeadZone;
         if (moveHadDirection) {
-            setDirection(kAxisDirections[axis][value < 0 ? 0 : 1]);
+            setDirection(Binding::padAxis(myNum, axis, value > 0));
             directionAxis = axis;
         } else if (directionAxis == axis) {
             // Back in the dead zone: the direction of this axis is let go. A small movement of
             // another axis leaves the current direction as it is.
-            direction = DIR_NONE;
+            direction = Binding();
             directionAxis = -1;
         }
     } else if (event.type == SDL_JOYHATMOTION) {
         if (!isEventOf(event.jhat.which)) return;
-        moveHadDirection = true;
-        switch (event.jhat.value) {
-        case SDL_HAT_CENTERED:
-            direction = DIR_NONE;
-            moveHadDirection = false;
-            break;
-        case SDL_HAT_UP: setDirection(DIR_H_UP); break;
-        case SDL_HAT_RIGHT: setDirection(DIR_H_RIGHT); break;
-        case SDL_HAT_DOWN: setDirection(DIR_H_DOWN); break;
-        case SDL_HAT_LEFT: setDirection(DIR_H_LEFT); break;
-        default: moveHadDirection = false; break; // diagonals change nothing
-        }
-        if (moveHadDirection || direction == DIR_NONE) directionAxis = -1;
+        const Binding hat = Binding::padHat(myNum, event.jhat.value);
+        moveHadDirection = !hat.isNone();
+        if (moveHadDirection)
+            setDirection(hat);
+        else if (event.jhat.value == SDL_HAT_CENTERED)
+            direction = Binding();
+        // diagonals change nothing
+        if (moveHadDirection || direction.isNone()) directionAxis = -1;
     }
 }
 
@@ -111,34 +133,38 @@ void Joystick::updateButton(SDL_Event& event)
     }
 }
 
-wxString Joystick::getDirectionStr() const
+void Joystick::setControl(PadControl control, bool held)
 {
-    return getDirectionStrFromCode(static_cast<EJoystickDirections>(direction));
+    const uint16_t bit = uint16_t(1u << int(control));
+    heldControls = held ? uint16_t(heldControls | bit) : uint16_t(heldControls & ~bit);
 }
 
-wxString Joystick::getPersistantDirectionStr() const
+void Joystick::updateControls(SDL_Event& event)
 {
-    return getDirectionStrFromCode(static_cast<EJoystickDirections>(persistantDirection));
+    if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+        if (!isEventOf(event.cbutton.which)) return;
+        for (const ControlButton& c : kControlButtons)
+            if (event.cbutton.button == c.button) setControl(c.control, event.type == SDL_CONTROLLERBUTTONDOWN);
+    } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+        if (!isEventOf(event.caxis.which)) return;
+        const int value = event.caxis.value;
+        for (const StickSide& side : kStickSides)
+            if (event.caxis.axis == side.axis) setControl(side.control, side.positive ? value >= DeadZone : value <= -DeadZone);
+    }
 }
 
-wxString Joystick::getButtonStr() const
+Binding Joystick::inputOf(PadControl control) const
 {
-    return button == -1 ? wxString() : wxString::Format("BTN_%d", button);
-}
-
-wxString Joystick::getPersistantButtonStr() const
-{
-    return persistantButton == -1 ? wxString() : wxString::Format("BTN_%d", persistantButton);
-}
-
-wxString Joystick::getDirectionStrFromCode(EJoystickDirections dir)
-{
-    return controllerDirectionText(dir);
-}
-
-Joystick::EJoystickDirections Joystick::getDirectionFromStr(const wxString& text)
-{
-    return static_cast<EJoystickDirections>(controllerDirectionOfText(text));
+    if (!pad) return Binding();
+    for (const ControlButton& c : kControlButtons) {
+        if (c.control == control) {
+            const bool positive = control == PadControl::DPadDown || control == PadControl::DPadRight;
+            return bindingOf(myNum, SDL_GameControllerGetBindForButton(pad, c.button), positive);
+        }
+    }
+    for (const StickSide& side : kStickSides)
+        if (side.control == control) return bindingOf(myNum, SDL_GameControllerGetBindForAxis(pad, side.axis), side.positive);
+    return Binding();
 }
 
 wxString Joystick::toString() const
@@ -204,6 +230,11 @@ Joystick* Joysticks::ownerOf(SDL_JoystickID which) const
     return nullptr;
 }
 
+bool Joysticks::hasPendingEvent()
+{
+    return SDL_PollEvent(nullptr) != 0;
+}
+
 Joystick* Joysticks::updateJoyState()
 {
     SDL_Event event;
@@ -211,6 +242,7 @@ Joystick* Joysticks::updateJoyState()
     if (!SDL_PollEvent(&event)) return nullptr;
     moveEvent = false;
     buttonEvent = false;
+    controlEvent = false;
     switch (event.type) {
     case SDL_JOYAXISMOTION:
     case SDL_JOYHATMOTION:
@@ -224,8 +256,16 @@ Joystick* Joysticks::updateJoyState()
         if (HasJoy2() && joy2) joy2->updateButton(event);
         buttonEvent = true;
         return ownerOf(event.jbutton.which);
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        for (Joystick* j : {joy1, joy2})
+            if (j) j->updateControls(event);
+        controlEvent = true;
+        return ownerOf(event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which);
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
+        // A game controller's own added and removed events follow these and need nothing more.
         close();
         initJoysticks();
         deviceEvent = true;
@@ -235,49 +275,17 @@ Joystick* Joysticks::updateJoyState()
     }
 }
 
-int Joysticks::getCodeFromJoystick(Joystick* j, bool persistent) const
+Binding Joysticks::lastInput(const Joystick* j, bool persistent) const
 {
-    if (!j) return -1;
-    int local;
-    if (moveEvent)
-        local = persistent ? j->getPersistantDirection() : j->getDirection();
-    else if (buttonEvent)
-        local = kButtonBase - (persistent ? j->getPersistantButton() : j->getButton());
-    else
-        return -1;
-    return local - 100 * j->getMyNum();
+    if (!j) return Binding();
+    if (moveEvent) return persistent ? j->getPersistantDirection() : j->getDirection();
+    if (buttonEvent) return Binding::padButton(j->getMyNum(), persistent ? j->getPersistantButton() : j->getButton());
+    return Binding();
 }
 
-bool Joysticks::checkCodeFromJoystick(Joystick* j, int code) const
+bool Joysticks::isActive(const Joystick* j, const Binding& binding)
 {
-    if (!j) return false;
-    int n, local;
-    splitCode(code, n, local);
-    if (j->getMyNum() != n) return false;
-    if (local <= kButtonBase) return j->getButton() == std::abs(local - kButtonBase);
-    if (local < 0) return j->getDirection() == local;
-    return false;
-}
-
-wxString Joysticks::getStringFromCode(int code)
-{
-    return controllerCodeText(code);
-}
-
-bool Joysticks::readCodeFromString(const wxString& text, int& code)
-{
-    return readControllerCode(text, code);
-}
-
-int Joysticks::getCodeFromString(const wxString& text)
-{
-    int code;
-    return readCodeFromString(text, code) ? code : -1;
-}
-
-int Joysticks::controllerOfCode(int code)
-{
-    int n, local;
-    splitCode(code, n, local);
-    return n;
+    if (!j || binding.pad() != j->getMyNum()) return false;
+    if (binding.kind() == Binding::Kind::PadButton) return j->getButton() == binding.button();
+    return !binding.isNone() && j->getDirection() == binding;
 }

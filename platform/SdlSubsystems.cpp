@@ -23,7 +23,9 @@ bool SdlSubsystems::startAudio()
 
 bool SdlSubsystems::startJoysticks()
 {
-    if (!start(SDL_INIT_JOYSTICK, joysticks))
+    // The game controller subsystem maps the common pads onto a standard layout (SDL's own
+    // database of mappings); it starts the joysticks with it.
+    if (!start(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER, joysticks))
         return false;
     SDL_JoystickEventState(SDL_ENABLE);
     return true;
@@ -36,7 +38,7 @@ void SdlSubsystems::stopAudio()
 
 void SdlSubsystems::stopJoysticks()
 {
-    stop(SDL_INIT_JOYSTICK, joysticks);
+    stop(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER, joysticks);
 }
 
 bool SdlSubsystems::start(unsigned flags, bool& started)

@@ -1,7 +1,8 @@
 #pragma once
-// SDL for the whole program: its audio and joystick subsystems, each started when first asked
-// for and stopped on its own, so that the controllers work whatever happens to the sound and
-// the sound whatever happens to the controllers. One object per process owns SDL; it starts
+// SDL for the whole program: its audio and its joystick subsystems (joysticks and game
+// controllers), each started when first asked for and stopped on its own, so that the
+// controllers work whatever happens to the sound and the sound whatever happens to the
+// controllers. One object per process owns SDL; it starts
 // nothing on construction and stops whatever it started when it goes.
 //
 // Used from the toolkit's thread only.

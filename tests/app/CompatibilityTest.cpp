@@ -257,8 +257,8 @@ TEST_F(CompatibilityTest, KeyRolesBindTheFreeArrowSpaceAndEnterKeys)
     key(WXK_SPACE, false);
 
     // The user's own binding of Up wins.
-    const int old = config->getKey(0xC);
-    config->setKey(0xC, WXK_UP);
+    const Binding old = config->getKey(0xC);
+    config->setKey(0xC, Binding::hostKey(WXK_UP));
     ASSERT_TRUE(frame->OpenRom(writeRomFile(shifter(3), "keyed.ch8")));
     ASSERT_EQ(frame->getRoleBindings().size(), 1u);
     EXPECT_EQ(frame->getRoleBindings()[0].hostKey, WXK_SPACE);
@@ -278,13 +278,17 @@ TEST(KeyRoles, ArrowsSpaceAndEnterUnlessTheUserBoundThem)
                                                    {"a", 6},  {"b", 4},    {"player2Up", 1}};
     const struct {
         const char* name;
-        std::vector<int> bound;
+        std::vector<Binding> bound;
         std::vector<int> hostKeys; // in role order up, down, left, right, a, b
     } cases[] = {
         {"nothing bound", {}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
-        {"keypad bound", {WXK_NUMPAD5, WXK_NUMPAD_ENTER}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
-        {"arrows bound", {WXK_UP, WXK_LEFT}, {WXK_DOWN, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
-        {"space and enter bound", {WXK_SPACE, WXK_RETURN, -3}, {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT}},
+        {"keypad bound",
+         {Binding::hostKey(WXK_NUMPAD5), Binding::hostKey(WXK_NUMPAD_ENTER)},
+         {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
+        {"arrows bound", {Binding::hostKey(WXK_UP), Binding::hostKey(WXK_LEFT)}, {WXK_DOWN, WXK_RIGHT, WXK_SPACE, WXK_RETURN}},
+        {"space and enter bound",
+         {Binding::hostKey(WXK_SPACE), Binding::hostKey(WXK_RETURN), Binding::padAxis(0, 1, false)},
+         {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,7 +201,7 @@ TEST_F(FrameTest, NewProgramOfAPausedWindowRunsAndTheStatusSaysSo)
 TEST_F(FrameTest, QuitBeforeAnyOpenStoresTheBindingsUnderGeneral)
 {
     frame = createFrame();
-    testsupport::settings().setKey(5, 'Z');
+    testsupport::settings().setKey(5, Binding::hostKey('Z'));
     sendMenuCommand(frame, frame->commandId("file.quit"));
     EXPECT_TRUE(frame->isClosing());
     destroyFrame(frame);

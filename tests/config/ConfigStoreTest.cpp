@@ -44,8 +44,8 @@ TEST_F(ConfigStoreTest, FirstStartWritesEveryKeyAndReadsThemBack)
 {
     auto config = start();
     expectDefaults(*config);
-    EXPECT_EQ(config->getKey(1), WXK_NUMPAD7);
-    EXPECT_EQ(config->getKey(11), WXK_NUMPAD_ENTER);
+    EXPECT_EQ(config->getKey(1), Binding::hostKey(WXK_NUMPAD7));
+    EXPECT_EQ(config->getKey(11), Binding::hostKey(WXK_NUMPAD_ENTER));
     EXPECT_FALSE(config->hasJoystick());
     EXPECT_TRUE(messages.empty());
 
@@ -152,11 +152,11 @@ TEST_F(ConfigStoreTest, AccessorsIgnoreOutOfRangeArguments)
     }
     EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
 
-    EXPECT_EQ(config->getKey(16), 0);
-    config->setKey(16, 'X');
-    config->setKey(255, 'X');
-    for (int n = 0; n < 16; ++n) EXPECT_NE(config->getKey(static_cast<unsigned char>(n)), 'X');
-    EXPECT_EQ(config->getKey(15), WXK_NUMPAD_DIVIDE);
+    EXPECT_EQ(config->getKey(16), Binding());
+    config->setKey(16, Binding::hostKey('X'));
+    config->setKey(255, Binding::hostKey('X'));
+    for (int n = 0; n < 16; ++n) EXPECT_NE(config->getKey(static_cast<unsigned char>(n)), Binding::hostKey('X'));
+    EXPECT_EQ(config->getKey(15), Binding::hostKey(WXK_NUMPAD_DIVIDE));
 }
 
 // A file cut short and one with lines that do not parse keep what still reads back; the
@@ -168,7 +168,7 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
         config->setSound(false);
         config->setColorTheme(ColorTheme::Red);
         config->setFrequencyRatio(CHIP8, 6);
-        config->setKey(5, 'A');
+        config->setKey(5, Binding::hostKey('A'));
         config->saveConfig("game.ch8");
     }
     std::string text = readStoreFile();
@@ -183,7 +183,7 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 6);
     EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 4);
     EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
-    EXPECT_EQ(config->getKey(5), 'A');
+    EXPECT_EQ(config->getKey(5), Binding::hostKey('A'));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(storedValue(kTypeKeys[3]), "7");
     EXPECT_EQ(storedValue("Keys/game.ch8/5"), "A");
@@ -203,8 +203,8 @@ TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
     EXPECT_TRUE(config->getSpeedAuto()); // absent from a damaged file: the default
     EXPECT_TRUE(config->getUseSleep());
     EXPECT_EQ(config->getFrequencyRatio(CHIP8), 3);
-    EXPECT_EQ(config->getKey(2), 'Q');
-    EXPECT_EQ(config->getKey(3), WXK_NUMPAD9);
+    EXPECT_EQ(config->getKey(2), Binding::hostKey('Q'));
+    EXPECT_EQ(config->getKey(3), Binding::hostKey(WXK_NUMPAD9));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(storedValue("Keys/other.ch8/0"), "JOY_0_UP");
     EXPECT_EQ(storedValue("SpeedAuto"), "1");
@@ -221,8 +221,8 @@ TEST_F(ConfigStoreTest, RepeatedGroupHeaderKeepsTheEntriesOfBoth)
 
     auto config = start();
     EXPECT_FALSE(config->getSound());
-    EXPECT_EQ(config->getKey(2), 'Q');
-    EXPECT_EQ(config->getKey(3), 'W');
+    EXPECT_EQ(config->getKey(2), Binding::hostKey('Q'));
+    EXPECT_EQ(config->getKey(3), Binding::hostKey('W'));
     EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 2);
     EXPECT_TRUE(messages.empty());
     std::ifstream damaged(storeFile() + ".damaged", std::ios::binary);
@@ -242,7 +242,7 @@ TEST_F(ConfigStoreTest, StoreThatRefusesWritesLoadsARomProfileWithoutSaving)
     });
     config.loadConfig("game.ch8");
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(config.getKey(1), WXK_NUMPAD7);
+    EXPECT_EQ(config.getKey(1), Binding::hostKey(WXK_NUMPAD7));
     EXPECT_EQ(config.getProfileName(), "game.ch8");
     EXPECT_TRUE(config.getSound());
 

@@ -1,5 +1,6 @@
 // Game controllers driven through SDL's virtual joysticks.
 #include "input/Joysticks.h"
+#include "tests/support/VirtualGamePad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,11 @@
 #include <deque>
 
 namespace {
+
+// The inputs of the first controller (pad 0).
+Binding axis(int n, bool positive) { return Binding::padAxis(0, n, positive); }
+Binding hat(int direction) { return Binding::padHat(0, direction); }
+Binding button(int n) { return Binding::padButton(0, n); }
 
 constexpr int kAxes = 5;
 constexpr int kButtons = 8;
@@ -25,7 +31,7 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_JoystickEventState(SDL_ENABLE);
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real controllers attached";
     }
@@ -37,10 +43,12 @@ protected:
         SDL_Quit();
     }
 
-    VirtualPad& plugIn()
+    // Attaches a virtual controller: by default one of kAxes axes, kButtons buttons and a hat,
+    // else the device index that `attach` gives.
+    VirtualPad& plugIn(int (*attach)() = nullptr)
     {
         VirtualPad pad;
-        pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
+        pad.index = attach ? attach() : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
         EXPECT_GE(pad.index, 0) << SDL_GetError();
         pad.handle = SDL_JoystickOpen(pad.index);
         EXPECT_NE(pad.handle, nullptr) << SDL_GetError();
@@ -94,25 +102,25 @@ TEST_F(JoysticksTest, SticksAndHatsReportDirections)
         Kind kind;
         int which; // axis or hat number
         int value;
-        int direction;
-        int persistent;
+        Binding direction;
+        Binding persistent;
     };
     const Step steps[] = {
-        {AXIS, 0, -8000, Joystick::DIR_LEFT, Joystick::DIR_LEFT},
-        {AXIS, 0, -7999, Joystick::DIR_NONE, Joystick::DIR_LEFT}, // back in the dead zone: let go
-        {AXIS, 0, -9000, Joystick::DIR_LEFT, Joystick::DIR_LEFT},
-        {AXIS, 0, 0, Joystick::DIR_NONE, Joystick::DIR_LEFT},     // back in the centre
-        {AXIS, 0, 8000, Joystick::DIR_RIGHT, Joystick::DIR_RIGHT},
-        {AXIS, 1, 3000, Joystick::DIR_RIGHT, Joystick::DIR_RIGHT}, // another axis's small move keeps it
-        {AXIS, 1, 32767, Joystick::DIR_DOWN, Joystick::DIR_DOWN},
-        {AXIS, 2, -32768, Joystick::DIR_R_LEFT, Joystick::DIR_R_LEFT},
-        {AXIS, 3, 9000, Joystick::DIR_R_DOWN, Joystick::DIR_R_DOWN},
-        {AXIS, 4, -32768, Joystick::DIR_R_DOWN, Joystick::DIR_R_DOWN}, // axis 4 is not used
-        {HAT, 0, SDL_HAT_UP, Joystick::DIR_H_UP, Joystick::DIR_H_UP},
-        {HAT, 0, SDL_HAT_CENTERED, Joystick::DIR_NONE, Joystick::DIR_H_UP},
-        {HAT, 0, SDL_HAT_RIGHTUP, Joystick::DIR_NONE, Joystick::DIR_H_UP}, // diagonals: nothing
-        {HAT, 0, SDL_HAT_LEFT, Joystick::DIR_H_LEFT, Joystick::DIR_H_LEFT},
-        {HAT, 0, SDL_HAT_LEFTDOWN, Joystick::DIR_H_LEFT, Joystick::DIR_H_LEFT},
+        {AXIS, 0, -8000, axis(0, false), axis(0, false)},
+        {AXIS, 0, -7999, Binding(), axis(0, false)}, // back in the dead zone: let go
+        {AXIS, 0, -9000, axis(0, false), axis(0, false)},
+        {AXIS, 0, 0, Binding(), axis(0, false)},     // back in the centre
+        {AXIS, 0, 8000, axis(0, true), axis(0, true)},
+        {AXIS, 1, 3000, axis(0, true), axis(0, true)}, // another axis's small move keeps it
+        {AXIS, 1, 32767, axis(1, true), axis(1, true)},
+        {AXIS, 2, -32768, axis(2, false), axis(2, false)},
+        {AXIS, 3, 9000, axis(3, true), axis(3, true)},
+        {AXIS, 4, -32768, axis(3, true), axis(3, true)}, // axis 4 is not used
+        {HAT, 0, SDL_HAT_UP, hat(Binding::HatUp), hat(Binding::HatUp)},
+        {HAT, 0, SDL_HAT_CENTERED, Binding(), hat(Binding::HatUp)},
+        {HAT, 0, SDL_HAT_RIGHTUP, Binding(), hat(Binding::HatUp)}, // diagonals: nothing
+        {HAT, 0, SDL_HAT_LEFT, hat(Binding::HatLeft), hat(Binding::HatLeft)},
+        {HAT, 0, SDL_HAT_LEFTDOWN, hat(Binding::HatLeft), hat(Binding::HatLeft)},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << (s.kind == AXIS ? "axis " : "hat ") << s.which << " = " << s.value);
@@ -126,12 +134,12 @@ TEST_F(JoysticksTest, SticksAndHatsReportDirections)
         if (s.kind == AXIS) {
             EXPECT_EQ(j->lastMoveHadDirection(), s.which < 4 && std::abs(s.value) >= 8000);
         }
-        if (s.direction != Joystick::DIR_NONE) {
-            EXPECT_TRUE(js.checkCodeFromJoystick(j, s.direction));
+        if (!s.direction.isNone()) {
+            EXPECT_TRUE(Joysticks::isActive(j, s.direction));
         }
     }
     EXPECT_TRUE(js.IsMoveEvent());
-    EXPECT_EQ(js.getCodeFromJoystick(j, true), Joystick::DIR_H_LEFT);
+    EXPECT_EQ(js.lastInput(j, true), hat(Binding::HatLeft));
 }
 
 TEST_F(JoysticksTest, OneButtonIsCurrentAtATime)
@@ -144,25 +152,42 @@ TEST_F(JoysticksTest, OneButtonIsCurrentAtATime)
     SDL_JoystickSetVirtualButton(pad.handle, 3, SDL_PRESSED);
     EXPECT_EQ(poll(), j);
     EXPECT_TRUE(js.IsButtonEvent());
-    EXPECT_TRUE(js.checkCodeFromJoystick(j, -33));
-    EXPECT_EQ(js.getCodeFromJoystick(j, false), -33);
+    EXPECT_TRUE(Joysticks::isActive(j, button(3)));
+    EXPECT_EQ(js.lastInput(j, false), button(3));
 
     SDL_JoystickSetVirtualButton(pad.handle, 3, SDL_RELEASED);
     poll();
-    EXPECT_FALSE(js.checkCodeFromJoystick(j, -33));
+    EXPECT_FALSE(Joysticks::isActive(j, button(3)));
     EXPECT_EQ(j->getButton(), -1);
     EXPECT_EQ(j->getPersistantButton(), 3);
-    EXPECT_EQ(js.getCodeFromJoystick(j, true), -33);
-    EXPECT_EQ(j->getPersistantButtonStr(), "BTN_3");
-    EXPECT_EQ(j->getButtonStr(), "");
+    EXPECT_EQ(js.lastInput(j, true), button(3));
+    EXPECT_EQ(js.lastInput(j, false), Binding());
 
     SDL_JoystickSetVirtualButton(pad.handle, 1, SDL_PRESSED);
     poll();
     SDL_JoystickSetVirtualButton(pad.handle, 2, SDL_PRESSED);
     poll();
-    EXPECT_FALSE(js.checkCodeFromJoystick(j, -31));
-    EXPECT_TRUE(js.checkCodeFromJoystick(j, -32));
+    EXPECT_FALSE(Joysticks::isActive(j, button(1)));
+    EXPECT_TRUE(Joysticks::isActive(j, button(2)));
     EXPECT_EQ(j->getPersistantButton(), 2);
+}
+
+// A button beyond those a stored binding holds binds nothing, rather than another input.
+TEST_F(JoysticksTest, ButtonBeyondTheStoredOnesGivesNoInput)
+{
+    VirtualPad& pad =
+        plugIn([] { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, Binding::MaxButton + 3, 0); });
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+
+    SDL_JoystickSetVirtualButton(pad.handle, Binding::MaxButton, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_EQ(js.lastInput(j, true), button(Binding::MaxButton));
+    SDL_JoystickSetVirtualButton(pad.handle, Binding::MaxButton + 1, SDL_PRESSED);
+    EXPECT_EQ(poll(), j);
+    EXPECT_EQ(j->getButton(), Binding::MaxButton + 1);
+    EXPECT_EQ(js.lastInput(j, true), Binding());
 }
 
 TEST_F(JoysticksTest, TwoControllersAnswerForTheirOwnEvents)
@@ -179,27 +204,27 @@ TEST_F(JoysticksTest, TwoControllersAnswerForTheirOwnEvents)
 
     SDL_JoystickSetVirtualAxis(second.handle, 1, -20000);
     EXPECT_EQ(poll(), j2);
-    EXPECT_EQ(j2->getDirection(), Joystick::DIR_UP);
-    EXPECT_EQ(j1->getDirection(), Joystick::DIR_NONE);
-    EXPECT_EQ(js.getCodeFromJoystick(j2, false), -103);
-    EXPECT_TRUE(js.checkCodeFromJoystick(j2, -103));
-    EXPECT_FALSE(js.checkCodeFromJoystick(j1, -103));
-    EXPECT_FALSE(js.checkCodeFromJoystick(j1, -3));
+    EXPECT_EQ(j2->getDirection(), Binding::padAxis(1, 1, false));
+    EXPECT_EQ(j1->getDirection(), Binding());
+    EXPECT_EQ(js.lastInput(j2, false), Binding::padAxis(1, 1, false));
+    EXPECT_TRUE(Joysticks::isActive(j2, Binding::padAxis(1, 1, false)));
+    EXPECT_FALSE(Joysticks::isActive(j1, Binding::padAxis(1, 1, false)));
+    EXPECT_FALSE(Joysticks::isActive(j1, axis(1, false)));
 
     SDL_JoystickSetVirtualAxis(first.handle, 0, 20000);
     EXPECT_EQ(poll(), j1);
-    EXPECT_EQ(j1->getDirection(), Joystick::DIR_RIGHT);
-    EXPECT_EQ(j2->getDirection(), Joystick::DIR_UP);
+    EXPECT_EQ(j1->getDirection(), axis(0, true));
+    EXPECT_EQ(j2->getDirection(), Binding::padAxis(1, 1, false));
 
     // A button event of controller 1 leaves the button held on controller 0 held.
     SDL_JoystickSetVirtualButton(first.handle, 5, SDL_PRESSED);
     poll();
-    EXPECT_TRUE(js.checkCodeFromJoystick(j1, -35));
+    EXPECT_TRUE(Joysticks::isActive(j1, button(5)));
     SDL_JoystickSetVirtualButton(second.handle, 0, SDL_PRESSED);
     EXPECT_EQ(poll(), j2);
-    EXPECT_TRUE(js.checkCodeFromJoystick(j2, -130));
+    EXPECT_TRUE(Joysticks::isActive(j2, Binding::padButton(1, 0)));
     EXPECT_EQ(j1->getButton(), 5);
-    EXPECT_TRUE(js.checkCodeFromJoystick(j1, -35));
+    EXPECT_TRUE(Joysticks::isActive(j1, button(5)));
 }
 
 TEST_F(JoysticksTest, ControllerPluggedInWhileRunningIsOpened)
@@ -237,10 +262,59 @@ TEST_F(JoysticksTest, ControllerPluggedBackInKeepsWorking)
     SDL_JoystickSetVirtualHat(again.handle, 0, SDL_HAT_DOWN);
     EXPECT_EQ(poll(), j);
     EXPECT_FALSE(js.IsDeviceEvent());
-    EXPECT_EQ(j->getDirection(), Joystick::DIR_H_DOWN);
+    EXPECT_EQ(j->getDirection(), hat(Binding::HatDown));
     SDL_JoystickSetVirtualButton(again.handle, 6, SDL_PRESSED);
     EXPECT_EQ(poll(), j);
-    EXPECT_TRUE(js.checkCodeFromJoystick(j, -36));
+    EXPECT_TRUE(Joysticks::isActive(j, button(6)));
+}
+
+// A pad that SDL maps onto the standard layout reports its D-pad, left stick, A and B as pad
+// controls, and names the joystick input behind each one.
+TEST_F(JoysticksTest, GameControllerReportsItsControlsAndTheirInputs)
+{
+    VirtualPad& pad = plugIn(testsupport::attachVirtualGamePad);
+    poll();
+    Joystick* j = js.getJoy1();
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->isGameController());
+
+    EXPECT_EQ(j->inputOf(PadControl::A), button(testsupport::PadA));
+    EXPECT_EQ(j->inputOf(PadControl::DPadUp), button(testsupport::PadDPadUp));
+    EXPECT_EQ(j->inputOf(PadControl::DPadRight), button(testsupport::PadDPadRight));
+    EXPECT_EQ(j->inputOf(PadControl::StickLeft), axis(0, false));
+    EXPECT_EQ(j->inputOf(PadControl::StickDown), axis(1, true));
+
+    const struct {
+        bool isButton;
+        int which; // button, or axis
+        int value;
+        PadControl control;
+        bool held;
+    } steps[] = {
+        {true, testsupport::PadA, 1, PadControl::A, true},
+        {true, testsupport::PadA, 0, PadControl::A, false},
+        {true, testsupport::PadDPadLeft, 1, PadControl::DPadLeft, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTX, -Joystick::DeadZone, PadControl::StickLeft, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTX, -Joystick::DeadZone + 1, PadControl::StickLeft, false}, // inside the dead zone
+        {false, SDL_CONTROLLER_AXIS_LEFTY, 32767, PadControl::StickDown, true},
+        {false, SDL_CONTROLLER_AXIS_LEFTY, 32767, PadControl::StickUp, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.isButton ? "button " : "axis ") << s.which << " = " << s.value);
+        if (s.isButton)
+            SDL_JoystickSetVirtualButton(pad.handle, s.which, static_cast<Uint8>(s.value));
+        else
+            SDL_JoystickSetVirtualAxis(pad.handle, s.which, static_cast<Sint16>(s.value));
+        poll();
+        EXPECT_EQ(j->isControlHeld(s.control), s.held);
+    }
+    EXPECT_TRUE(j->isControlHeld(PadControl::DPadLeft)) << "held through the other controls' events";
+
+    // Pulled out, the controller is closed.
+    unplug(pads.back());
+    poll();
+    EXPECT_TRUE(js.IsDeviceEvent());
+    EXPECT_EQ(js.getJoy1(), nullptr);
 }
 
 // A controller that could not be opened still takes the events addressed to its number.
@@ -254,10 +328,10 @@ TEST(JoystickTest, ControllerNotOpenedTakesEventsOfItsNumber)
     event.jhat.which = 0;
     event.jhat.value = SDL_HAT_UP;
     j.updateDirections(event);
-    EXPECT_EQ(j.getDirection(), Joystick::DIR_NONE);
+    EXPECT_EQ(j.getDirection(), Binding());
     event.jhat.which = 1;
     j.updateDirections(event);
-    EXPECT_EQ(j.getDirectionStr(), "H-UP");
+    EXPECT_EQ(j.getDirection(), Binding::padHat(1, Binding::HatUp));
 
     event = SDL_Event{};
     event.type = SDL_JOYBUTTONDOWN;
@@ -270,52 +344,6 @@ TEST(JoystickTest, ControllerNotOpenedTakesEventsOfItsNumber)
     j.updateButton(event);
     EXPECT_EQ(j.getButton(), 4);
     EXPECT_EQ(j.getPersistantButton(), 4);
-}
-
-TEST(JoystickCodesTest, CodesAndTextsConvert)
-{
-    struct Case {
-        int code;
-        const char* text;
-        bool bothWays; // false: the text converts to the code only
-    };
-    const Case cases[] = {
-        {-112, "JOY_1_H-DOWN", true},
-        {-1, "JOY_0_LEFT", true},
-        {-5, "JOY_0_R-LEFT", true},
-        {-33, "JOY_0_BTN_3", true},
-        {-130, "JOY_1_BTN_0", true},
-        {-199, "JOY_1_BTN_69", true},
-        {-200, "JOY_2_", true},
-        {-134, "joy_1_btn_4", false},
-        {-108, "Joy_1_r-down", false},
-        {0, "JOY_0_NORTH", false},
-        {-1, "KEY", false},
-        {-1, "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Joysticks::getCodeFromString(c.text), c.code);
-        if (c.bothWays) {
-            EXPECT_EQ(Joysticks::getStringFromCode(c.code), c.text);
-        }
-    }
-}
-
-// Numbers that are negative, not numbers, or do not fit a code name no controller input.
-TEST(JoystickCodesTest, TextsWithNumbersOutsideTheCodeAreUnreadable)
-{
-    for (const char* text : {"JOY_99999999_LEFT", "JOY_-1_LEFT", "JOY_0_BTN_2147483647", "JOY_0_BTN_70",
-                             "JOY_0_BTN_-2", "JOY_1x_UP", "JOY_0_BTN_4294967326"}) {
-        SCOPED_TRACE(text);
-        int code = 12345;
-        EXPECT_FALSE(Joysticks::readCodeFromString(text, code));
-        EXPECT_EQ(Joysticks::getCodeFromString(text), -1);
-    }
-    int code = 0;
-    ASSERT_TRUE(Joysticks::readCodeFromString("JOY_21474835_BTN_69", code)); // the largest that fit
-    EXPECT_EQ(code, -2147483599);
-    EXPECT_EQ(Joysticks::getStringFromCode(code), "JOY_21474835_BTN_69");
 }
 
 } // namespace

@@ -62,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sum += ratio;
     }
     for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k) {
-        if (cfg->getKeyIsJoy(k) != (cfg->getKey(k) < 0))
+        const Binding first = cfg->getKey(k);
+        if (first.isPad() != (first.pad() >= 0) || first.isHostKey() != (first.hostKeyCode() > 0))
             std::abort();
-        sum += unsigned(cfg->getKey(k)) + unsigned(cfg->getSecondKey(k)); // controller codes reach INT_MIN
+        sum += unsigned(first.hostKeyCode()) + unsigned(first.pad()) + unsigned(cfg->getSecondKey(k).kind());
     }
     // A ROM profile of the input (the seeds name one "rom.ch8"), as opening that ROM reads it.
     cfg->loadKeyProfile("rom.ch8");
-    sum += cfg->getSecondKey(3) + unsigned(cfg->getCompatibility("rom.ch8").length());
+    sum += unsigned(cfg->getSecondKey(3).hostKeyCode()) + unsigned(cfg->getCompatibility("rom.ch8").length());
     if (sum == 0xFFFFFFFFu)
         std::puts("");
     return 0;

@@ -85,17 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sum += ratio;
     }
     for (unsigned char k = 0; k < BrixoConfig::KEY_COUNT; ++k)
-        sum += unsigned(cfg->getKey(k)) + cfg->getKeyIsJoy(k) + unsigned(cfg->getSecondKey(k));
+        sum += unsigned(cfg->getKey(k).hostKeyCode()) + unsigned(cfg->getKey(k).pad()) + unsigned(cfg->getSecondKey(k).kind());
 
     cfg->saveConfig("General");
     // A ROM profile of the input (the seeds name one "rom.ch8") and one made from "General",
     // loaded and saved as opening a ROM and the keypad dialog do.
     for (const char* rom : {"rom.ch8", "fuzz.ch8"}) {
         cfg->loadConfig(rom);
-        cfg->setSecondKey(3, 'K');
+        cfg->setSecondKey(3, Binding::hostKey('K'));
         cfg->saveKeyProfile(rom);
         cfg->loadKeyProfile(rom);
-        sum += cfg->getSecondKey(3);
+        sum += unsigned(cfg->getSecondKey(3).hostKeyCode());
         cfg->saveConfig(rom);
     }
     if (sum == 0xFFFFFFFFu)

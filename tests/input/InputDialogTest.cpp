@@ -103,8 +103,8 @@ TEST_F(InputDialogTest, KeyAlreadyBoundIsRefused)
     ASSERT_EQ(messages.all().size(), 1u);
     EXPECT_EQ(messages.all()[0].caption, "Key in use");
     EXPECT_FALSE(dialog->isDirty());
-    EXPECT_EQ(config()->getKey(1), WXK_NUMPAD7);
-    EXPECT_EQ(config()->getSecondKey(1), '1');
+    EXPECT_EQ(config()->getKey(1), Binding::hostKey(WXK_NUMPAD7));
+    EXPECT_EQ(config()->getSecondKey(1), Binding::hostKey('1'));
     EXPECT_EQ(dialog->getKeyBox(BOX_KEY_1)->GetValue(), "KP_7");
 }
 
@@ -115,8 +115,8 @@ TEST_F(InputDialogTest, SecondBoxEditsTheSecondBinding)
     EXPECT_TRUE(messages.all().empty());
     EXPECT_EQ(dialog->getSecondKeyBox(BOX_KEY_C)->GetValue(), "F5");
     EXPECT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "KP_DECIMAL");
-    EXPECT_EQ(config()->getSecondKey(0xC), WXK_F5);
-    EXPECT_EQ(config()->getKey(0xC), WXK_NUMPAD_DECIMAL);
+    EXPECT_EQ(config()->getSecondKey(0xC), Binding::hostKey(WXK_F5));
+    EXPECT_EQ(config()->getKey(0xC), Binding::hostKey(WXK_NUMPAD_DECIMAL));
     EXPECT_TRUE(dialog->isDirty());
     messages.answer("Profile modified", wxYES);
     click(dialog->getOkButton());
@@ -179,7 +179,7 @@ TEST_F(InputDialogTest, CapturedKeyMarksTheProfileModified)
     pressInBox(dialog, BOX_KEY_C, WXK_F5);
     EXPECT_TRUE(messages.all().empty());
     EXPECT_EQ(dialog->getKeyBox(BOX_KEY_C)->GetValue(), "F5");
-    EXPECT_EQ(config()->getKey(0xC), WXK_F5);
+    EXPECT_EQ(config()->getKey(0xC), Binding::hostKey(WXK_F5));
     EXPECT_TRUE(dialog->isDirty());
 
     messages.answer("Profile modified", wxCANCEL);
@@ -215,7 +215,7 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
 
     stick.setAxis(0, -32768);
     EXPECT_TRUE(testsupport::waitUntil([&] { return box->GetValue() == "JOY_0_LEFT"; }));
-    EXPECT_EQ(config()->getKey(5), -1);
+    EXPECT_EQ(config()->getKey(5), Binding::padAxis(0, 0, false));
     EXPECT_FALSE(dialog->isDirty());
 
     // The stick back inside the dead zone binds nothing, in the next box either; leaving it
@@ -231,10 +231,15 @@ TEST_F(InputDialogTest, ControllerInputIsCapturedIntoTheFocusedBox)
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
     }));
     EXPECT_EQ(secondBox->GetValue(), "W");
-    EXPECT_EQ(config()->getSecondKey(5), 'W');
+    EXPECT_EQ(config()->getSecondKey(5), Binding::hostKey('W'));
     stick.setAxis(1, 32767);
     EXPECT_TRUE(testsupport::waitUntil([&] { return secondBox->GetValue() == "JOY_0_DOWN"; }));
-    EXPECT_EQ(config()->getSecondKey(5), -4);
+    EXPECT_EQ(config()->getSecondKey(5), Binding::padAxis(0, 1, true));
+    // A button, too.
+    stick.setButton(3, true);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return secondBox->GetValue() == "JOY_0_BTN_3"; }));
+    EXPECT_EQ(config()->getSecondKey(5), Binding::padButton(0, 3));
+    stick.setButton(3, false);
 
     click(dialog->getCancelButton());
     EXPECT_TRUE(messages.all().empty());
@@ -257,29 +262,29 @@ TEST_F(InputDialogTest, KeysGoToTheFocusedBoxWhichDeleteAndItsButtonClear)
     tapKey(WXK_F6);
     EXPECT_EQ("F6", first->GetValue());
     EXPECT_EQ(otherBefore, other->GetValue());
-    EXPECT_EQ(WXK_F6, config()->getKey(5));
+    EXPECT_EQ(Binding::hostKey(WXK_F6), config()->getKey(5));
     EXPECT_EQ(wxWindow::FindFocus(), first) << "the mouse took the focus";
 
     tapKey(WXK_TAB);
     ASSERT_TRUE(testsupport::waitUntil([&] { return wxWindow::FindFocus() == second; }, 2000));
     tapKey(WXK_F7);
     EXPECT_EQ("F7", second->GetValue());
-    EXPECT_EQ(WXK_F7, config()->getSecondKey(5));
+    EXPECT_EQ(Binding::hostKey(WXK_F7), config()->getSecondKey(5));
     tapKey(WXK_DELETE);
     EXPECT_EQ("", second->GetValue());
-    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(5));
-    EXPECT_EQ(WXK_F6, config()->getKey(5));
+    EXPECT_EQ(Binding(), config()->getSecondKey(5));
+    EXPECT_EQ(Binding::hostKey(WXK_F6), config()->getKey(5));
 
     click(dialog->getClearButton(BOX_KEY_C, true));
     EXPECT_EQ("", dialog->getSecondKeyBox(BOX_KEY_C)->GetValue());
-    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(0xC));
+    EXPECT_EQ(Binding(), config()->getSecondKey(0xC));
     EXPECT_TRUE(messages.all().empty());
     messages.answer("Profile modified", wxYES);
     click(dialog->getOkButton());
     config()->reloadConfig("General");
-    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(5));
-    EXPECT_EQ(BrixoConfig::NO_KEY, config()->getSecondKey(0xC));
-    EXPECT_EQ(WXK_F6, config()->getKey(5));
+    EXPECT_EQ(Binding(), config()->getSecondKey(5));
+    EXPECT_EQ(Binding(), config()->getSecondKey(0xC));
+    EXPECT_EQ(Binding::hostKey(WXK_F6), config()->getKey(5));
 }
 
 TEST_F(InputDialogTest, ResetAnsweredYesStoresAndShowsTheDefaults)
@@ -322,7 +327,7 @@ enum class Closing { Ok, Cancel, CloseBox };
 struct MenuCase {
     const char* name;
     Closing closing;     // OK (Yes to saving), Cancel (No), or the close box
-    int bindingOfKeyC;   // what machine key C is bound to afterwards
+    int bindingOfKeyC;   // the host key machine key C is bound to afterwards
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
@@ -364,7 +369,7 @@ TEST_P(InputCommandTest, RunsTheDialogAndResumesEmulation)
     EXPECT_FALSE(config()->readBool("DisplayHUD")) << "the dialog stores the key bindings only";
     EXPECT_EQ(frame->getInputDialog(), nullptr);
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
-    EXPECT_EQ(config()->getKey(0xC), GetParam().bindingOfKeyC);
+    EXPECT_EQ(config()->getKey(0xC), Binding::hostKey(GetParam().bindingOfKeyC));
     EXPECT_FALSE(frame->isPaused());
 
     auto pc = [frame] {
@@ -402,7 +407,7 @@ TEST(InputCommand, EscapeCancelsTheDialog)
 
     EXPECT_TRUE(messages.shown("Profile modified"));
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(config()->getKey(0xC), WXK_NUMPAD_DECIMAL);
+    EXPECT_EQ(config()->getKey(0xC), Binding::hostKey(WXK_NUMPAD_DECIMAL));
     testsupport::pumpEvents(100);
     ASSERT_NE(mainFrame(), nullptr);
     EXPECT_FALSE(frame->isClosing());

@@ -49,20 +49,16 @@ TEST(KeyHandling, ReleaseAfterNumLockChangeReleasesTheKey)
     EXPECT_TRUE(waitMachineKey(1, false));
 }
 
-// A letter that reads back as the lower-case code (wxWidgets 3.2 gives 97 for the text "a"; "A"
-// reads as 65 already) becomes on the first key-down of any key the upper-case code that key
-// events carry, and the letter then presses its machine key.
-TEST(KeyHandling, StoredLetterIsNormalisedOnFirstKeyDown)
+// A letter stored in lower case (wxWidgets 3.2 reads the text "a" as 97) is bound as the
+// upper-case code that key events carry, and presses its machine key.
+TEST(KeyHandling, StoredLowerCaseLetterPressesItsMachineKey)
 {
     config()->writeString("Keys/General/5", "a");
     config()->reloadConfig("General");
-    ASSERT_EQ(config()->getKey(5), 'a');
+    ASSERT_EQ(config()->getKey(5), Binding::hostKey('A'));
+    EXPECT_EQ(config()->getKey(3), Binding::hostKey(WXK_NUMPAD9)); // other bindings stay as they are
 
     focusCanvas();
-    tapKey(WXK_NUMPAD9);
-    EXPECT_EQ(config()->getKey(5), 'A');
-    EXPECT_EQ(config()->getKey(3), WXK_NUMPAD9); // other bindings stay as they are
-
     keyDown('A');
     EXPECT_TRUE(waitMachineKey(5, true));
     keyUp('A');
@@ -71,8 +67,8 @@ TEST(KeyHandling, StoredLetterIsNormalisedOnFirstKeyDown)
 
 TEST(KeyHandling, OneHostKeyPressesAndReleasesEveryMachineKeyBoundToIt)
 {
-    config()->setKey(3, 'Q');
-    config()->setKey(9, 'Q');
+    config()->setKey(3, Binding::hostKey('Q'));
+    config()->setKey(9, Binding::hostKey('Q'));
     focusCanvas();
     keyDown('Q');
     EXPECT_TRUE(waitMachineKey(3, true));
@@ -86,7 +82,7 @@ TEST(KeyHandling, OneHostKeyPressesAndReleasesEveryMachineKeyBoundToIt)
 // released when its host key is let go under CTRL.
 TEST(KeyHandling, ControlHeldBlocksPressesButNotReleases)
 {
-    config()->setKey(2, 'Q');
+    config()->setKey(2, Binding::hostKey('Q'));
     focusCanvas();
     keyDown(WXK_NUMPAD7);
     ASSERT_TRUE(waitMachineKey(1, true));
