@@ -119,14 +119,32 @@ void BrixoFrame::recordFrames()
     }
 }
 
-void BrixoFrame::DoRecordInput()
+bool BrixoFrame::startInputRecording(const wxString& path)
 {
     std::string error;
+    if (!session->startInputRecording(std::string(path.utf8_str()), error)) {
+        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        return false;
+    }
+    showStatus(_("Recording input (Record input... again stops it)"));
+    return true;
+}
+
+bool BrixoFrame::stopInputRecording()
+{
+    std::string error;
+    if (!session->stopInputRun(error)) {
+        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        return false;
+    }
+    showStatus(_("Input recording saved"));
+    return true;
+}
+
+void BrixoFrame::DoRecordInput()
+{
     if (session->inputRunMode() == InputRunMode::Recording) {
-        if (session->stopInputRun(error))
-            showStatus(_("Input recording saved"));
-        else
-            messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        stopInputRecording();
         return;
     }
     wxString path;
@@ -138,10 +156,7 @@ void BrixoFrame::DoRecordInput()
             return;
         path = dialog.GetPath();
     }
-    if (!session->startInputRecording(std::string(path.utf8_str()), error))
-        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
-    else
-        showStatus(_("Recording input (Record input... again stops it)"));
+    startInputRecording(path);
 }
 
 bool BrixoFrame::startReplay(const wxString& path)

@@ -21,6 +21,7 @@ struct RecordingInput {
     std::unique_ptr<RecordingRun> run;
     std::string path;               // the recording's file
     std::vector<uint8_t> startState; // recording: the machine's state it starts from
+    bool userSyncClock = true;       // the machine's 60 Hz clock as the user has it, back at the end
 
     InputRunMode current() const { return InputRunMode(mode.load()); }
 };
