@@ -1,6 +1,8 @@
 // BrixoFrame: recordings. F9 records the pictures the window shows as an animated GIF (one
-// picture per 60 Hz frame, in the colours shown); File > Record input... and Replay input...
-// hand the session its input recording and replay. The status bar says which one runs.
+// picture per 60 Hz frame, in the colours shown, a mode switch scaled into the file's size);
+// another program, a reset or closing the program ends and saves it. File > Record input... and
+// Replay input... hand the session its input recording and replay. The status bar says which
+// one runs.
 #include "app/BrixoFrame.h"
 
 #include "app/PauseGuard.h"
@@ -13,7 +15,9 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -87,6 +91,12 @@ void BrixoFrame::recordFrames()
     const auto now = RecordingState::Clock::now();
     if (recording.gif) {
         GifRecording& gif = *recording.gif;
+        // Colours chosen while recording (a theme, inverse colours) show from this frame on.
+        const ThemeColors& shown = glCanvas->getThemeColors();
+        if (!std::equal(std::begin(shown.color), std::end(shown.color), std::begin(gif.colorsUsed().color))) {
+            gif.setColors(shown);
+            recording.hasPicture = false;
+        }
         uint64_t due = uint64_t((now - recording.started) / FramePeriod) + 1;
         if (due > recording.framesFed + MaxFramesCaughtUp)
             recording.framesFed = due - 1;
