@@ -61,7 +61,7 @@ def cores_over(pid, seconds):
 b = Brixo(BINARY, "gif-cost")
 try:
     rom = b.write_file("moving.ch8", MOVING)
-    b.start(rom)
+    b.start(rom, title=r"^(Brixo - moving\.ch8|Mega/Super/HiRes/Chip-8 Emulator)$")
     b.wait_title("Brixo - moving.ch8")
     b.focus()
     time.sleep(2)  # past the start-up
