@@ -107,12 +107,14 @@ bool EmulationSession::startReplay(const std::string& path, std::string& error)
         return false;
     }
     const bool userSyncClock = m->getSyncClock();
+    const Quirks userQuirks = m->getQuirks();
     if (!m->restoreState(body.data(), body.size(), error)) {
         error = path + ": " + error;
         return false;
     }
     prepareReplay(*m, recording, error);
     inputRun.userSyncClock = userSyncClock;
+    inputRun.userQuirks = userQuirks;
     inputRun.run = std::make_unique<RecordingRun>(recording.stepsPerFrame);
     inputRun.recording = std::move(recording);
     inputRun.path = path;
@@ -143,6 +145,8 @@ bool EmulationSession::endInputRun(std::string& error)
     restartPending = true;
     if (chip8) {
         chip8->SetSyncClockToOriginal(inputRun.userSyncClock);
+        if (mode == InputRunMode::Replaying)
+            chip8->setQuirks(inputRun.userQuirks); // the compatibility the window shows
         if (inputRun.run)
             inputRun.run->holdKeys(*chip8, mode == InputRunMode::Recording ? inputRun.userKeys.load() : 0);
     }

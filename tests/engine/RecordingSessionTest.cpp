@@ -92,13 +92,13 @@ TEST_F(RecordingSession, AReplayEndsInTheRecordingsStateFromWhereverTheProgramWa
     EXPECT_GT(recorded.moment[3], 0u);
 }
 
-TEST_F(RecordingSession, RecordingsRunTheTimersOnFramesWhateverTheClockSettingAndGiveItBack)
+TEST_F(RecordingSession, RecordingsRunUnderTheirOwnClockAndQuirksAndGiveTheUsersBack)
 {
     // VD: the rounds of the last 6-tick delay. Timers ticking on every instruction give ~2.
     const std::initializer_list<uint16_t> delayRounds = {0x6A06, 0xFA15, 0x6B00, 0x7B01, 0xFC07, 0x3C00, 0x1206,
                                                          0x8DB0, 0x1200};
     EmulationSession recorder;
-    openProgram(recorder, delayRounds, /*sync=*/false);
+    openProgram(recorder, delayRounds, /*sync=*/false, {}, "originalChip8");
     std::string error;
     ASSERT_TRUE(recorder.startInputRecording(path, error)) << error;
     for (int f = 0; f < 30; ++f)
@@ -111,11 +111,13 @@ TEST_F(RecordingSession, RecordingsRunTheTimersOnFramesWhateverTheClockSettingAn
     EXPECT_GT(recorded.moment[0xD], 6u);
 
     EmulationSession player;
-    openProgram(player, delayRounds, /*sync=*/true);
+    openProgram(player, delayRounds, /*sync=*/true, {}, "modernChip8");
     ASSERT_TRUE(player.startReplay(path, error)) << error;
+    EXPECT_TRUE(machineState(player).quirks == findPreset("originalChip8")->quirks);
     for (int f = 0; f < 100 && player.inputRunMode() == InputRunMode::Replaying; ++f)
         frame(player);
     EXPECT_EQ(endOf(player).moment, recorded.moment);
+    EXPECT_TRUE(machineState(player).quirks == findPreset("modernChip8")->quirks); // as the menu shows
 
     runFreely(recorder, 20); // the user's clock again
     EXPECT_LE(endOf(recorder).moment[0xD], 6u);
