@@ -166,6 +166,10 @@ public:
     void stopGifRecording();
     bool isRecordingGif() const { return recording.gif && recording.gif->recording(); }
     void DoRecordInput();                    // starts or stops (and writes) an input recording
+    // What DoRecordInput does with the dialog's path, and when it runs again; false (told to the
+    // user) when the recording can't start or be written.
+    bool startInputRecording(const wxString& path);
+    bool stopInputRecording();
     void DoReplayInput();
     bool startReplay(const wxString& path);
     bool stopReplayKey();                    // ESC: ends a replay; false when none runs

@@ -120,8 +120,11 @@ void BrixoFrame::runKeypadTest()
 {
     if (!session->hasMachine())
         return;
-    const PauseGuard pause(*this);
-    session->runKeypadTest();
+    {
+        const PauseGuard pause(*this);
+        session->runKeypadTest();
+    }
+    stopGifRecording(); // another program: the GIF ends, its message after the pause's
 }
 
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.

@@ -240,6 +240,7 @@ void BrixoFrame::hardReset()
 {
     BrixoConfig* config = &settings();
 
+    stopGifRecording(); // the GIF shows one program's run: it ends here and is saved
     glCanvas->setStopRender(true);
     SetTitle(_("Mega/Super/HiRes/Chip-8 Emulator"));
     // Every digitised sound and the beep stop, and the sound slots start again.

@@ -1,6 +1,8 @@
 // BrixoFrame: recordings. F9 records the pictures the window shows as an animated GIF (one
-// picture per 60 Hz frame, in the colours shown); File > Record input... and Replay input...
-// hand the session its input recording and replay. The status bar says which one runs.
+// picture per 60 Hz frame, in the colours shown, a mode switch scaled into the file's size);
+// another program, a reset or closing the program ends and saves it. File > Record input... and
+// Replay input... hand the session its input recording and replay. The status bar says which
+// one runs.
 #include "app/BrixoFrame.h"
 
 #include "app/PauseGuard.h"
@@ -13,7 +15,9 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -87,6 +91,12 @@ void BrixoFrame::recordFrames()
     const auto now = RecordingState::Clock::now();
     if (recording.gif) {
         GifRecording& gif = *recording.gif;
+        // Colours chosen while recording (a theme, inverse colours) show from this frame on.
+        const ThemeColors& shown = glCanvas->getThemeColors();
+        if (!std::equal(std::begin(shown.color), std::end(shown.color), std::begin(gif.colorsUsed().color))) {
+            gif.setColors(shown);
+            recording.hasPicture = false;
+        }
         uint64_t due = uint64_t((now - recording.started) / FramePeriod) + 1;
         if (due > recording.framesFed + MaxFramesCaughtUp)
             recording.framesFed = due - 1;
@@ -119,14 +129,32 @@ void BrixoFrame::recordFrames()
     }
 }
 
-void BrixoFrame::DoRecordInput()
+bool BrixoFrame::startInputRecording(const wxString& path)
 {
     std::string error;
+    if (!session->startInputRecording(std::string(path.utf8_str()), error)) {
+        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        return false;
+    }
+    showStatus(_("Recording input (Record input... again stops it)"));
+    return true;
+}
+
+bool BrixoFrame::stopInputRecording()
+{
+    std::string error;
+    if (!session->stopInputRun(error)) {
+        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        return false;
+    }
+    showStatus(_("Input recording saved"));
+    return true;
+}
+
+void BrixoFrame::DoRecordInput()
+{
     if (session->inputRunMode() == InputRunMode::Recording) {
-        if (session->stopInputRun(error))
-            showStatus(_("Input recording saved"));
-        else
-            messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
+        stopInputRecording();
         return;
     }
     wxString path;
@@ -138,10 +166,7 @@ void BrixoFrame::DoRecordInput()
             return;
         path = dialog.GetPath();
     }
-    if (!session->startInputRecording(std::string(path.utf8_str()), error))
-        messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
-    else
-        showStatus(_("Recording input (Record input... again stops it)"));
+    startInputRecording(path);
 }
 
 bool BrixoFrame::startReplay(const wxString& path)

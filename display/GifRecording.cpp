@@ -86,10 +86,19 @@ GifWriter::Added GifRecording::add(const ScreenPicture& picture)
     if (frame.width <= 0 || frame.height <= 0)
         return GifWriter::Added::Recorded; // nothing shown yet: nothing to record
     if (!writer.isOpen()) {
-        if (!writer.open(filePath, frame.width, frame.height, gifScaleFor(frame.width), limits))
+        const int scale = gifScaleFor(frame.width);
+        const int fine = scale % 2 == 0 ? 2 : 1;
+        if (!writer.open(filePath, frame.width * fine, frame.height * fine, scale / fine, limits))
             return fail(writer.error());
-        width = frame.width;
-        height = frame.height;
+        width = frame.width * fine;
+        height = frame.height * fine;
+    }
+    // Nearest pixels onto the grid.
+    grid.resize(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = frame.indices.data() + size_t(y * frame.height / height) * frame.width;
+        for (int x = 0; x < width; ++x)
+            grid[size_t(y) * width + x] = row[x * frame.width / width];
     }
     return addCurrent();
 }
@@ -103,16 +112,7 @@ GifWriter::Added GifRecording::repeat()
 
 GifWriter::Added GifRecording::addCurrent()
 {
-    const uint8_t* indices = frame.indices.data();
-    if (frame.width != width || frame.height != height) {
-        resampled.resize(size_t(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                resampled[size_t(y) * width + x]
-                    = frame.indices[size_t(y * frame.height / height) * frame.width + size_t(x * frame.width / width)];
-        indices = resampled.data();
-    }
-    const GifWriter::Added added = writer.addFrame(indices, frame.palette);
+    const GifWriter::Added added = writer.addFrame(grid.data(), frame.palette);
     if (added == GifWriter::Added::Failed)
         return fail(writer.error());
     if (added == GifWriter::Added::LimitReached)

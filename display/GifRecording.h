@@ -2,7 +2,9 @@
 // A GIF recording of the machine's pictures: each 60 Hz frame's picture turned into palette
 // indices (the theme's colours, a MegaChip picture in its own) and handed to the GIF writer.
 // The file is as large as the first picture, scaled by a whole number so that it is at least
-// 256 pixels wide; a picture of another size later (a mode switch) is resampled to it.
+// 256 pixels wide; a picture of another size later (a mode switch) is resampled to it, on a grid
+// of half the scale when the scale is even, so that a switch to twice the resolution (hires)
+// keeps every pixel.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,9 @@ public:
     GifWriter::Added add(const ScreenPicture& picture);
     // One more frame of the picture added last (nothing before the first).
     GifWriter::Added repeat();
+    // The colours of the pictures added from now on (a theme chosen while recording).
+    void setColors(const ThemeColors& shown) { colors = shown; }
+    const ThemeColors& colorsUsed() const { return colors; }
     // Ends the file; false (and error()) when writing failed or no frame was added.
     bool finish();
 
@@ -43,15 +48,15 @@ public:
 
 private:
     GifWriter::Added fail(const std::string& why);
-    GifWriter::Added addCurrent(); // `frame` to the file
+    GifWriter::Added addCurrent(); // `grid` to the file
 
     ThemeColors colors;
     GifLimits limits;
     GifWriter writer;
     std::string filePath;
     bool started = false, ended = false;
-    int width = 0, height = 0; // the file's picture, unscaled
+    int width = 0, height = 0; // the writer's grid: the file's size over the writer's scale
     GifFrame frame;
-    std::vector<uint8_t> resampled;
+    std::vector<uint8_t> grid; // the picture added last, on the writer's grid
     std::string problem;
 };

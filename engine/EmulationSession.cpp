@@ -30,8 +30,7 @@ void EmulationSession::setMachine(std::unique_ptr<Chip8> machine)
 {
     std::lock_guard<std::mutex> guard(machineMutex);
     // A recording of the machine that goes is kept; a replay ends.
-    if (std::string error; !endInputRun(error))
-        std::printf("The input recording could not be saved: %s\n", error.c_str());
+    endInputRunKeepingRecording();
     chip8 = std::move(machine);
     history.clear();
     if (debugger && chip8)

@@ -227,7 +227,10 @@ public:
     bool startInputRecording(const std::string& path, std::string& error);
     bool startReplay(const std::string& path, std::string& error);
     // Ends either; a recording is written then (false and `error` when that failed). A new
-    // machine (open, reset, close) ends them too.
+    // machine (open, reset, close, the keypad test) and a change of compatibility end them too.
+    // A replay of a recording that starts at the program's start starts the program afresh.
+    // While either runs, the machine's 60 Hz clock is on (setSyncClock takes effect at the end);
+    // a replay runs under the recording's quirks, and the program's come back when it ends.
     bool stopInputRun(std::string& error);
     InputRunMode inputRunMode() const { return inputRun.current(); }
     // Frames recorded or replayed so far, and the replay's length.
@@ -314,6 +317,7 @@ private:
     // the open program, GUI thread (the worker reads none of it)
     RomCompatibility rom;
     bool romOpen = false;
+    std::vector<char> programImage; // what open or reset built the machine from; a replay starts there
     CompatibilityChoice choice;
     const ProgramDatabase* database = nullptr; // null: the embedded one
     std::string dataFolder;
@@ -330,7 +334,10 @@ private:
     RecordingInput inputRun;
     int runInputFrames(Chip8& m, Clock::time_point now, Batch& batch);
     Chip8* inputRunMachine(std::string& error); // under the lock: the machine, when it has no run yet
-    bool endInputRun(std::string& error);       // under the lock: stopInputRun
+    // Under the lock: stopInputRun. The machine gets the user's 60 Hz clock (and after a replay
+    // the program's quirks) back and holds the keys the user holds (none after a replay).
+    bool endInputRun(std::string& error);
+    void endInputRunKeepingRecording(); // under the lock: a change that leaves the recording's run
 
     // the debugger, under machineMutex; the flags mirror it for the worker's wait
     std::unique_ptr<Debugger> debugger;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Quirks.h"
 #include "engine/InputRecording.h"
 #include "engine/RecordingRun.h"
 
@@ -21,6 +22,8 @@ struct RecordingInput {
     std::unique_ptr<RecordingRun> run;
     std::string path;               // the recording's file
     std::vector<uint8_t> startState; // recording: the machine's state it starts from
+    bool userSyncClock = true;       // the machine's 60 Hz clock as the user has it, back at the end
+    Quirks userQuirks;               // replay: the quirks the user's compatibility gives, back at the end
 
     InputRunMode current() const { return InputRunMode(mode.load()); }
 };

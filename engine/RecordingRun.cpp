@@ -25,27 +25,48 @@ InputRecording recordingHeader(const RecordingStart& start, Chip8Types type)
     return r;
 }
 
-bool prepareReplay(Chip8& machine, const InputRecording& recording, std::string& error)
+namespace {
+
+// The compatibility and the machine type the recording names.
+bool settingsOf(const InputRecording& recording, CompatibilityChoice& choice, size_t& type, std::string& error)
 {
-    CompatibilityChoice choice;
     if (!parseCompatibilityChoice(recording.compatibility, choice) || choice.automatic || !choice.preset) {
         error = "the recording names an unknown compatibility '" + recording.compatibility + "'";
         return false;
     }
     const std::vector<std::string>& names = InputRecording::machineTypes();
-    size_t type = 0;
+    type = 0;
     while (type < names.size() && names[type] != recording.machineType)
         ++type;
     if (type == names.size()) {
         error = "the recording names an unknown machine type '" + recording.machineType + "'";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool canReplay(const InputRecording& recording, std::string& error)
+{
+    CompatibilityChoice choice;
+    size_t type = 0;
+    return settingsOf(recording, choice, type, error);
+}
+
+bool prepareReplay(Chip8& machine, const InputRecording& recording, std::string& error)
+{
+    CompatibilityChoice choice;
+    size_t type = 0;
+    if (!settingsOf(recording, choice, type, error))
+        return false;
     machine.setQuirks(choice.custom ? choice.quirks : choice.preset->quirks);
     if (recording.stateSha1.empty() && runsAsXoChip(choice.preset))
         machine.startXoChip();
     if (machine.getType() != static_cast<Chip8Types>(type))
         machine.setType(static_cast<Chip8Types>(type));
     machine.seedRandom(recording.seed);
+    machine.SetSyncClockToOriginal(true);
     return true;
 }
 

@@ -29,9 +29,12 @@ InputRecording recordingHeader(const RecordingStart& start, Chip8Types type);
 std::string recordingTypeName(Chip8Types type);
 
 // Sets up a machine, already loaded with the program (and restored from the state when the
-// recording starts from one), the way the recording ran: compatibility, type and seed. False
-// with `error` when the recording names no compatibility or type this build knows.
+// recording starts from one), the way the recording ran: compatibility, type, seed, and the 60 Hz
+// clock on (the frames tick the timers, never the instructions). False with `error` when the
+// recording names no compatibility or type this build knows.
 bool prepareReplay(Chip8& machine, const InputRecording& recording, std::string& error);
+// Whether prepareReplay takes the recording (false and `error` as it gives them).
+bool canReplay(const InputRecording& recording, std::string& error);
 
 class RecordingRun {
 public:

@@ -3,6 +3,7 @@
 #include "engine/EmulationSession.h"
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "core/Frequency.h"
@@ -57,6 +58,8 @@ bool EmulationSession::startInputRecording(const std::string& path, std::string&
     const std::vector<uint8_t> file = wrapStateFile(inputRun.startState);
     start.stateSha1 = sha1Hex(file.data(), file.size());
     m->seedRandom(start.seed);
+    inputRun.userSyncClock = m->getSyncClock();
+    m->SetSyncClockToOriginal(true);
     inputRun.recording = recordingHeader(start, m->getType());
     inputRun.run = std::make_unique<RecordingRun>(start.stepsPerFrame);
     inputRun.path = path;
@@ -80,7 +83,10 @@ bool EmulationSession::startReplay(const std::string& path, std::string& error)
         return false;
     }
     std::vector<uint8_t> file, body;
-    if (!recording.stateSha1.empty()) {
+    if (recording.stateSha1.empty()) {
+        // The program's start, as a fresh machine has it.
+        buildMachine(programImage, MachineSettings())->captureState(body);
+    } else {
         const auto slash = path.rfind('/');
         const std::string state = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + recording.stateName;
         if (!readStateFile(state, file, error) || !unwrapStateFile(file, body, error)) {
@@ -96,12 +102,19 @@ bool EmulationSession::startReplay(const std::string& path, std::string& error)
     Chip8* m = inputRunMachine(error);
     if (!m)
         return false;
-    if (!body.empty() && !m->restoreState(body.data(), body.size(), error))
-        return false;
-    if (!prepareReplay(*m, recording, error)) {
+    if (!canReplay(recording, error)) {
         error = path + ": " + error;
         return false;
     }
+    const bool userSyncClock = m->getSyncClock();
+    const Quirks userQuirks = m->getQuirks();
+    if (!m->restoreState(body.data(), body.size(), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    prepareReplay(*m, recording, error);
+    inputRun.userSyncClock = userSyncClock;
+    inputRun.userQuirks = userQuirks;
     inputRun.run = std::make_unique<RecordingRun>(recording.stepsPerFrame);
     inputRun.recording = std::move(recording);
     inputRun.path = path;
@@ -117,11 +130,26 @@ bool EmulationSession::stopInputRun(std::string& error)
     return endInputRun(error);
 }
 
+void EmulationSession::endInputRunKeepingRecording()
+{
+    if (std::string error; !endInputRun(error))
+        std::printf("The input recording could not be saved: %s\n", error.c_str());
+}
+
 bool EmulationSession::endInputRun(std::string& error)
 {
     const InputRunMode mode = inputRun.current();
+    if (mode == InputRunMode::None)
+        return true;
     inputRun.mode = int(InputRunMode::None);
     restartPending = true;
+    if (chip8) {
+        chip8->SetSyncClockToOriginal(inputRun.userSyncClock);
+        if (mode == InputRunMode::Replaying)
+            chip8->setQuirks(inputRun.userQuirks); // the compatibility the window shows
+        if (inputRun.run)
+            inputRun.run->holdKeys(*chip8, mode == InputRunMode::Recording ? inputRun.userKeys.load() : 0);
+    }
     if (mode != InputRunMode::Recording || !inputRun.run)
         return true;
     inputRun.recording.frames = inputRun.run->framesRun();
@@ -145,8 +173,8 @@ int EmulationSession::runInputFrames(Chip8& m, Clock::time_point now, Batch& bat
         uint16_t keys;
         if (inputRun.current() == InputRunMode::Replaying) {
             if (frame >= inputRun.recording.frames) {
-                inputRun.mode = int(InputRunMode::None); // the replay has ended: the user's keys again
-                restartPending = true;
+                std::string error;
+                endInputRun(error); // the replay has ended: the user's keys again
                 break;
             }
             keys = inputRun.recording.keysAt(frame);

@@ -35,6 +35,7 @@ bool EmulationSession::open(const OpenRequest& request)
     rom = resolveCompatibility(request.image, request.database ? *request.database : ProgramDatabase::builtIn(),
                                ProgramLibrary::builtIn(), request.choice);
     romOpen = !request.image.empty();
+    programImage = request.image;
     setMachine(buildMachine(request.image, request.settings));
     // The recommended speed of a known program runs while the speed is automatic.
     const auto guard = lock();
@@ -52,6 +53,7 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
     if (hasWorker())
         return false;
     if (!romOpen || image.empty()) {
+        programImage.clear();
         setMachine(buildMachine(std::vector<char>(), settings));
         return true;
     }
@@ -63,6 +65,7 @@ bool EmulationSession::reset(const std::vector<char>& image, const MachineSettin
                                ProgramLibrary::builtIn(), choice);
     rom.tickrate = tickrate;
     rom.keyRoles = std::move(roles);
+    programImage = image;
     setMachine(buildMachine(image, settings));
     const auto guard = lock();
     applySpeed();
@@ -106,6 +109,7 @@ void EmulationSession::runKeypadTest()
     const auto guard = lock();
     if (!chip8)
         return;
+    endInputRunKeepingRecording(); // another program runs
     chip8->initialize(chip8->getType());
     chip8->loadKeypad();
     history.clear();
@@ -145,8 +149,10 @@ bool EmulationSession::setCompatibility(const CompatibilityChoice& chosen)
     if (rom.xoChip != wasXoChip)
         return true;
     const auto guard = lock();
-    if (chip8)
+    if (chip8) {
+        endInputRunKeepingRecording(); // the run goes on under quirks the recording doesn't name
         chip8->setQuirks(rom.compatibility.quirks);
+    }
     return false;
 }
 
@@ -193,6 +199,8 @@ SpeedSetting EmulationSession::speedSetting() const
 void EmulationSession::setSyncClock(bool on)
 {
     const auto guard = lock();
-    if (chip8)
+    if (inputRun.current() != InputRunMode::None)
+        inputRun.userSyncClock = on; // frames tick the timers until the run ends
+    else if (chip8)
         chip8->SetSyncClockToOriginal(on);
 }

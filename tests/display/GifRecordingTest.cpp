@@ -80,6 +80,43 @@ TEST_F(GifRecordingTest, TheFileIsScaledToAtLeast256WideAndAModeSwitchIsResample
     EXPECT_EQ(d.images.back().picture.back(), 0xF0F0F0u);
 }
 
+TEST_F(GifRecordingTest, AHiresSwitchKeepsEveryPixelAndNewColoursShowFromTheirFrame)
+{
+    GifRecording gif(colors);
+    gif.start(path);
+    // 64x32 lores with its left column lit, then 128x64 hires with every other pixel of its
+    // first row lit, then the same in other colours.
+    std::vector<uint8_t> lores(64 * 32, 0), hires(128 * 64, 0);
+    for (int y = 0; y < 32; ++y)
+        lores[size_t(y) * 64] = 1;
+    for (int x = 0; x < 128; x += 2)
+        hires[size_t(x)] = 1;
+    gif.add(picture(PictureFormat::Pixels, 64, 32, lores));
+    gif.repeat();
+    gif.add(picture(PictureFormat::Pixels, 128, 64, hires));
+    gif.repeat();
+    const ThemeColors other = {{0x000080FF, 0x0000A0FF, 0x0000C0FF, 0xFFFF00FF}};
+    gif.setColors(other);
+    gif.add(picture(PictureFormat::Pixels, 128, 64, hires));
+    gif.repeat();
+    ASSERT_TRUE(gif.finish()) << gif.error();
+    const Decoded d = decode(path);
+    ASSERT_EQ(d.width, 256);
+    ASSERT_EQ(d.height, 128);
+    ASSERT_EQ(d.images.size(), 3u);
+    EXPECT_EQ(d.totalDelay(), 10); // six frames
+    const auto at = [&](size_t image, int x, int y) { return d.images[image].picture[size_t(y) * 256 + x]; };
+    EXPECT_EQ(at(0, 3, 127), 0xF0F0F0u);
+    EXPECT_EQ(at(0, 4, 0), 0x101010u);
+    // Each hires pixel is 2x2 in the file, the lores column gone.
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(at(1, x, 1), x % 4 < 2 ? 0xF0F0F0u : 0x101010u) << x;
+    EXPECT_EQ(at(1, 0, 2), 0x101010u);
+    EXPECT_EQ(at(2, 0, 0), 0xFFFF00u);
+    EXPECT_EQ(at(2, 2, 0), 0x000080u);
+    EXPECT_EQ(at(2, 255, 127), 0x000080u);
+}
+
 TEST_F(GifRecordingTest, TooManyColoursOrNoPictureFailsWithAMessage)
 {
     GifRecording none(colors);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 using namespace std::chrono;
@@ -89,6 +90,58 @@ TEST_F(RecordingSession, AReplayEndsInTheRecordingsStateFromWhereverTheProgramWa
     EXPECT_TRUE(replayed.picture == recorded.picture);
     // The keys mattered: V3 counts the frames' steps with key 5 down.
     EXPECT_GT(recorded.moment[3], 0u);
+}
+
+TEST_F(RecordingSession, RecordingsRunUnderTheirOwnClockAndQuirksAndGiveTheUsersBack)
+{
+    // VD: the rounds of the last 6-tick delay. Timers ticking on every instruction give ~2.
+    const std::initializer_list<uint16_t> delayRounds = {0x6A06, 0xFA15, 0x6B00, 0x7B01, 0xFC07, 0x3C00, 0x1206,
+                                                         0x8DB0, 0x1200};
+    EmulationSession recorder;
+    openProgram(recorder, delayRounds, /*sync=*/false, {}, "originalChip8");
+    std::string error;
+    ASSERT_TRUE(recorder.startInputRecording(path, error)) << error;
+    for (int f = 0; f < 30; ++f)
+        frame(recorder);
+    recorder.setSyncClock(false); // the user's choice while it runs: taken at the end
+    for (int f = 0; f < 30; ++f)
+        frame(recorder);
+    ASSERT_TRUE(recorder.stopInputRun(error)) << error;
+    const End recorded = endOf(recorder);
+    EXPECT_GT(recorded.moment[0xD], 6u);
+
+    EmulationSession player;
+    openProgram(player, delayRounds, /*sync=*/true, {}, "modernChip8");
+    ASSERT_TRUE(player.startReplay(path, error)) << error;
+    EXPECT_TRUE(machineState(player).quirks == findPreset("originalChip8")->quirks);
+    for (int f = 0; f < 100 && player.inputRunMode() == InputRunMode::Replaying; ++f)
+        frame(player);
+    EXPECT_EQ(endOf(player).moment, recorded.moment);
+    EXPECT_TRUE(machineState(player).quirks == findPreset("modernChip8")->quirks); // as the menu shows
+
+    runFreely(recorder, 20); // the user's clock again
+    EXPECT_LE(endOf(recorder).moment[0xD], 6u);
+}
+
+TEST_F(RecordingSession, ChangesTheRecordingCantNameEndItAndKeepIt)
+{
+    const std::function<void(EmulationSession&)> changes[] = {
+        [](EmulationSession& s) { s.runKeypadTest(); },
+        [](EmulationSession& s) { s.setCompatibility(presetChoice(*findPreset("originalChip8"))); },
+    };
+    for (const auto& change : changes) {
+        EmulationSession recorder;
+        openProgram(recorder, keysAndRandom, true, {}, "modernChip8");
+        std::string error;
+        ASSERT_TRUE(recorder.startInputRecording(path, error)) << error;
+        frame(recorder);
+        change(recorder);
+        EXPECT_EQ(recorder.inputRunMode(), InputRunMode::None);
+        InputRecording kept;
+        EXPECT_TRUE(readInputRecording(path, kept, error)) << error;
+        EXPECT_EQ(kept.frames, 1u);
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(RecordingSession, ReplaysOfAnotherProgramOrADamagedFileAreRefused)

@@ -138,6 +138,20 @@ TEST_F(BrixoRunRecording, AReplayEndsInTheRecordingsStateAndScreenOnEveryMachine
     EXPECT_NE(text.find("steps-per-frame 7\n"), std::string::npos) << text;
 }
 
+TEST_F(BrixoRunRecording, AReplayTicksTheTimersOnItsFramesWhateverTheClockGiven)
+{
+    // VD: the rounds of the last 6-tick delay, which a timer ticking on every instruction cuts short.
+    const std::string path = rom({0x6A, 0x06, 0xFA, 0x15, 0x6B, 0x00, 0x7B, 0x01, 0xFC, 0x07, 0x3C, 0x00, 0x12, 0x06,
+                                  0x8D, 0xB0, 0x12, 0x00});
+    const std::string rec = dir + "/timers.rec";
+    const std::string recorded = ok({"--clock", "frame=20", "--steps", "1000", "--record-input", rec, "--state", path});
+    for (const std::vector<std::string>& clock : {std::vector<std::string>{}, {"--clock", "step"}, {"--clock", "wall"}}) {
+        std::vector<std::string> args = clock;
+        args.insert(args.end(), {"--replay", rec, "--state", path});
+        EXPECT_EQ(ok(args), recorded) << (clock.empty() ? "no clock" : clock[1]);
+    }
+}
+
 TEST_F(BrixoRunRecording, AReplayStartsFromTheSavedStateTheRecordingNames)
 {
     const std::string path = rom(keysAndRandom({}, 0x200));
