@@ -145,6 +145,9 @@ std::vector<Command> BrixoFrame::commandRows()
              [this] { SetSound(!settings().getSound()); }),
         separator(Emulation),
         submenu("emulation.themes", Emulation, _("Color Theme")),
+        // Only a program with colours of its own has the item to pick.
+        item("theme.program", Themes, _("Program's colours"), _("The colours the program's author chose for it"),
+             CommandKind::Radio, NoKey, [this] { chooseProgramColours(); }),
     };
     const struct {
         const char* name;
