@@ -15,7 +15,7 @@ ThemeColors ShownTheme::colors() const
         return themeColors(theme, inverse);
     ThemeColors c = programThemeColors(*own);
     if (inverse)
-        std::swap(c.color[0], c.color[3]);
+        std::swap(c.color[0], c.color[c.litPlanes]);
     return c;
 }
 

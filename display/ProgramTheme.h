@@ -17,7 +17,7 @@ struct ShownTheme {
     bool ownShown = false;                  // ... and they are what is shown
     bool inverse = false;                   // unlit and lit swapped
 
-    // The picture's colours: the theme's, or the program's own (background and both planes
+    // The picture's colours: the theme's, or the program's own (background and lit colour
     // swapped when inverted).
     ThemeColors colors() const;
     // The bars around the picture, 0xRRGGBBAA: the program's quiet colour, or its buzz colour
