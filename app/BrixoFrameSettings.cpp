@@ -74,10 +74,9 @@ void BrixoFrame::showColorTheme(const ShownTheme& theme)
     // The display alone changes: the machine holds no colours.
     const ShownTheme& now = glCanvas->getTheme();
     const ThemeColors before = now.colors(), after = theme.colors();
-    glCanvas->setTheme(theme);
+    glCanvas->setTheme(theme); // the bars in its quiet colour: the next snapshot tells a beep
     if (!std::equal(before.color, before.color + 4, after.color))
         presentedSerial = 0; // shown again in the new colours
-    updateLetterboxColor();
     representCount = std::max(representCount, 1); // the bars too, also around a still picture
 
     const int own = commandId("theme.program");
