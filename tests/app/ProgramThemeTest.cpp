@@ -63,12 +63,14 @@ protected:
         Chip8GL* canvas = frame->getCanvas();
         const wxImage image = canvas->getScreenshot().ConvertToImage();
         const wxRect picture = canvas->getPictureRect();
-        if (!image.IsOk() || picture.y < 2 || picture.GetBottom() >= image.GetHeight() || picture.GetRight() >= image.GetWidth())
+        if (!image.IsOk() || picture.y < 2 || picture.GetBottom() >= image.GetHeight()
+            || picture.GetRight() >= image.GetWidth())
             return {};
         const auto at = [&image](int x, int y) {
             return uint32_t(image.GetRed(x, y)) << 16 | uint32_t(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
         };
-        return {at(1, 1), at(picture.x + 1, picture.y + 1), at(picture.x + picture.width / 2, picture.y + picture.height / 2)};
+        const wxPoint centre(picture.x + picture.width / 2, picture.y + picture.height / 2);
+        return {at(1, 1), at(picture.x + 1, picture.y + 1), at(centre.x, centre.y)};
     }
     // Waits until the canvas shows `want`; the test fails with what it showed instead.
     void expectShown(const Shown& want)
@@ -156,7 +158,9 @@ TEST_F(ProgramThemeTest, ARomWithoutColoursShowsTheUsersThemeAndPicksChangeIt)
 
     // Its beep leaves the bars alone.
     holdKey(true);
-    EXPECT_TRUE(waitUntil([&] { return readMachine(frame, [](const MachineView* m) { return m && m->timerSound() > 0; }); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return readMachine(frame, [](const MachineView* m) { return m && m->timerSound() > 0; });
+    }));
     pick("theme.red");
     expectShown(themed(ColorTheme::Red));
     holdKey(false);
