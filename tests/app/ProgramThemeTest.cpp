@@ -156,7 +156,7 @@ TEST_F(ProgramThemeTest, ARomWithoutColoursShowsTheUsersThemeAndPicksChangeIt)
     EXPECT_FALSE(ownItemEnabled());
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("theme.gameboy")));
 
-    // Its beep leaves the bars alone.
+    // While it beeps the bars keep the theme's colour; a theme picked is the one of all programs.
     holdKey(true);
     EXPECT_TRUE(waitUntil([&] {
         return readMachine(frame, [](const MachineView* m) { return m && m->timerSound() > 0; });
