@@ -29,6 +29,7 @@
 #include "core/Chip8.h"
 #include "core/Frequency.h"
 #include "display/ColorTheme.h"
+#include "display/ProgramTheme.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -145,7 +146,12 @@ public:
     void SetFiltered(bool on);
     void SetKeepAspectRatio(bool on);
     void SetFullScreenMode(bool on);
+    // A theme picked from the menu (`save`), or shown without being recorded (a MegaChip
+    // program shows Default). Picked for a program with colours of its own, it is that program's
+    // choice; for any other, the theme of all of them.
     void SetColorTheme(ColorTheme theme, bool save);
+    // Color Theme > Program's colours: the open program's own colours again, for good.
+    void chooseProgramColours();
     void SetInverseColor(bool inverse, bool save);
     // The picture at `scale` times the machine's screen size (a window size command).
     void setPictureScale(int scale);
@@ -354,7 +360,14 @@ private:
     MachineSettings machineSettings() const;
     SpeedSetting speedSetting() const; // automatic and the step of each machine type, as stored
 
-    // gives the canvas the background colour of the machine's theme for the bars
+    // The colours the open program is shown in: the user's choice for it, else its own, else
+    // the user's theme (display/ProgramTheme.h), inverted as shown now.
+    ShownTheme programTheme() const;
+    // Shows them, with the menu's marks; the program's own, or `theme`.
+    void showColorTheme();
+    void showColorTheme(const ShownTheme& theme);
+    // The bars in the theme's colour, or in the program's buzz colour while its sound timer
+    // runs (as the last snapshot says); a new colour presents the picture again.
     void updateLetterboxColor();
 
     // the session has a program; GUI thread only (the worker never changes it)

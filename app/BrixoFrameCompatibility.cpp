@@ -146,6 +146,7 @@ void BrixoFrame::showProgram(bool opened)
     if (session->hasRomOpen())
         SetTitle(_("Brixo") + wxT(" - ") + (rom.title.empty() ? romFileName : wxString::FromUTF8(rom.title)));
     showCompatibility();
+    showColorTheme(); // a program with colours of its own shows them
     if (!opened)
         return;
     showSpeed();

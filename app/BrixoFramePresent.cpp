@@ -56,6 +56,7 @@ void BrixoFrame::update()
         showSpeed();
 
     sound.feed(snapshot);
+    updateLetterboxColor(); // the program's buzz colour while its sound timer runs
 
     // A frame is presented only when the picture changed, or, once a second, for the HUD's
     // new texts (a program that does not draw still shows its status and title).

@@ -269,7 +269,7 @@ void BrixoFrame::hardReset()
     SetSyncClock(config->getSyncClock());
     SetFiltered(config->getFiltered());
     SetFullScreenMode(config->getFullScreen());
-    SetColorTheme(config->getColorTheme(), true);
+    showColorTheme();
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());
 }

@@ -7,6 +7,9 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+#include <algorithm>
+#include <optional>
+
 void BrixoFrame::SetUseSleep(bool on)
 {
     checkCommand("emulation.sleep", on);
@@ -40,7 +43,11 @@ void BrixoFrame::SetKeepAspectRatio(bool on)
 void BrixoFrame::updateLetterboxColor()
 {
     if (!session->hasMachine() || !glCanvas) return;
-    glCanvas->setLetterboxColor(glCanvas->getThemeColors().unlit());
+    // A program's own colours show its beep in the bars, as Octo does.
+    const uint32_t color = glCanvas->getTheme().letterbox(snapshot.hasMachine && snapshot.beep);
+    if (color == glCanvas->getLetterboxColor()) return;
+    glCanvas->setLetterboxColor(color);
+    representCount = std::max(representCount, 1); // the bars show their new colour at once
 }
 
 void BrixoFrame::SetFullScreenMode(bool on)
@@ -51,21 +58,31 @@ void BrixoFrame::SetFullScreenMode(bool on)
     settings().setFullScreen(on);
 }
 
-void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
+ShownTheme BrixoFrame::programTheme() const
+{
+    const RomCompatibility& rom = session->compatibility();
+    const bool open = session->hasRomOpen();
+    ShownTheme theme = themeFor(open ? rom.program : nullptr, open ? rom.entry : nullptr,
+                                open ? settings().getProgramTheme(rom.sha1) : std::nullopt, settings().getColorTheme());
+    theme.inverse = glCanvas ? glCanvas->getInverseColor() : false;
+    return theme;
+}
+
+void BrixoFrame::showColorTheme(const ShownTheme& theme)
 {
     if (!session->hasMachine() || !glCanvas) return;
-    // The display alone changes: the machine holds no colours. The theme in force already is
-    // not recorded again.
-    const bool changed = theme != glCanvas->getColorTheme();
-    if (changed) {
-        glCanvas->setColorTheme(theme, glCanvas->getInverseColor());
+    // The display alone changes: the machine holds no colours.
+    const ShownTheme& now = glCanvas->getTheme();
+    const ThemeColors before = now.colors(), after = theme.colors();
+    glCanvas->setTheme(theme); // the bars in its quiet colour: the next snapshot tells a beep
+    if (!std::equal(before.color, before.color + 4, after.color))
         presentedSerial = 0; // shown again in the new colours
-    }
-    updateLetterboxColor();
-    if (!changed) save = false;
+    representCount = std::max(representCount, 1); // the bars too, also around a still picture
 
+    const int own = commandId("theme.program");
+    menuBar->Enable(own, theme.own.has_value());
     const char* item = "theme.default";
-    switch (theme) {
+    switch (theme.theme) {
     case ColorTheme::C64: item = "theme.c64"; break;
     case ColorTheme::GameBoy: item = "theme.gameboy"; break;
     case ColorTheme::Red: item = "theme.red"; break;
@@ -73,9 +90,39 @@ void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
     case ColorTheme::Blue: item = "theme.blue"; break;
     default: break; // Default, Inverse and unknown values show "Default"
     }
-    checkCommand(item, true);
+    checkCommand(theme.ownShown ? "theme.program" : item, true);
+}
 
-    if (save) settings().setColorTheme(theme);
+void BrixoFrame::showColorTheme()
+{
+    showColorTheme(programTheme());
+}
+
+// A program with colours of its own keeps the user's choice for itself; any other program
+// changes the theme of all of them.
+void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
+{
+    if (!session->hasMachine() || !glCanvas) return;
+    ShownTheme shown = programTheme();
+    // The theme in force already is not recorded again.
+    const ShownTheme& now = glCanvas->getTheme();
+    if (save && (now.ownShown || theme != now.theme)) {
+        if (shown.own)
+            settings().setProgramTheme(session->compatibility().sha1, theme);
+        else
+            settings().setColorTheme(theme);
+    }
+    shown.theme = theme;
+    shown.ownShown = false;
+    showColorTheme(shown);
+}
+
+void BrixoFrame::chooseProgramColours()
+{
+    if (!session->hasMachine() || !glCanvas) return;
+    if (session->hasRomOpen() && programTheme().own)
+        settings().setProgramTheme(session->compatibility().sha1, std::nullopt);
+    showColorTheme();
 }
 
 // The check mark shows what the screen shows, also when the change is not recorded (a MegaChip
@@ -83,11 +130,9 @@ void BrixoFrame::SetColorTheme(ColorTheme theme, bool save)
 void BrixoFrame::SetInverseColor(bool inverse, bool save)
 {
     if (!session->hasMachine() || !glCanvas) return;
-    if (inverse != glCanvas->getInverseColor()) {
-        glCanvas->setColorTheme(glCanvas->getColorTheme(), inverse);
-        presentedSerial = 0; // shown again in the new colours
-    }
-    updateLetterboxColor();
+    ShownTheme theme = glCanvas->getTheme();
+    theme.inverse = inverse;
+    showColorTheme(theme);
     checkCommand("theme.inverse", inverse);
     if (save) settings().setInverseColor(inverse);
 }

@@ -114,7 +114,7 @@ BrixoFrame::BrixoFrame(wxWindow* parent, wxWindowID id, const FrameCollaborators
     SetFiltered(config->getFiltered());
     SetKeepAspectRatio(config->getKeepAspectRatio());
     SetFullScreenMode(config->getFullScreen());
-    SetColorTheme(config->getColorTheme(), true);
+    showColorTheme();
     SetInverseColor(config->getInverseColor(), false);
     SetSound(config->getSound());
     SetUseSleep(config->getUseSleep());

@@ -160,6 +160,11 @@ std::vector<Command> BrixoFrame::commandRows()
                                 if (session->hasMachine()) SetColorTheme(chosen, true);
                             }));
     }
+    // After the themes, whose places users and scripts know; only a program with colours of its
+    // own has it to pick.
+    rows.push_back(item("theme.program", Themes, _("Program's colours"),
+                        _("The colours the program's author chose for it"), CommandKind::Radio, NoKey,
+                        [this] { chooseProgramColours(); }));
     rows.push_back(separator(Themes));
     rows.push_back(item("theme.inverse", Themes, _("Inverse"), wxEmptyString, CommandKind::Check, NoKey,
                         [this] { SetInverseColor(isCommandChecked("theme.inverse"), true); }));

@@ -364,6 +364,29 @@ void BrixoConfig::setCompatibility(const wxString& profile, const wxString& choi
 }
 
 // ---------------------------------------------------------------------------------------
+// A program's theme, by its image's SHA-1
+
+std::optional<ColorTheme> BrixoConfig::getProgramTheme(const std::string& sha1)
+{
+    long theme;
+    if (sha1.empty() || !config || !config->Read("ProgramThemes/" + wxString::FromUTF8(sha1), &theme))
+        return std::nullopt;
+    return static_cast<ColorTheme>(theme);
+}
+
+void BrixoConfig::setProgramTheme(const std::string& sha1, std::optional<ColorTheme> theme)
+{
+    if (sha1.empty() || !config)
+        return;
+    const wxString key = "ProgramThemes/" + wxString::FromUTF8(sha1);
+    if (theme)
+        config->Write(key, long(*theme));
+    else
+        config->DeleteEntry(key, false);
+    config->Flush();
+}
+
+// ---------------------------------------------------------------------------------------
 // Recent files
 
 wxArrayString BrixoConfig::getRecentFiles()

@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class UserMessages;
 
@@ -136,6 +138,12 @@ public:
     // quirks): its own, else that of "General", else "auto". Stored at once.
     wxString getCompatibility(const wxString& profile);
     void setCompatibility(const wxString& profile, const wxString& choice);
+
+    // The theme the user chose for one program with colours of its own, by the SHA-1 of its
+    // image; nothing: its own colours (also for a stored value that is not a number). Stored at
+    // once; nothing stored for an empty SHA-1.
+    std::optional<ColorTheme> getProgramTheme(const std::string& sha1);
+    void setProgramTheme(const std::string& sha1, std::optional<ColorTheme> theme);
 
     // Settings for this run only (from the command line). A held setting reads as given from
     // now on, through every load, while the store keeps the value it had; setting it to another

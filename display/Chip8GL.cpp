@@ -44,12 +44,11 @@ void Chip8GL::Render(const ScreenPicture& picture)
     updateGfx(rgba.data(), picture.width, picture.height);
 }
 
-void Chip8GL::setColorTheme(ColorTheme theme, bool inverse)
+void Chip8GL::setTheme(const ShownTheme& theme)
 {
-    colorTheme = theme;
-    inverseColor = inverse;
-    colors = themeColors(theme, inverse);
-    letterboxColor = colors.unlit();
+    shownTheme = theme;
+    colors = theme.colors();
+    letterboxColor = theme.letterbox(false);
 }
 
 void Chip8GL::Flip()

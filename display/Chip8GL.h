@@ -15,6 +15,7 @@
 
 #include "core/ScreenPicture.h"
 #include "display/ColorTheme.h"
+#include "display/ProgramTheme.h"
 
 class FTPixmapFont;
 
@@ -38,11 +39,12 @@ public:
     void Render(unsigned char* data, int width, int height);
     // Draws one frame of the machine's picture in the colours of the theme.
     void Render(const ScreenPicture& picture);
-    // The theme pictures are shown in, inverted or not (Default, not inverted, at first); the
-    // letterbox colour follows its unlit colour.
-    void setColorTheme(ColorTheme theme, bool inverse);
-    ColorTheme getColorTheme() const { return colorTheme; }
-    bool getInverseColor() const { return inverseColor; }
+    // The colours pictures are shown in: a theme or a program's own, inverted or not (Default,
+    // not inverted, at first); the letterbox takes the quiet colour of them.
+    void setTheme(const ShownTheme& theme);
+    const ShownTheme& getTheme() const { return shownTheme; }
+    ColorTheme getColorTheme() const { return shownTheme.theme; }
+    bool getInverseColor() const { return shownTheme.inverse; }
     const ThemeColors& getThemeColors() const { return colors; }
     // Shows the frame drawn last.
     void Flip();
@@ -116,9 +118,8 @@ private:
     bool keepAspectRatio = true;
     wxSize requestedPictureSize;
     uint32_t letterboxColor = 0x000000FF;
-    ColorTheme colorTheme = ColorTheme::Default;
-    bool inverseColor = false;
-    ThemeColors colors = themeColors(ColorTheme::Default, false);
+    ShownTheme shownTheme;
+    ThemeColors colors = shownTheme.colors();
     std::vector<uint8_t> rgba; // the last picture in its colours
     wxRect pictureRect;
     double scaleFactor = 1.0; // of the last frame

@@ -64,9 +64,9 @@ void pictureToRgba(const ScreenPicture& picture, const ThemeColors& colors, std:
     uint32_t words[4];
     for (unsigned k = 0; k < 4; ++k)
         words[k] = pixelWord(picture.blank ? 0x000000FFu : colors.color[k]);
-    // A lit CHIP-8 pixel is 1: it shows as "both planes".
+    // A lit CHIP-8 pixel is 1: it shows the lit colour.
     if (picture.format == PictureFormat::Pixels)
-        words[1] = words[3];
+        words[1] = words[colors.litPlanes & 3u];
     const uint8_t* at = picture.data.data();
     const size_t available = picture.data.size() < count ? picture.data.size() : count;
     uint8_t* to = out.data();
@@ -94,6 +94,7 @@ ThemeColors programThemeColors(const ProgramColours& colours)
     ThemeColors c{};
     for (size_t i = 0; i < colours.planes.size(); ++i)
         c.color[i] = (colours.planes[i] << 8) | 0xFFu;
+    c.litPlanes = 1;
     return c;
 }
 

@@ -25,11 +25,14 @@ enum class ColorTheme : int32_t {
 };
 
 // The colours of a theme, each 0xRRGGBBAA, indexed by a pixel's plane bits: unlit, plane 1,
-// plane 2, both. A CHIP-8 or SCHIP pixel is unlit or "both" (lit).
+// plane 2, both. A CHIP-8 or SCHIP pixel is unlit or lit: lit, it shows the colour of
+// `litPlanes`, "both" under a theme and plane 1 in a program's own colours (Octo draws such a
+// program on plane 1).
 struct ThemeColors {
     uint32_t color[4];
+    unsigned litPlanes = 3;
     uint32_t unlit() const { return color[0]; }
-    uint32_t lit() const { return color[3]; }
+    uint32_t lit() const { return color[litPlanes & 3u]; }
 };
 
 // With `inverse`, unlit and lit swap; the planes' own colours stay.

@@ -3,6 +3,7 @@
 // output; the runner's usage and error lines go to standard error.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/ProgramLibrary.h"
 #include "core/TickSchedule.h"
 #include "display/ColorTheme.h"
+#include "display/ProgramTheme.h"
 #include "display/GifRecording.h"
 #include "engine/Compatibility.h"
 #include "engine/RomImage.h"
@@ -292,13 +294,12 @@ int main(int argc, char** argv)
         // In the program's own colours, or a theme's.
         ScreenPicture picture;
         machine->copyPicture(picture);
-        ThemeColors colors = themeColors(ColorTheme::Default, false);
+        // The window's choice: "program" is no theme chosen.
         ColorTheme theme = ColorTheme::Default;
-        const auto own = programColours(rom.program, rom.entry);
-        if (options.theme == "program" && own)
-            colors = programThemeColors(*own);
-        else if (themeOfName(options.theme, theme))
-            colors = themeColors(theme, false);
+        std::optional<ColorTheme> chosen;
+        if (themeOfName(options.theme, theme))
+            chosen = theme;
+        const ThemeColors colors = themeFor(rom.program, rom.entry, chosen, ColorTheme::Default).colors();
         std::vector<uint8_t> rgba;
         pictureToRgba(picture, colors, rgba);
         if (!writeRgbaPng(options.pngPath, rgba.data(), picture.width, picture.height, error)) {

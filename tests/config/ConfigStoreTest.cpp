@@ -253,3 +253,25 @@ TEST_F(ConfigStoreTest, StoreThatRefusesWritesLoadsARomProfileWithoutSaving)
 }
 
 } // namespace
+
+// A program's theme is kept by its SHA-1, written at once; taken back, or unreadable, it is the
+// program's own colours again.
+TEST_F(ConfigStoreTest, AProgramsThemeIsKeptByItsSha1)
+{
+    const std::string a(40, 'a'), b(40, 'b');
+    {
+        auto config = start();
+        config->setProgramTheme(a, ColorTheme::C64);
+        config->setProgramTheme(b, ColorTheme::Red);
+        config->setProgramTheme(b, std::nullopt);
+        config->setProgramTheme("", ColorTheme::Blue); // no program: nothing stored
+    }
+    auto config = start();
+    EXPECT_EQ(config->getProgramTheme(a), ColorTheme::C64);
+    EXPECT_EQ(config->getProgramTheme(b), std::nullopt);
+    EXPECT_EQ(config->getProgramTheme(""), std::nullopt);
+    EXPECT_EQ(storedValue("ProgramThemes/" + b), "<absent>");
+
+    writeStoreFile(initialisedStore("[ProgramThemes]\n" + a + "=lavender\n"));
+    EXPECT_EQ(start()->getProgramTheme(a), std::nullopt);
+}

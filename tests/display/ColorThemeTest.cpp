@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "display/ColorTheme.h"
+#include "display/ProgramTheme.h"
 
 #include "core/ProgramDatabase.h"
 #include "core/ProgramLibrary.h"
@@ -92,7 +93,8 @@ TEST(ProgramTheme, TheAuthorsPaletteComesBeforeTheDatabasesColours)
         EXPECT_EQ(colors.unlit(), c.background);
         EXPECT_EQ(colors.color[1], c.plane1);
     }
-    EXPECT_EQ(programThemeColors(*programColours(nullptr, &listed)).lit(), 0x404040FFu);
+    // A lit CHIP-8 pixel is on plane 1, as Octo draws it: the fill colour, not the blend.
+    EXPECT_EQ(programThemeColors(*programColours(nullptr, &listed)).lit(), 0x202020FFu);
     EXPECT_EQ(programColours(nullptr, &listed)->buzz, 0xFFAA00u);
 }
 
@@ -105,4 +107,54 @@ TEST(ProgramTheme, ThemeNamesAreTheLowerCaseOnes)
     EXPECT_EQ(theme, ColorTheme::C64);
     EXPECT_FALSE(themeOfName("GameBoy", theme));
     EXPECT_FALSE(themeOfName("program", theme));
+}
+
+// The colours shown: the user's choice for the program, else its own, else the user's theme; the
+// bars take the program's quiet and buzz colours only while its own colours show.
+TEST(ProgramTheme, TheUsersChoiceComesFirstThenTheProgramsColoursThenTheUsersTheme)
+{
+    RomEntry listed;
+    listed.pixelColours = {"#101010", "#202020", "#303030", "#404040"};
+    listed.silenceColour = "#050505";
+    listed.buzzerColour = "#FFAA00";
+    RomEntry uncoloured;
+    const ThemeColors c64 = themeColors(ColorTheme::C64, false), gameBoy = themeColors(ColorTheme::GameBoy, false);
+    const ThemeColors red = themeColors(ColorTheme::Red, false);
+
+    const struct {
+        const char* name;
+        const RomEntry* entry;
+        std::optional<ColorTheme> choice;
+        bool own, ownShown;
+        uint32_t background, quiet, buzz;
+    } cases[] = {
+        {"its own colours", &listed, std::nullopt, true, true, 0x101010FF, 0x050505FF, 0xFFAA00FF},
+        {"another theme chosen for it", &listed, ColorTheme::C64, true, false, c64.unlit(), c64.unlit(), c64.unlit()},
+        {"none of its own", &uncoloured, std::nullopt, false, false, gameBoy.unlit(), gameBoy.unlit(), gameBoy.unlit()},
+        {"a theme named for one without", nullptr, ColorTheme::Red, false, false, red.unlit(), red.unlit(), red.unlit()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShownTheme shown = themeFor(nullptr, c.entry, c.choice, ColorTheme::GameBoy);
+        EXPECT_EQ(shown.own.has_value(), c.own);
+        EXPECT_EQ(shown.ownShown, c.ownShown);
+        EXPECT_EQ(shown.colors().unlit(), c.background);
+        EXPECT_EQ(shown.letterbox(false), c.quiet);
+        EXPECT_EQ(shown.letterbox(true), c.buzz);
+    }
+
+    // A CHIP-8 picture in the program's colours is fill on background, swapped when inverted;
+    // XO-Chip's planes take the four.
+    ShownTheme shown = themeFor(nullptr, &listed, std::nullopt, ColorTheme::Default);
+    const ScreenPicture pixels{PictureFormat::Pixels, 2, 1, false, {1, 0}};
+    const ScreenPicture planes{PictureFormat::Planes, 4, 1, false, {0, 1, 2, 3}};
+    std::vector<uint8_t> rgba;
+    pictureToRgba(pixels, shown.colors(), rgba);
+    EXPECT_EQ(pixelsOf(rgba), (std::vector<uint32_t>{0x202020FF, 0x101010FF}));
+    pictureToRgba(planes, shown.colors(), rgba);
+    EXPECT_EQ(pixelsOf(rgba), (std::vector<uint32_t>{0x101010FF, 0x202020FF, 0x303030FF, 0x404040FF}));
+    shown.inverse = true;
+    pictureToRgba(pixels, shown.colors(), rgba);
+    EXPECT_EQ(pixelsOf(rgba), (std::vector<uint32_t>{0x101010FF, 0x202020FF}));
+    EXPECT_EQ(shown.letterbox(false), 0x050505FFu); // the bars stay the program's
 }

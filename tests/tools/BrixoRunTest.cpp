@@ -199,11 +199,14 @@ TEST_F(BrixoRun, ThePngTakesTheProgramsColoursOrTheNamedTheme)
     const struct {
         std::vector<std::string> theme;
         uint32_t background; // 0xRRGGBB of most of the picture
+        uint32_t lit;        // ... and of the rest
     } cases[] = {
-        {{}, 0xFF69B4},                                      // its author's "hotpink"
-        {{"--theme", "program"}, 0xFF69B4},
-        {{"--theme", "default"}, themeColors(ColorTheme::Default, false).unlit() >> 8},
-        {{"--theme", "gameboy"}, themeColors(ColorTheme::GameBoy, false).unlit() >> 8},
+        {{}, 0xFF69B4, 0x000080}, // its author's "hotpink" and "navy" (Octo draws it on plane 1)
+        {{"--theme", "program"}, 0xFF69B4, 0x000080},
+        {{"--theme", "default"}, themeColors(ColorTheme::Default, false).unlit() >> 8,
+         themeColors(ColorTheme::Default, false).lit() >> 8},
+        {{"--theme", "gameboy"}, themeColors(ColorTheme::GameBoy, false).unlit() >> 8,
+         themeColors(ColorTheme::GameBoy, false).lit() >> 8},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.theme;
@@ -226,6 +229,9 @@ TEST_F(BrixoRun, ThePngTakesTheProgramsColoursOrTheNamedTheme)
                 px = colour;
             }
         EXPECT_EQ(px, c.background) << (c.theme.empty() ? "no theme" : c.theme[1]);
+        counts.erase(px);
+        ASSERT_EQ(counts.size(), 1u);
+        EXPECT_EQ(counts.begin()->first, c.lit) << (c.theme.empty() ? "no theme" : c.theme[1]);
     }
     EXPECT_EQ(run({"--theme", "Purple", path}).status, 2);
 }
