@@ -117,7 +117,7 @@ const char* runHelp()
            "  --replay FILE       run a recording: its compatibility, speed, seed, start and keys, for its frames\n"
            "  --state-file FILE   start from a saved state (a replay finds the one it names beside the recording)\n"
            "  --save-state FILE   write the machine's state at the end as a saved state file\n"
-           "  --theme NAME        the PNG's colours: program (the program's own, else default; the default),\n"
+           "  --theme NAME        the colours of the PNG and the GIF: program (the program's own, else default; the default),\n"
            "                      default, c64, gameboy, red, green or blue\n"
            "  --state             print the machine state at the end\n"
            "  --break ADDR        stop before the instruction at ADDR (hex; more than once) and print the state\n"

@@ -240,10 +240,14 @@ int main(int argc, char** argv)
             return EXIT_RUN_FAILED;
         }
     }
+    // The PNG and the GIF show the program in its own colours, or in the theme chosen with --theme.
+    std::optional<ColorTheme> chosenTheme;
+    if (ColorTheme theme = ColorTheme::Default; themeOfName(options.theme, theme))
+        chosenTheme = theme;
+    const ThemeColors colors = themeFor(rom.program, rom.entry, chosenTheme, ColorTheme::Default).colors();
     std::unique_ptr<GifRecording> gif;
     if (!options.gifPath.empty()) {
-        // In the window's default colours.
-        gif = std::make_unique<GifRecording>(themeColors(ColorTheme::Default, false));
+        gif = std::make_unique<GifRecording>(colors);
         gif->start(options.gifPath);
     }
     ScreenPicture framePicture;
@@ -291,15 +295,8 @@ int main(int argc, char** argv)
         status = EXIT_RUN_FAILED;
     }
     if (!options.pngPath.empty()) {
-        // In the program's own colours, or a theme's.
         ScreenPicture picture;
         machine->copyPicture(picture);
-        // The window's choice: "program" is no theme chosen.
-        ColorTheme theme = ColorTheme::Default;
-        std::optional<ColorTheme> chosen;
-        if (themeOfName(options.theme, theme))
-            chosen = theme;
-        const ThemeColors colors = themeFor(rom.program, rom.entry, chosen, ColorTheme::Default).colors();
         std::vector<uint8_t> rgba;
         pictureToRgba(picture, colors, rgba);
         if (!writeRgbaPng(options.pngPath, rgba.data(), picture.width, picture.height, error)) {

@@ -60,6 +60,35 @@ TEST_F(BrixoRunRecording, GifHoldsEveryFrameInTheThemeColoursScaledTo256Wide)
     EXPECT_EQ(last[58 * 4 + 3], theme.unlit() >> 8);
 }
 
+// The GIF shows an archive program in its author's colours, or in the theme named, as the PNG does.
+TEST_F(BrixoRunRecording, GifTakesTheProgramsColoursOrTheNamedTheme)
+{
+    std::ifstream in(std::string(BRIXO_LIBRARY_DIR) + "/roms/octojam5title.ch8", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const std::string path = rom(bytes);
+    const ThemeColors gameboy = themeColors(ColorTheme::GameBoy, false);
+    const struct {
+        std::vector<std::string> theme;
+        uint32_t background, lit; // 0xRRGGBB
+    } cases[] = {
+        {{}, 0xFF69B4, 0x000080}, // its author's "hotpink" and "navy"
+        {{"--theme", "gameboy"}, gameboy.unlit() >> 8, gameboy.lit() >> 8},
+    };
+    for (const auto& c : cases) {
+        const std::string gif = dir + "/title.gif";
+        std::vector<std::string> args = c.theme;
+        for (const std::string& a : {std::string("--clock"), std::string("frame=100"), std::string("--steps"),
+                                     std::string("3000"), std::string("--gif"), gif, path})
+            args.push_back(a);
+        ASSERT_EQ(run(args).status, 0);
+        const Decoded d = decode(gif);
+        ASSERT_EQ(d.globalColours.size(), 2u);
+        EXPECT_EQ(d.globalColours[0], c.background);
+        EXPECT_EQ(d.globalColours[1], c.lit);
+    }
+}
+
 TEST_F(BrixoRunRecording, GifNeedsAFrameClockAndAWritableFile)
 {
     const std::string path = rom(walkingDigit);
