@@ -16,7 +16,7 @@ void BrixoFrame::showLibrary()
         std::vector<CatalogueEntry> entries;
         for (const LibraryProgram& program : ProgramLibrary::builtIn().programs())
             entries.push_back(catalogueEntry(program));
-        const std::string cacheFile = (userDataFolder() + "/cache/rom-hashes").utf8_string();
+        const std::string cacheFile = (userDataFolder() + "/cache/rom-hashes.txt").utf8_string();
         libraryWindow = new LibraryWindow(
             this, settings(), database(), std::move(entries),
             [this](const CatalogueEntry& entry) {

@@ -53,8 +53,7 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
                              std::vector<CatalogueEntry> entries, Play play, const std::string& cacheFile)
     : wxDialog(parent, wxID_ANY, _("Library"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      config(config), database(database), entries(std::move(entries)), builtInCount(this->entries.size()),
-      play(std::move(play))
+      config(config), database(database), entries(std::move(entries)), play(std::move(play))
 {
     search = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     search->SetHint(_("Search title, authors, description"));
@@ -67,7 +66,7 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
 
     list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
     const wxString headings[ColumnCount] = {_("Title"), _("Authors"), _("Platform"), _("Event"), _("Year"), _("Plays")};
-    const int widths[ColumnCount] = {220, 160, 80, 140, 50, 50};
+    const int widths[ColumnCount] = {200, 140, 80, 110, 50, 50};
     for (int c = 0; c < ColumnCount; ++c)
         list->AppendColumn(headings[c], c == ColumnCount - 1 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                            FromDIP(widths[c]));
@@ -89,9 +88,10 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
     side->Add(preview->getCanvas(), 0, wxEXPAND | wxBOTTOM, 8);
     side->Add(description, 1, wxEXPAND);
+    description->SetMinSize(FromDIP(wxSize(256, 100)));
     wxBoxSizer* middle = new wxBoxSizer(wxHORIZONTAL);
-    middle->Add(list, 3, wxEXPAND | wxRIGHT, 8);
-    middle->Add(side, 2, wxEXPAND);
+    middle->Add(list, 1, wxEXPAND | wxRIGHT, 8);
+    middle->Add(side, 0, wxEXPAND);
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(addButton, 0, wxRIGHT, 8);
     bottom->Add(removeButton, 0, wxRIGHT, 8);
@@ -108,7 +108,7 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     query.ascending = !config.readBool("/Library/SortDescending");
     selectedKey = config.readString("/Library/Selected").utf8_string();
     const long width = config.readLong("/Library/Width"), height = config.readLong("/Library/Height");
-    SetSize(width >= 200 && height >= 150 ? wxSize(int(width), int(height)) : FromDIP(wxSize(860, 520)));
+    SetSize(width >= 200 && height >= 150 ? wxSize(int(width), int(height)) : FromDIP(wxSize(940, 540)));
     for (const wxString& folder : config.getLibraryFolders())
         folders.push_back(folder.utf8_string());
 
@@ -283,6 +283,8 @@ void LibraryWindow::showDescription()
     text << "\n";
     if (!entry->path.empty())
         text << utf8(entry->path) << "\n";
+    for (const std::string& copy : entry->copies)
+        text << _("In your folder:") << " " << utf8(copy) << "\n";
     if (entry->plays > 0)
         text << wxString::Format(wxPLURAL("Played %u time, last on %s", "Played %u times, last on %s", entry->plays),
                                  entry->plays, wxDateTime(time_t(entry->lastPlayed)).FormatISODate())
@@ -393,6 +395,7 @@ bool LibraryWindow::isScanning() const
 
 void LibraryWindow::showScanProgress(const ScanProgress& p)
 {
+    lastProgress = p;
     progress->SetRange(int(std::max<size_t>(p.candidates, 1)));
     progress->SetValue(int(std::min(p.looked, p.candidates)));
     if (!progress->IsShown()) {
@@ -406,9 +409,8 @@ void LibraryWindow::showScanProgress(const ScanProgress& p)
 
 void LibraryWindow::showFolderRoms(const std::vector<ScannedRom>& roms)
 {
-    entries.resize(builtInCount);
-    for (const ScannedRom& rom : roms)
-        entries.push_back(catalogueEntry(rom, ProgramLibrary::builtIn(), database));
+    setFolderRoms(entries, roms, ProgramLibrary::builtIn(), database);
+    folderRoms = roms.size();
     applyPlays(entries, config.getPlays());
     ++scansShown;
     progress->Hide(); // a scan that runs on shows it again
@@ -420,7 +422,7 @@ void LibraryWindow::showFolderRoms(const std::vector<ScannedRom>& roms)
 void LibraryWindow::showFolderStatus()
 {
     removeButton->Enable(!folders.empty());
-    const size_t roms = entries.size() - builtInCount;
+    const size_t roms = folderRoms;
     if (folders.empty())
         folderStatus->SetLabel(_("Add a folder to see your own ROMs here"));
     else

@@ -67,6 +67,8 @@ public:
     bool isScanning() const;
     // Scans that ended and whose ROMs the list shows.
     unsigned getScansShown() const { return scansShown; }
+    // What the last scan reported last.
+    const ScanProgress& getLastProgress() const { return lastProgress; }
 
     wxListCtrl* getList() const { return list; }
     wxTextCtrl* getSearch() const { return search; }
@@ -99,13 +101,14 @@ private:
     BrixoConfig& config;
     const ProgramDatabase& database;
     std::vector<CatalogueEntry> entries; // the built-in programs, then the folders' ROMs
-    const size_t builtInCount;
+    size_t folderRoms = 0;               // the files of the last scan shown
     Play play;
     CatalogueQuery query;
     std::vector<size_t> shown; // the list's rows, as indices into `entries`
     std::string selectedKey;
     std::vector<std::string> folders;
     unsigned scansShown = 0;
+    ScanProgress lastProgress;
 
     wxTextCtrl* search = nullptr;
     wxChoice* platform = nullptr;

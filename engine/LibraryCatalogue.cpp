@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace {
 
@@ -105,6 +106,26 @@ CatalogueEntry catalogueEntry(const ScannedRom& rom, const ProgramLibrary& libra
     e.path = rom.path;
     e.sha1 = rom.sha1;
     return e;
+}
+
+void setFolderRoms(std::vector<CatalogueEntry>& entries, const std::vector<ScannedRom>& roms,
+                   const ProgramLibrary& library, const ProgramDatabase& database)
+{
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const CatalogueEntry& e) { return !e.path.empty(); }),
+                  entries.end());
+    std::unordered_map<std::string, size_t> builtIn; // by SHA-1
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].copies.clear();
+        if (entries[i].program)
+            builtIn[entries[i].sha1] = i;
+    }
+    for (const ScannedRom& rom : roms) {
+        const auto known = builtIn.find(rom.sha1);
+        if (known != builtIn.end())
+            entries[known->second].copies.push_back(rom.path);
+        else
+            entries.push_back(catalogueEntry(rom, library, database));
+    }
 }
 
 void applyPlays(std::vector<CatalogueEntry>& entries, const PlayRecords& plays)

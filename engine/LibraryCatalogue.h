@@ -20,6 +20,7 @@ struct CatalogueEntry {
     std::string sha1;
     const LibraryProgram* program = nullptr; // the built-in program these bytes are, or null
     bool platformGuessed = false;            // no catalogue knows the file: its platform is a guess
+    std::vector<std::string> copies;         // a built-in program's: the player's files of its bytes
     unsigned plays = 0;                      // times played
     int64_t lastPlayed = 0;                  // seconds since the epoch; 0: never
 };
@@ -49,6 +50,12 @@ class ProgramDatabase;
 // its SHA-1 has its title and authors (and the archive's description), any other its file name
 // and the platform guessed from its instructions. Its key is its path.
 CatalogueEntry catalogueEntry(const ScannedRom& rom, const ProgramLibrary& library, const ProgramDatabase& database);
+
+// The folders' ROMs in place of those `entries` held (the entries with a path): a file with the
+// bytes of a built-in program listed in `entries` is not listed again, the program's entry names
+// it among its copies instead.
+void setFolderRoms(std::vector<CatalogueEntry>& entries, const std::vector<ScannedRom>& roms,
+                   const ProgramLibrary& library, const ProgramDatabase& database);
 
 // Each entry's play count and last time played, from the records of its SHA-1.
 void applyPlays(std::vector<CatalogueEntry>& entries, const PlayRecords& plays);
