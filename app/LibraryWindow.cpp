@@ -21,7 +21,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -423,9 +428,20 @@ void LibraryWindow::showFolderStatus()
 {
     removeButton->Enable(!folders.empty());
     const size_t roms = folderRoms;
-    if (folders.empty())
+    if (folders.empty()) {
         folderStatus->SetLabel(_("Add a folder to see your own ROMs here"));
-    else
-        folderStatus->SetLabel(wxString::Format(wxPLURAL("%zu ROM in your folders", "%zu ROMs in your folders", roms),
-                                                roms));
+        return;
+    }
+    wxString text = wxString::Format(wxPLURAL("%zu ROM in your folders", "%zu ROMs in your folders", roms), roms);
+    // A folder that went away (a disk unplugged) or can't be read says so, and stays listed.
+    for (const std::string& folder : folders) {
+        struct stat s {};
+        const int error = ::stat(folder.c_str(), &s) != 0 ? errno
+                          : !S_ISDIR(s.st_mode)           ? ENOTDIR
+                          : ::access(folder.c_str(), R_OK | X_OK) != 0 ? errno : 0;
+        if (error != 0)
+            text << "; " << wxString::Format(_("\"%s\" can't be read: %s"), utf8(folder), utf8(std::strerror(error)));
+    }
+    folderStatus->SetLabel(text);
+    folderStatus->SetToolTip(text);
 }

@@ -13,6 +13,7 @@
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -316,6 +317,14 @@ TEST_F(FrameTest, LibraryShowsThePlayersFoldersAndFollowsTheirChanges)
     EXPECT_TRUE(waitUntil([&] { return scanned(scans + 3) && library->getEntries().size() == 101; }));
     EXPECT_TRUE(settings().getLibraryFolders().empty());
     EXPECT_TRUE(entryOf(library, "br8kout")->copies.empty());
+
+    // A folder that is not there (a disk unplugged) stays listed and says why it shows nothing.
+    library->addFolder(folder + "/unplugged");
+    EXPECT_TRUE(waitUntil([&] { return scanned(scans + 4); }));
+    EXPECT_EQ(library->getFolders(), std::vector<std::string>{folder + "/unplugged"});
+    const std::string status = library->getFolderStatus()->GetLabel().utf8_string();
+    EXPECT_NE(status.find("0 ROMs in your folders"), std::string::npos) << status;
+    EXPECT_NE(status.find(folder + "/unplugged\" can't be read: No such file or directory"), std::string::npos) << status;
 }
 
 TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
