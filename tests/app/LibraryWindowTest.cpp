@@ -283,8 +283,8 @@ TEST_F(FrameTest, LibraryShowsThePlayersFoldersAndFollowsTheirChanges)
     LibraryWindow* library = openLibrary(frame);
     ASSERT_NE(library, nullptr);
     library->addFolder(folder + "/");
-    const auto scanned = [&](unsigned scans) { return library->getScansShown() >= scans && !library->isScanning(); };
-    ASSERT_TRUE(waitUntil([&] { return scanned(2) && library->getEntries().size() == 103; }));
+    // The scan of no folder that the window's opening started may give way to this one.
+    ASSERT_TRUE(waitUntil([&] { return !library->isScanning() && library->getEntries().size() == 103; }));
 
     const CatalogueEntry* mine = entryOf(library, folder + "/mine.ch8");
     ASSERT_NE(mine, nullptr);
@@ -307,24 +307,23 @@ TEST_F(FrameTest, LibraryShowsThePlayersFoldersAndFollowsTheirChanges)
     library = openLibrary(frame);
 
     // While the window is open: a new file comes, one goes.
-    const unsigned scans = library->getScansShown();
     writeFile(folder + "/deep/new.ch8", UnknownSchipRom);
-    EXPECT_TRUE(waitUntil([&] { return scanned(scans + 1) && entryOf(library, folder + "/deep/new.ch8"); }));
+    EXPECT_TRUE(waitUntil([&] { return entryOf(library, folder + "/deep/new.ch8") != nullptr; }));
     ::unlink((folder + "/mine.ch8").c_str());
-    EXPECT_TRUE(waitUntil([&] { return scanned(scans + 2) && !entryOf(library, folder + "/mine.ch8"); }));
+    EXPECT_TRUE(waitUntil([&] { return !entryOf(library, folder + "/mine.ch8"); }));
 
     library->removeFolder(folder);
-    EXPECT_TRUE(waitUntil([&] { return scanned(scans + 3) && library->getEntries().size() == 101; }));
+    EXPECT_TRUE(waitUntil([&] { return library->getEntries().size() == 101; }));
     EXPECT_TRUE(settings().getLibraryFolders().empty());
     EXPECT_TRUE(entryOf(library, "br8kout")->copies.empty());
 
     // A folder that is not there (a disk unplugged) stays listed and says why it shows nothing.
     library->addFolder(folder + "/unplugged");
-    EXPECT_TRUE(waitUntil([&] { return scanned(scans + 4); }));
     EXPECT_EQ(library->getFolders(), std::vector<std::string>{folder + "/unplugged"});
-    const std::string status = library->getFolderStatus()->GetLabel().utf8_string();
-    EXPECT_NE(status.find("0 ROMs in your folders"), std::string::npos) << status;
-    EXPECT_NE(status.find(folder + "/unplugged\" can't be read: No such file or directory"), std::string::npos) << status;
+    const auto status = [&] { return library->getFolderStatus()->GetLabel().utf8_string(); };
+    EXPECT_TRUE(waitUntil([&] {
+        return status() == "0 ROMs in your folders; \"" + folder + "/unplugged\" can't be read: No such file or directory";
+    })) << status();
 }
 
 TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
@@ -336,7 +335,7 @@ TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
     writeFile(folder + "/other.ch8", ListedRom);
     LibraryWindow* library = openLibrary(frame);
     library->addFolder(folder);
-    ASSERT_TRUE(waitUntil([&] { return library->getScansShown() >= 2 && !library->isScanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !library->isScanning() && library->getEntries().size() == 103; }));
     EXPECT_EQ(library->getLastProgress().filesRead, 2u);
     struct stat cache {};
     EXPECT_EQ(::stat((home + "/.local/share/Brixo/cache/rom-hashes.txt").c_str(), &cache), 0);
