@@ -21,10 +21,11 @@ void BrixoFrame::showLibrary()
             this, settings(), database(), std::move(entries),
             [this](const CatalogueEntry& entry) {
                 // A file of the player's folders opens as File > Open opens it, wherever its bytes
-                // are known from.
-                if (!entry.path.empty())
-                    OpenRom(wxString::FromUTF8(entry.path));
-                else if (entry.program)
+                // are known from; one that went away since the last scan is told and leaves the list.
+                if (!entry.path.empty()) {
+                    if (!OpenRom(wxString::FromUTF8(entry.path)))
+                        libraryWindow->rescan();
+                } else if (entry.program)
                     openLibraryProgram(entry.program->name);
             },
             cacheFile);
