@@ -366,4 +366,8 @@ TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
     EXPECT_EQ(plays, (std::vector<std::string>{"1", "2"}));
     chooseFilter(library->getPlatform(), 0);
     EXPECT_EQ(library->getList()->GetItemCount(), 103);
+    // Sorted by plays, the most played come first.
+    clickColumn(library->getList(), 5);
+    plays = column(library->getList(), 5);
+    EXPECT_EQ(std::vector<std::string>(plays.begin(), plays.begin() + 3), (std::vector<std::string>{"2", "1", ""}));
 }
