@@ -21,7 +21,7 @@ struct CatalogueEntry;
 class LibraryPreview {
 public:
     // The canvas shows a new picture at most this often: the preview is a glance, not the game.
-    static constexpr int PresentMs = 33;
+    static constexpr int PresentMs = 50;
 
     // The canvas is made as a child of `parent`; `config` (the user's theme) and `database`
     // outlive the preview.
