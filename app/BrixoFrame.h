@@ -102,6 +102,8 @@ public:
     LibraryWindow* getLibraryWindow() const { return libraryWindow; }
     // Opens the built-in program `name` as File > Open opens a file; false for an unknown name.
     bool openLibraryProgram(const std::string& name);
+    // The program just opened counts as played once more (the library's play counts).
+    void countPlay();
 
     // --- status bar fields
     static const int StatusBarFieldsStatus = 1;

@@ -1,8 +1,13 @@
-// BrixoFrame: File > Library..., the built-in programs, and opening one of them.
+// BrixoFrame: File > Library..., the built-in programs and the player's folders, opening one of
+// them, and the plays it counts.
 #include "app/BrixoFrame.h"
 
 #include "app/LibraryWindow.h"
+#include "config/BrixoConfig.h"
+#include "config/ConfigStore.h"
 #include "core/ProgramLibrary.h"
+
+#include <ctime>
 
 void BrixoFrame::showLibrary()
 {
@@ -11,12 +16,19 @@ void BrixoFrame::showLibrary()
         std::vector<CatalogueEntry> entries;
         for (const LibraryProgram& program : ProgramLibrary::builtIn().programs())
             entries.push_back(catalogueEntry(program));
-        libraryWindow = new LibraryWindow(this, settings(), std::move(entries), [this](const CatalogueEntry& entry) {
-            if (entry.program)
-                openLibraryProgram(entry.program->name);
-            else if (!entry.path.empty())
-                OpenRom(wxString::FromUTF8(entry.path));
-        });
+        const std::string cacheFile = (userDataFolder() + "/cache/rom-hashes.txt").utf8_string();
+        libraryWindow = new LibraryWindow(
+            this, settings(), database(), std::move(entries),
+            [this](const CatalogueEntry& entry) {
+                // A file of the player's folders opens as File > Open opens it, wherever its bytes
+                // are known from; one that went away since the last scan is told and leaves the list.
+                if (!entry.path.empty()) {
+                    if (!OpenRom(wxString::FromUTF8(entry.path)))
+                        libraryWindow->rescan();
+                } else if (entry.program)
+                    openLibraryProgram(entry.program->name);
+            },
+            cacheFile);
     }
     libraryWindow->open();
 }
@@ -32,4 +44,10 @@ bool BrixoFrame::openLibraryProgram(const std::string& name)
     libraryProgram = program;
     rememberRecent(wxString::FromUTF8(LibraryRecentPrefix + name));
     return true;
+}
+
+void BrixoFrame::countPlay()
+{
+    if (session->hasRomOpen())
+        settings().recordPlay(session->compatibility().sha1, static_cast<int64_t>(std::time(nullptr)));
 }

@@ -127,6 +127,7 @@ void BrixoFrame::openImage(const std::vector<char>& bytes, std::shared_ptr<const
     const bool fromSource = source != nullptr;
     request.source = std::move(source);
     session->open(request);
+    countPlay();
     watchSource(fromSource);
     SetTitle(_("Brixo") + wxT(" - ") + shownName);
     showProgram(true);

@@ -1,5 +1,7 @@
 #include "app/SourceWatch.h"
 
+#include "app/FolderWatch.h"
+
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 
@@ -23,17 +25,8 @@ bool SourceWatch::watch(const wxString& file)
     stop();
     wxFileName name(file);
     name.MakeAbsolute();
-    if (!watcher) {
-        if (wxEventLoopBase::GetActive() == nullptr && !ownLoop)
-            ownLoop = std::make_unique<wxEventLoop>();
-        if (wxEventLoopBase::GetActive() == nullptr) {
-            wxEventLoopActivator active(ownLoop.get());
-            watcher = std::make_unique<wxFileSystemWatcher>();
-        } else {
-            watcher = std::make_unique<wxFileSystemWatcher>();
-        }
-        watcher->SetOwner(this);
-    }
+    if (!watcher)
+        watcher = makeFileSystemWatcher(this, ownLoop);
     const wxFileName folder = wxFileName::DirName(name.GetPath());
     if (!watcher->Add(folder, wxFSW_EVENT_CREATE | wxFSW_EVENT_MODIFY | wxFSW_EVENT_RENAME))
         return false;

@@ -31,9 +31,7 @@ private:
     void onFileEvent(wxFileSystemWatcherEvent& event);
 
     std::function<void()> changed;
-    // The watcher hooks into the event loop running when it is made; made outside of one (before
-    // the application's loop runs), it is given this one to hook into.
-    std::unique_ptr<wxEventLoop> ownLoop;
+    std::unique_ptr<wxEventLoop> ownLoop; // see makeFileSystemWatcher
     std::unique_ptr<wxFileSystemWatcher> watcher;
     wxTimer settle;
     wxString path;

@@ -7,6 +7,7 @@
 #include "config/ConfigStore.h"
 #include "core/Chip8Types.h"
 #include "display/ColorTheme.h"
+#include "engine/PlayRecord.h"
 
 #include <wx/arrstr.h>
 #include <wx/config.h>
@@ -166,6 +167,14 @@ public:
     static constexpr size_t RECENT_FILE_COUNT = 10;
     wxArrayString getRecentFiles();
     void setRecentFiles(const wxArrayString& paths);
+
+    // The player's own ROM folders in the library, in the order they were added; written at once.
+    wxArrayString getLibraryFolders();
+    void setLibraryFolders(const wxArrayString& folders);
+    // How often and when each program was played, by the SHA-1 of its bytes; a play is written
+    // at once. `when`: seconds since the epoch.
+    PlayRecords getPlays();
+    void recordPlay(const std::string& sha1, int64_t when);
 
 private:
     // A stored speed step, with 10 read as 9 and anything else outside 0..9 as the type's

@@ -1,6 +1,7 @@
 #include "engine/RomFolderScan.h"
 
 #include "core/Chip8.h"
+#include "core/PlatformGuess.h"
 #include "core/ProgramDatabase.h"
 #include "engine/RomImage.h"
 
@@ -19,6 +20,8 @@
 #include <dirent.h>
 
 namespace {
+
+constexpr size_t ProgressEvery = 16;
 
 std::string lowerExtension(const std::string& name)
 {
@@ -41,6 +44,12 @@ struct Walk {
     const std::function<void(const ScanProgress&)>& progress;
     const std::atomic<bool>* cancel;
     std::set<std::pair<dev_t, ino_t>> folders;
+    struct Candidate {
+        std::string path;
+        std::string name;
+        struct stat s;
+    };
+    std::vector<Candidate> candidates; // the files whose names and sizes may be ROMs'
     std::vector<ScannedRom> found;
     ScanProgress counts;
 
@@ -74,18 +83,31 @@ struct Walk {
                 folder(child, depth + 1);
             } else if (S_ISREG(c.st_mode)) {
                 ++counts.filesSeen;
-                file(child, name, c);
-                if (progress && counts.filesSeen % 64 == 0)
-                    progress(counts);
+                if (mayBeRom(name, static_cast<uint64_t>(c.st_size)))
+                    candidates.push_back({child, name, c});
             }
+        }
+    }
+
+    // Looks at the candidates the walk found, telling the progress every ProgressEvery files.
+    void files()
+    {
+        counts.candidates = candidates.size();
+        if (progress)
+            progress(counts);
+        for (const Candidate& c : candidates) {
+            if (cancelled())
+                return;
+            file(c.path, c.name, c.s);
+            ++counts.looked;
+            if (progress && counts.looked % ProgressEvery == 0)
+                progress(counts);
         }
     }
 
     void file(const std::string& path, const std::string& name, const struct stat& s)
     {
         const uint64_t size = static_cast<uint64_t>(s.st_size);
-        if (!mayBeRom(name, size))
-            return;
         if (const ScannedRom* cached = cache.find(path, size, modifiedNs(s))) {
             found.push_back(*cached);
             ++counts.romsFound;
@@ -95,7 +117,9 @@ struct Walk {
         ++counts.filesRead;
         if (!image.problem.empty())
             return;
-        ScannedRom rom{path, image.bytes.size(), modifiedNs(s), sha1Hex(image.bytes.data(), image.bytes.size())};
+        const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
+        ScannedRom rom{path, image.bytes.size(), modifiedNs(s), sha1Hex(data, image.bytes.size()),
+                       guessedPlatformId(name, data, image.bytes.size())};
         if (rom.size != size) // changed while it was read: cached again at the next scan
             rom.modified = -1;
         cache.put(rom);
@@ -105,6 +129,19 @@ struct Walk {
 };
 
 } // namespace
+
+std::string guessedPlatformId(const std::string& name, const uint8_t* bytes, size_t size)
+{
+    // 0011 switches MegaChip on; a MegaChip program does that first.
+    if (lowerExtension(name) == "mc8" || (size >= 2 && bytes[0] == 0x00 && bytes[1] == 0x11))
+        return "megachip8";
+    switch (guessPlatform(bytes, size)) {
+    case GuessedPlatform::XoChip: return "xochip";
+    case GuessedPlatform::SuperChip: return "schip";
+    case GuessedPlatform::ModernChip8: break;
+    }
+    return "chip8";
+}
 
 bool mayBeRom(const std::string& name, uint64_t size)
 {
@@ -129,19 +166,26 @@ void RomHashCache::keepOnly(const std::vector<ScannedRom>& roms)
     std::unordered_set<std::string> keep;
     for (const ScannedRom& rom : roms)
         keep.insert(rom.path);
-    for (auto it = byPath.begin(); it != byPath.end();)
-        it = keep.count(it->first) ? std::next(it) : byPath.erase(it);
+    for (auto it = byPath.begin(); it != byPath.end();) {
+        if (keep.count(it->first)) {
+            ++it;
+        } else {
+            it = byPath.erase(it);
+            changed = true;
+        }
+    }
 }
 
 bool RomHashCache::load(const std::string& file)
 {
     byPath.clear();
+    changed = false;
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         ScannedRom rom;
-        if (!(fields >> rom.sha1 >> rom.size >> rom.modified) || rom.sha1.size() != 40)
+        if (!(fields >> rom.sha1 >> rom.size >> rom.modified >> rom.platform) || rom.sha1.size() != 40)
             continue;
         if (fields.get() != ' ' || !std::getline(fields, rom.path) || rom.path.empty() || rom.path[0] != '/')
             continue;
@@ -161,7 +205,8 @@ bool RomHashCache::save(const std::string& file, std::string& error) const
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const ScannedRom* rom : roms)
-            out << rom->sha1 << ' ' << rom->size << ' ' << rom->modified << ' ' << rom->path << '\n';
+            out << rom->sha1 << ' ' << rom->size << ' ' << rom->modified << ' ' << rom->platform << ' ' << rom->path
+                << '\n';
         out.flush();
         if (!out) {
             error = file + ": " + std::strerror(errno);
@@ -181,13 +226,14 @@ std::vector<ScannedRom> scanRomFolders(const std::vector<std::string>& folders, 
                                        const std::function<void(const ScanProgress&)>& progress,
                                        const std::atomic<bool>* cancel)
 {
-    Walk walk{cache, progress, cancel, {}, {}, {}};
+    Walk walk{cache, progress, cancel, {}, {}, {}, {}};
     for (const std::string& folder : folders) {
         std::string path = folder;
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         walk.folder(path, 0);
     }
+    walk.files();
     if (progress)
         progress(walk.counts);
     std::sort(walk.found.begin(), walk.found.end(),

@@ -15,6 +15,7 @@
 #include "core/ProgramDatabase.h"
 #include "input/Joysticks.h"
 #include "display/Chip8GL.h"
+#include "WindowBench.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -38,57 +39,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-// Runs the toolkit's event loop for `seconds`, calling `everySecond` once a second.
-void runLoop(double seconds, const std::function<void()>& everySecond = {})
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(static_cast<int>(seconds * 1000));
-    wxTimer tick;
-    if (everySecond) {
-        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { everySecond(); });
-        tick.Start(1000);
-    }
-    loop.Run();
-}
-
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atol(line.c_str() + key.size());
-    }
-    return -1;
-}
-
-// utime + stime of this process, from /proc/self/stat (fields 14 and 15).
-double cpuSeconds()
-{
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using windowbench::BenchApp;
+using windowbench::cpuSeconds;
+using windowbench::runLoop;
+using windowbench::statusKb;
 
 std::string writeProgram(const std::string& folder, const char* name, const std::vector<unsigned char>& bytes)
 {

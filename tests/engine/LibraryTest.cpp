@@ -1,5 +1,6 @@
 // The library's catalogue and the scan of the player's own folders.
 #include "engine/LibraryCatalogue.h"
+#include "engine/LibraryScanner.h"
 #include "engine/RomFolderScan.h"
 
 #include "core/ProgramDatabase.h"
@@ -9,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -197,4 +200,158 @@ TEST(RomFolderScan, TellsRomsByTheirNamesAndSizes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(mayBeRom(c.name, c.size), c.rom) << c.name << " " << c.size;
+}
+
+TEST(LibraryCatalogue, SortsPlaysAsNumbersAndShowsThePlayedOnesTheLatestFirst)
+{
+    std::vector<CatalogueEntry> entries = {entry("a", "A", ""), entry("b", "B", ""), entry("c", "C", ""),
+                                           entry("d", "D", "")};
+    const char* sha1s[] = {"1", "2", "3", "4"};
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].sha1 = sha1s[i];
+    // 10 plays against 9: numbers, not texts; "d" was never played.
+    applyPlays(entries, {{"1", {9, 300}}, {"2", {10, 100}}, {"3", {1, 200}}, {"elsewhere", {5, 5}}});
+    EXPECT_EQ(entries[1].plays, 10u);
+    EXPECT_EQ(entries[3].plays, 0u);
+
+    CatalogueQuery query;
+    query.sortBy = CatalogueColumn::Plays;
+    query.ascending = false;
+    EXPECT_EQ(keys(entries, selectEntries(entries, query)), (std::vector<std::string>{"b", "a", "c", "d"}));
+    query.ascending = true;
+    EXPECT_EQ(keys(entries, selectEntries(entries, query)), (std::vector<std::string>{"c", "a", "b", "d"}));
+    query.playedOnly = true;
+    query.sortBy = CatalogueColumn::LastPlayed;
+    query.ascending = false;
+    EXPECT_EQ(keys(entries, selectEntries(entries, query)), (std::vector<std::string>{"a", "c", "b"}));
+}
+
+TEST(LibraryCatalogue, FolderRomsShowWhatTheArchiveOrTheDatabaseKnowsElseTheirNamesAndAGuess)
+{
+    const LibraryProgram& program = ProgramLibrary::builtIn().programs().front();
+    const std::string listedSha1(40, 'a'), unknownSha1(40, 'b');
+    const ProgramDatabase database = ProgramDatabase::fromJson(
+        R"([{"title": "Listed", "authors": ["Ann", "Bo"], "roms": {")" + listedSha1 +
+            R"(": {"platforms": ["superchip"]}}}])",
+        R"({")" + listedSha1 + R"(": 0})");
+    std::vector<CatalogueEntry> entries = builtInEntries();
+    const std::vector<ScannedRom> roms = {{"/roms/copy.ch8", program.size, 1, program.sha1, "chip8"},
+                                          {"/roms/listed.ch8", 10, 1, listedSha1, "chip8"},
+                                          {"/roms/deep/mine.bin", 10, 1, unknownSha1, "xochip"}};
+    setFolderRoms(entries, roms, ProgramLibrary::builtIn(), database);
+
+    // The copy of a built-in program is that program's entry, which names the file.
+    ASSERT_EQ(entries.size(), 103u);
+    EXPECT_EQ(entries[0].copies, std::vector<std::string>{"/roms/copy.ch8"});
+    const CatalogueEntry& listed = entries[101];
+    EXPECT_EQ(listed.key, "/roms/listed.ch8");
+    EXPECT_EQ(listed.title, "Listed");
+    EXPECT_EQ(listed.authors, "Ann, Bo");
+    EXPECT_EQ(listed.platform, "SCHIP");
+    EXPECT_FALSE(listed.platformGuessed);
+    const CatalogueEntry& mine = entries[102];
+    EXPECT_EQ(mine.title, "mine.bin");
+    EXPECT_EQ(mine.platform, "XO-CHIP");
+    EXPECT_TRUE(mine.platformGuessed);
+    EXPECT_EQ(mine.program, nullptr);
+
+    // A later scan replaces the folders' entries and copies.
+    setFolderRoms(entries, {roms[2]}, ProgramLibrary::builtIn(), database);
+    ASSERT_EQ(entries.size(), 102u);
+    EXPECT_TRUE(entries[0].copies.empty());
+    EXPECT_EQ(entries[101].key, "/roms/deep/mine.bin");
+}
+
+TEST(RomFolderScan, GuessesThePlatformFromTheInstructions)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* platform;
+    } cases[] = {
+        {"a.ch8", bytes({0x00, 0xE0, 0x12, 0x00}), "chip8"},
+        {"a.ch8", bytes({0x00, 0xFF, 0x12, 0x02}), "schip"},
+        {"a.ch8", bytes({0xF0, 0x00, 0x12, 0x34, 0x12, 0x04}), "xochip"},
+        {"a.ch8", bytes({0x00, 0x11, 0x12, 0x02}), "megachip8"}, // switches MegaChip on first
+        {"a.MC8", bytes({0x00, 0xE0}), "megachip8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(guessedPlatformId(c.name, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+                  c.platform)
+            << c.platform;
+}
+
+TEST_F(RomFolderScanTest, PassesOverFilesThatCantBeReadOrGoAwayDuringTheScan)
+{
+    write("a.ch8", bytes({0x00, 0xE0}));
+    write("locked.ch8", bytes({0x00, 0xE0}));
+    write("soon-gone.ch8", bytes({0x12, 0x00}));
+    ASSERT_EQ(::chmod((root + "/locked.ch8").c_str(), 0), 0);
+    const bool locked = ::access((root + "/locked.ch8").c_str(), R_OK) != 0; // root reads it all the same
+    RomHashCache cache;
+    ScanProgress last;
+    // Listed first, then gone before it is read.
+    const std::vector<ScannedRom> roms = scanRomFolders({root}, cache, [&](const ScanProgress& p) {
+        if (p.looked == 0)
+            ::unlink((root + "/soon-gone.ch8").c_str());
+        last = p;
+    });
+    EXPECT_EQ(last.candidates, 3u);
+    EXPECT_EQ(last.looked, 3u);
+    EXPECT_EQ(paths(roms), locked ? std::vector<std::string>{"a.ch8"} : (std::vector<std::string>{"a.ch8", "locked.ch8"}));
+    EXPECT_EQ(cache.size(), roms.size());
+}
+
+TEST_F(RomFolderScanTest, TheScannerRunsOnItsOwnThreadAndKeepsItsCacheInAFile)
+{
+    write("roms/a.ch8", bytes({0x00, 0xFF, 0x12, 0x02}));
+    write("roms/deep/b.ch8", bytes({0x12, 0x00}));
+    const std::string cacheFile = root + "/data/cache/rom-hashes";
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<ScannedRom> found;
+    ScanProgress last;
+    unsigned finished = 0;
+    const auto scanner = [&] {
+        return std::make_unique<LibraryScanner>(
+            cacheFile,
+            [&](const ScanProgress& p) {
+                std::lock_guard<std::mutex> guard(mutex);
+                last = p;
+            },
+            [&](std::vector<ScannedRom> roms) {
+                std::lock_guard<std::mutex> guard(mutex);
+                found = std::move(roms);
+                ++finished;
+                done.notify_all();
+            });
+    };
+    const auto waitFor = [&](unsigned count, size_t roms) {
+        std::unique_lock<std::mutex> guard(mutex);
+        return done.wait_for(guard, std::chrono::seconds(10), [&] { return finished >= count && found.size() == roms; });
+    };
+
+    auto first = scanner();
+    first->scan({root + "/roms"});
+    ASSERT_TRUE(waitFor(1, 2));
+    ASSERT_EQ(paths(found), (std::vector<std::string>{"roms/a.ch8", "roms/deep/b.ch8"}));
+    EXPECT_EQ(found[0].platform, "schip");
+    EXPECT_EQ(last.filesRead, 2u);
+    first.reset();
+
+    // The next run of the program reads the cache, the guessed platform with it, and no file.
+    auto second = scanner();
+    second->scan({root + "/roms"});
+    ASSERT_TRUE(waitFor(2, 2));
+    EXPECT_EQ(last.filesRead, 0u);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].platform, "schip");
+    EXPECT_EQ(found[0].sha1, sha1Hex("\x00\xFF\x12\x02", 4));
+
+    // A scan that runs gives way to the next; the last one's ROMs are the last reported.
+    second->scan({root});
+    second->scan({root + "/roms/deep"});
+    ASSERT_TRUE(waitFor(3, 1));
+    second.reset();
+    EXPECT_EQ(paths(found), std::vector<std::string>{"roms/deep/b.ch8"});
 }
