@@ -2,6 +2,7 @@
 
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
+#include "display/ProgramTheme.h"
 #include "engine/LibraryCatalogue.h"
 #include "engine/RomImage.h"
 
@@ -52,11 +53,11 @@ void LibraryPreview::show(const CatalogueEntry& entry)
     if (!session.open(request))
         return;
     const RomCompatibility& rom = session.compatibility();
-    if (const auto own = programColours(rom.program, rom.entry))
-        colors = programThemeColors(*own);
-    else
-        colors = themeColors(config.getColorTheme(), config.getInverseColor());
-    canvas->setLetterboxColor(colors.unlit());
+    // The colours the main window would show it in.
+    ShownTheme theme = themeFor(rom.program, rom.entry, config.getProgramTheme(rom.sha1), config.getColorTheme());
+    theme.inverse = config.getInverseColor();
+    colors = theme.colors();
+    canvas->setLetterboxColor(theme.letterbox(false));
     presentedSerial = 0;
     snapshot = SessionSnapshot();
     key = entry.key;
