@@ -143,6 +143,10 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
         selectionChanged();
     });
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { playSelected(); });
+    // Typing in the list searches, as in the desktop's own libraries: the characters go on in the
+    // search box, which takes the focus. The list's keys arrive at the window inside it.
+    for (wxWindow* inside : list->GetChildren())
+        inside->Bind(wxEVT_CHAR, &LibraryWindow::typeIntoSearch, this);
     list->Bind(wxEVT_LIST_COL_CLICK, &LibraryWindow::onColumnClick, this);
     addButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { chooseFolderToAdd(); });
     removeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { chooseFolderToRemove(); });
@@ -168,6 +172,19 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     applyPlays(this->entries, config.getPlays());
     showFolderStatus();
     refresh();
+}
+
+void LibraryWindow::typeIntoSearch(wxKeyEvent& event)
+{
+    const wxChar typed = event.GetUnicodeKey();
+    const bool character = typed != WXK_NONE && typed > ' ' && typed != WXK_DELETE;
+    if ((event.GetModifiers() & ~wxMOD_SHIFT) || !(character || (typed == ' ' && !search->IsEmpty()))) {
+        event.Skip(); // the arrows, Enter, Home, End and the rest stay the list's
+        return;
+    }
+    search->SetFocus();
+    search->SetInsertionPointEnd();
+    search->WriteText(wxString(typed));
 }
 
 LibraryWindow::~LibraryWindow()

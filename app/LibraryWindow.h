@@ -27,6 +27,7 @@ class wxButton;
 class wxChoice;
 class wxGauge;
 class wxListCtrl;
+class wxKeyEvent;
 class wxListEvent;
 class wxStaticText;
 class wxTextCtrl;
@@ -83,6 +84,8 @@ public:
 private:
     // Fills the list with the entries that match the query, keeping the selected one.
     void refresh();
+    // A character typed in the list goes on in the search box; any other key is the list's.
+    void typeIntoSearch(wxKeyEvent& event);
     void select(long row);
     // The description and the preview follow the selection.
     void selectionChanged();
