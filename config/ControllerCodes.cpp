@@ -8,17 +8,23 @@
 namespace {
 
 struct DirectionText {
-    int direction;
+    ControllerDirection direction;
     const char* text;
 };
 
 const DirectionText kDirectionTexts[] = {
-    {CONTROLLER_DIR_LEFT, "LEFT"},       {CONTROLLER_DIR_RIGHT, "RIGHT"},
-    {CONTROLLER_DIR_UP, "UP"},           {CONTROLLER_DIR_DOWN, "DOWN"},
-    {CONTROLLER_DIR_R_LEFT, "R-LEFT"},   {CONTROLLER_DIR_R_RIGHT, "R-RIGHT"},
-    {CONTROLLER_DIR_R_UP, "R-UP"},       {CONTROLLER_DIR_R_DOWN, "R-DOWN"},
-    {CONTROLLER_DIR_H_LEFT, "H-LEFT"},   {CONTROLLER_DIR_H_RIGHT, "H-RIGHT"},
-    {CONTROLLER_DIR_H_UP, "H-UP"},       {CONTROLLER_DIR_H_DOWN, "H-DOWN"},
+    {ControllerDirection::Left, "LEFT"},
+    {ControllerDirection::Right, "RIGHT"},
+    {ControllerDirection::Up, "UP"},
+    {ControllerDirection::Down, "DOWN"},
+    {ControllerDirection::RightStickLeft, "R-LEFT"},
+    {ControllerDirection::RightStickRight, "R-RIGHT"},
+    {ControllerDirection::RightStickUp, "R-UP"},
+    {ControllerDirection::RightStickDown, "R-DOWN"},
+    {ControllerDirection::HatLeft, "H-LEFT"},
+    {ControllerDirection::HatRight, "H-RIGHT"},
+    {ControllerDirection::HatUp, "H-UP"},
+    {ControllerDirection::HatDown, "H-DOWN"},
 };
 
 // A number of digits only, at most `limit`; an empty text reads 0, as it always has.
@@ -43,7 +49,7 @@ constexpr long kMaxButton = 99 + ControllerButtonBase;
 wxString controllerDirectionText(int direction)
 {
     for (const DirectionText& d : kDirectionTexts)
-        if (d.direction == direction) return d.text;
+        if (static_cast<int>(d.direction) == direction) return d.text;
     return wxString();
 }
 
@@ -51,8 +57,8 @@ int controllerDirectionOfText(const wxString& text)
 {
     const wxString upper = text.Upper();
     for (const DirectionText& d : kDirectionTexts)
-        if (upper == d.text) return d.direction;
-    return CONTROLLER_DIR_NONE;
+        if (upper == d.text) return static_cast<int>(d.direction);
+    return static_cast<int>(ControllerDirection::None);
 }
 
 void splitControllerCode(int code, int& controller, int& local)

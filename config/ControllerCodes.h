@@ -8,20 +8,20 @@
 #include <wx/string.h>
 
 // The direction values of the local part of a code; 0 is no direction.
-enum ControllerDirection : int {
-    CONTROLLER_DIR_NONE = 0,
-    CONTROLLER_DIR_LEFT = -1,
-    CONTROLLER_DIR_RIGHT = -2,
-    CONTROLLER_DIR_UP = -3,
-    CONTROLLER_DIR_DOWN = -4,
-    CONTROLLER_DIR_R_LEFT = -5,
-    CONTROLLER_DIR_R_RIGHT = -6,
-    CONTROLLER_DIR_R_UP = -7,
-    CONTROLLER_DIR_R_DOWN = -8,
-    CONTROLLER_DIR_H_LEFT = -9,
-    CONTROLLER_DIR_H_RIGHT = -10,
-    CONTROLLER_DIR_H_UP = -11,
-    CONTROLLER_DIR_H_DOWN = -12
+enum class ControllerDirection : int {
+    None = 0,
+    Left = -1,
+    Right = -2,
+    Up = -3,
+    Down = -4,
+    RightStickLeft = -5,
+    RightStickRight = -6,
+    RightStickUp = -7,
+    RightStickDown = -8,
+    HatLeft = -9,
+    HatRight = -10,
+    HatUp = -11,
+    HatDown = -12
 };
 
 // The local code of button b is ControllerButtonBase - b.
@@ -29,7 +29,7 @@ constexpr int ControllerButtonBase = -30;
 
 // "LEFT", "R-UP"...; empty for a value that is no direction.
 wxString controllerDirectionText(int direction);
-// The direction of a text in any case; CONTROLLER_DIR_NONE for one that names none.
+// The direction of a text in any case; ControllerDirection::None for one that names none.
 int controllerDirectionOfText(const wxString& text);
 
 // The text of a controller code.

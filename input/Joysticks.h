@@ -14,19 +14,19 @@
 class Joystick {
 public:
     enum EJoystickDirections : int32_t {
-        DIR_NONE = CONTROLLER_DIR_NONE,
-        DIR_LEFT = CONTROLLER_DIR_LEFT,
-        DIR_RIGHT = CONTROLLER_DIR_RIGHT,
-        DIR_UP = CONTROLLER_DIR_UP,
-        DIR_DOWN = CONTROLLER_DIR_DOWN,
-        DIR_R_LEFT = CONTROLLER_DIR_R_LEFT,
-        DIR_R_RIGHT = CONTROLLER_DIR_R_RIGHT,
-        DIR_R_UP = CONTROLLER_DIR_R_UP,
-        DIR_R_DOWN = CONTROLLER_DIR_R_DOWN,
-        DIR_H_LEFT = CONTROLLER_DIR_H_LEFT,
-        DIR_H_RIGHT = CONTROLLER_DIR_H_RIGHT,
-        DIR_H_UP = CONTROLLER_DIR_H_UP,
-        DIR_H_DOWN = CONTROLLER_DIR_H_DOWN
+        DIR_NONE = static_cast<int32_t>(ControllerDirection::None),
+        DIR_LEFT = static_cast<int32_t>(ControllerDirection::Left),
+        DIR_RIGHT = static_cast<int32_t>(ControllerDirection::Right),
+        DIR_UP = static_cast<int32_t>(ControllerDirection::Up),
+        DIR_DOWN = static_cast<int32_t>(ControllerDirection::Down),
+        DIR_R_LEFT = static_cast<int32_t>(ControllerDirection::RightStickLeft),
+        DIR_R_RIGHT = static_cast<int32_t>(ControllerDirection::RightStickRight),
+        DIR_R_UP = static_cast<int32_t>(ControllerDirection::RightStickUp),
+        DIR_R_DOWN = static_cast<int32_t>(ControllerDirection::RightStickDown),
+        DIR_H_LEFT = static_cast<int32_t>(ControllerDirection::HatLeft),
+        DIR_H_RIGHT = static_cast<int32_t>(ControllerDirection::HatRight),
+        DIR_H_UP = static_cast<int32_t>(ControllerDirection::HatUp),
+        DIR_H_DOWN = static_cast<int32_t>(ControllerDirection::HatDown)
     };
 
     // Opens SDL device index `num` as controller number `num`.
