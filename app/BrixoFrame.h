@@ -274,7 +274,7 @@ public:
     wxStatusBar* getStatusBar() const { return statusBar; }
     bool isPaused() const { return session->isPaused(); }
     bool isClosing() const { return closing; }
-    bool hasCPUThread() const { return session->hasWorker(); }
+    bool hasWorker() const { return session->hasWorker(); }
     int getFrequency() const { return session->getFrequency(); }
     const wxString& getRomPath() const { return romPath; }
     const wxString& getRomFileName() const { return romFileName; }

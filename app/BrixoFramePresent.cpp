@@ -38,7 +38,7 @@ void BrixoFrame::update()
     shownTypeText = wxString::FromAscii(snapshot.typeText.c_str());
     const wxString modeText = modeFieldText(shownTypeText);
     if (modeText != shownMode) {
-        if (snapshot.type == MCHIP8) {
+        if (snapshot.type == Chip8Types::MCHIP8) {
             SetColorTheme(ColorTheme::Default, false);
             SetInverseColor(false, false);
         }

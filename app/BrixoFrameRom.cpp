@@ -247,11 +247,11 @@ void BrixoFrame::hardReset()
     // Every digitised sound and the beep stop, and the sound slots start again.
     sound.reset();
 
-    if (hasCPUThread()) {
+    if (hasWorker()) {
         if (isPaused())
             DoResumeCPUThread();
         DeleteCPUThread();
-        if (hasCPUThread()) {
+        if (hasWorker()) {
             // The worker did not stop: it keeps the old session, the new machine gets a new one.
             // It takes the program along: the new session starts from the logo program.
             auto fresh = std::make_unique<EmulationSession>(sessionEvents.get());

@@ -82,7 +82,7 @@ std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
     case StatusBarFieldsFrequency: {
         // What each machine type shows: its name, its screen sizes and its automatic rate.
         BaseCHIP8 probe;
-        for (Chip8Types type : {CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8, XOCHIP}) {
+        for (Chip8Types type : {Chip8Types::CHIP8, Chip8Types::HIRES_CHIP8, Chip8Types::CHIP8_64X48, Chip8Types::SCHIP8, Chip8Types::MCHIP8, Chip8Types::XOCHIP}) {
             for (bool extended : {false, true}) {
                 probe.setExtendedMode(extended);
                 probe.setType(type);

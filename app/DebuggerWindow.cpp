@@ -42,12 +42,12 @@ bool parseHex(const wxString& text, uint32_t& value)
 const char* blendName(Chip8BlendModes mode)
 {
     switch (mode) {
-    case BLEND_NORMAL: return "normal";
-    case BLEND_ALPHA_25: return "25 %";
-    case BLEND_ALPHA_50: return "50 %";
-    case BLEND_ALPHA_75: return "75 %";
-    case BLEND_ADD: return "add";
-    case BLEND_MUL: return "multiply";
+    case Chip8BlendModes::BLEND_NORMAL: return "normal";
+    case Chip8BlendModes::BLEND_ALPHA_25: return "25 %";
+    case Chip8BlendModes::BLEND_ALPHA_50: return "50 %";
+    case Chip8BlendModes::BLEND_ALPHA_75: return "75 %";
+    case Chip8BlendModes::BLEND_ADD: return "add";
+    case Chip8BlendModes::BLEND_MUL: return "multiply";
     }
     return "normal";
 }
@@ -416,7 +416,7 @@ void DebuggerWindow::showRegisters()
         const GridBatch batch(registers);
         for (int r = 0; r < 16; ++r)
             setCell(registers, r, 0, hexText(view.v[static_cast<size_t>(r)], 2));
-        setCell(registers, 16, 0, hexText(view.i, view.type == MCHIP8 ? 6 : 4));
+        setCell(registers, 16, 0, hexText(view.i, view.type == Chip8Types::MCHIP8 ? 6 : 4));
         setCell(registers, 17, 0, hexText(view.pc, 4));
         setCell(registers, 18, 0, hexText(view.delayTimer, 2));
         setCell(registers, 19, 0, hexText(view.soundTimer, 2));
@@ -509,7 +509,7 @@ void DebuggerWindow::showMemory()
 
 void DebuggerWindow::showMega()
 {
-    const bool mega = view.hasMachine && view.type == MCHIP8;
+    const bool mega = view.hasMachine && view.type == Chip8Types::MCHIP8;
     if (mega != palette->IsShown()) {
         palette->Show(mega);
         megaText->Show(mega);
@@ -605,7 +605,7 @@ void DebuggerWindow::showBreakpoints()
 
 void DebuggerWindow::showXoChip()
 {
-    const bool xo = view.hasMachine && view.type == XOCHIP;
+    const bool xo = view.hasMachine && view.type == Chip8Types::XOCHIP;
     wxString text;
     if (xo) {
         wxString pattern;

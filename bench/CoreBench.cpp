@@ -1,6 +1,6 @@
 // Interpreter benchmarks. Each builds its own small program and runs it with the timers
 // ticking per instruction (sync clock off), as the headless runner does, in batches of
-// instructions as the emulation thread runs them.
+// instructions as the worker runs them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -231,7 +231,7 @@ void BM_MegaChipFrame(benchmark::State& state)
     auto machine = machineWith(image);
     for (int i = 0; i < 6; ++i)
         machine->execute(INSTRUCTION_TIME_MS);
-    if (machine->getType() != MCHIP8 || machine->getPC() != 0x20E)
+    if (machine->getType() != Chip8Types::MCHIP8 || machine->getPC() != 0x20E)
         state.SkipWithError("MegaChip set-up did not run");
     for (auto _ : state)
         machine->run(4); // 01NN, DXYN, 00E0, jump

@@ -53,31 +53,33 @@ void BrixoConfig::closeStore()
 wxString BrixoConfig::getMachineTypeStr(Chip8Types type)
 {
     switch (type) {
-    case CHIP8: return "Chip-8";
-    case HIRES_CHIP8:
-    case CHIP8_64X48: return "HiRes Chip-8";
-    case SCHIP8: return "SChip-8";
-    case MCHIP8: return "MChip-8";
-    case XOCHIP: return "XO-Chip";
+    case Chip8Types::CHIP8: return "Chip-8";
+    case Chip8Types::HIRES_CHIP8:
+    case Chip8Types::CHIP8_64X48: return "HiRes Chip-8";
+    case Chip8Types::SCHIP8: return "SChip-8";
+    case Chip8Types::MCHIP8: return "MChip-8";
+    case Chip8Types::XOCHIP: return "XO-Chip";
     }
     return "Unknown";
 }
 
 int BrixoConfig::getFrequencyRatio(Chip8Types type) const
 {
-    if (type < 0 || type >= TYPE_COUNT) return 0;
-    return frequencyRatio[type].load();
+    const int t = static_cast<int>(type);
+    if (t < 0 || t >= TYPE_COUNT) return 0;
+    return frequencyRatio[t].load();
 }
 
 void BrixoConfig::setFrequencyRatio(Chip8Types type, int ratio)
 {
     // Every user indexes the speed table with the stored step: only its indices are kept.
-    if (type < 0 || type >= TYPE_COUNT || ratio < 0 || ratio >= FREQ_MENU_COUNT) return;
+    const int t = static_cast<int>(type);
+    if (t < 0 || t >= TYPE_COUNT || ratio < 0 || ratio >= FREQ_MENU_COUNT) return;
     // A speed step chosen during the run ends a held speed, automatic or not.
-    if (heldFrequencyRatio[type].held && ratio != heldFrequencyRatio[type].value)
+    if (heldFrequencyRatio[t].held && ratio != heldFrequencyRatio[t].value)
         heldSpeedAuto.held = heldSpeedAuto.applied = false;
-    heldFrequencyRatio[type].release(ratio);
-    frequencyRatio[type].store(ratio);
+    heldFrequencyRatio[t].release(ratio);
+    frequencyRatio[t].store(ratio);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -184,10 +186,10 @@ long BrixoConfig::readSetting(const wxString& key, long fallback)
 
 int BrixoConfig::readFrequencyRatio(Chip8Types type)
 {
-    const long fallback = kDefaultFrequencyRatio[type];
+    const long fallback = kDefaultFrequencyRatio[static_cast<int>(type)];
     // Stores written before XO-Chip existed have no row for it: its step is the default.
-    if (type == XOCHIP && config && !config->HasEntry(frequencyRatioKey(type))) return static_cast<int>(fallback);
-    long ratio = readSetting(frequencyRatioKey(type), fallback);
+    if (type == Chip8Types::XOCHIP && config && !config->HasEntry(frequencyRatioKey(static_cast<int>(type)))) return static_cast<int>(fallback);
+    long ratio = readSetting(frequencyRatioKey(static_cast<int>(type)), fallback);
     if (ratio == 10) ratio = 9;
     if (ratio < 0 || ratio >= FREQ_MENU_COUNT) ratio = fallback;
     return static_cast<int>(ratio);

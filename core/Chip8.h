@@ -27,7 +27,7 @@ struct FontStyle;
 #include "core/SpriteBitsWide.h"
 
 // Sound requests handed to the sound output.
-enum Chip8SoundState : uint32_t {
+enum class Chip8SoundState : uint32_t {
     SOUND_NONE = 0,
     SOUND_PLAY = 1,
     SOUND_STOP = 2
@@ -60,10 +60,10 @@ protected:
     uint16_t height = 0;
     uint16_t spriteWidth = 0;
     uint16_t spriteHeight = 0;
-    Chip8BlendModes spriteBlendMode = BLEND_NORMAL;
+    Chip8BlendModes spriteBlendMode = Chip8BlendModes::BLEND_NORMAL;
     uint8_t collisionColorIndex = 0;
     bool extendedMode = false;
-    Chip8Types type = CHIP8;
+    Chip8Types type = Chip8Types::CHIP8;
 };
 
 class Chip8 : public BaseCHIP8 {
@@ -196,12 +196,12 @@ public:
         soundRefresh = false;
         return r;
     }
-    unsigned getSoundState() const { return soundState; }
+    Chip8SoundState getSoundState() const { return soundState; }
     // The samples of the last DGISND, read from memory when first asked for after it.
     unsigned char* getSoundBuffer()
     {
         takePendingSamples();
-        return soundBuffer;
+        return soundBuffer.get();
     }
     unsigned getSoundBufferSize() const { return soundBufferSize; }
     unsigned getSoundBufferFrequency() const { return soundBufferFrequency; }
@@ -227,7 +227,7 @@ public:
     uint8_t getPlaneMask() const { return planeMask; }
     uint8_t getPlanePixel(unsigned x, unsigned y) const
     {
-        return x < width && y < height && type == XOCHIP && y * width + x < planes.size() ? planes[y * width + x] : 0;
+        return x < width && y < height && type == Chip8Types::XOCHIP && y * width + x < planes.size() ? planes[y * width + x] : 0;
     }
     bool getSyncClock() const { return syncClock; }
     const std::vector<uint16_t>& getStack() const { return stack; } // oldest return address first
@@ -265,7 +265,7 @@ public:
     // a whole since: any page may differ then. For one StateHistory that follows the machine.
     static constexpr unsigned MEMORY_PAGE_BITS = 12;
     bool takeWrittenPages(std::vector<uint32_t>& pages);
-    const uint8_t* memoryBytes() const { return _memory; }
+    const uint8_t* memoryBytes() const { return _memory.get(); }
     // Puts the machine in a captured state, with every key released. A body that is damaged or names no machine leaves the machine as it was and
     // sets `error` to a message for the user.
     bool restoreState(const uint8_t* body, size_t size, std::string& error);
@@ -300,6 +300,13 @@ protected:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    // An unknown opcode: its fault, the trace and the line that `format` makes of the opcode,
+    // `part` (the opcode's field that chose nothing) and `address`.
+    void unknownOpcode(const char* format, unsigned part, unsigned address)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 0)))
+#endif
+        ;
     void writeMemBFault(unsigned adr);
     unsigned char readMemBFault(unsigned adr);
     void copySamples(uint32_t from); // into soundBuffer, soundBufferSize samples
@@ -323,7 +330,7 @@ protected:
     // A skip passes over the next instruction, all four bytes of an XO-Chip F000 NNNN.
     uint32_t skipLength(uint32_t at) const
     {
-        return (type == XOCHIP && at + 1 < memorySize && _memory[at] == 0xF0 && _memory[at + 1] == 0) ? 4 : 2;
+        return (type == Chip8Types::XOCHIP && at + 1 < memorySize && _memory[at] == 0xF0 && _memory[at + 1] == 0) ? 4 : 2;
     }
     void skipNext() { PC += skipLength(PC); }
     // Instructions that run outside run()'s own loop, with the machine's registers in its members.
@@ -366,10 +373,10 @@ protected:
     int8_t releaseKey = -1;     // FX0A under the key-release quirk: the key it waits to see let go
     Quirks quirks;
     bool soundRefresh = false;
-    uint32_t soundState = SOUND_NONE;
+    Chip8SoundState soundState = Chip8SoundState::SOUND_NONE;
     bool syncClock = true;
     uint16_t opcode = 0;
-    uint8_t* _memory = nullptr;
+    std::unique_ptr<uint8_t[]> _memory;
     uint32_t memorySize = 0;
     uint8_t V[16] = {};
     uint8_t rplFlags[8] = {};
@@ -377,7 +384,7 @@ protected:
     uint32_t PC = 0;
     uint8_t* screen = nullptr;    // MegaChip's presented picture: megaScreen's bytes
     uint8_t* gfxBuffer = nullptr; // and the one being drawn: megaDrawing's bytes
-    uint8_t* soundBuffer = nullptr;
+    std::unique_ptr<uint8_t[]> soundBuffer;
     uint32_t soundBufferSize = 0;
     bool soundSamplesPending = false; // soundBuffer is still to be read from soundSamplesFrom
     uint32_t soundSamplesFrom = 0;
@@ -437,7 +444,7 @@ protected:
         spriteHeight = static_cast<uint16_t>(rows);
         // The vector loop reads 32 bytes.
         const XorRows draw = groups == 1 && narrowRows && memorySize - index >= 32 ? narrowRows : xorRows[groups - 1];
-        V[0xF] = draw(pixelBits, _memory + index, rows, x & (width - 1u), y, height) ? 1 : 0;
+        V[0xF] = draw(pixelBits, _memory.get() + index, rows, x & (width - 1u), y, height) ? 1 : 0;
         return true;
     }
     // MegaChip presents its drawing buffer by 00E0 (flip); the other types at the end of every

@@ -86,9 +86,7 @@ void Chip8::opcodesCalc(unsigned char n, unsigned char x, unsigned char y)
 {
     if (calcRegisters(n, x, y))
         return;
-    faults |= FAULT_OPCODE;
-    printBacktrace();
-    message("Unkown Calc opcode: %04X (%02X) at address %04X.\n", opcode, n, PC - 2);
+    unknownOpcode("Unkown Calc opcode: %04X (%02X) at address %04X.\n", n, PC - 2);
 }
 
 void Chip8::execute(double) { run(1); }
@@ -130,14 +128,14 @@ Chip8::RunReport Chip8::run(unsigned limit)
     running = true;
     inInstruction = true;
     const Chip8Types startType = type;
-    const bool xo = type == XOCHIP;
+    const bool xo = type == Chip8Types::XOCHIP;
     const bool sync = syncClock;
     // Every type but MegaChip presents at the end of each instruction: a drawing buffer changed
     // from outside is presented now, which the first instruction would do at its end.
-    if (type != MCHIP8)
+    if (type != Chip8Types::MCHIP8)
         presentIfChanged();
 
-    const uint8_t* mem = _memory;
+    const uint8_t* mem = _memory.get();
     uint32_t memSize = memorySize;
     // PC below this: both opcode bytes are in memory.
     uint32_t fetchLimit = memSize ? memSize - 1 : 0;
@@ -279,10 +277,10 @@ Chip8::RunReport Chip8::run(unsigned limit)
             soundTimer = timers.sound;
             faultReported = false;
             runOutOfLine(op);
-            if (type != MCHIP8)
+            if (type != Chip8Types::MCHIP8)
                 presentIfChanged();
             pc = PC;
-            mem = _memory;
+            mem = _memory.get();
             memSize = memorySize;
             fetchLimit = memSize ? memSize - 1 : 0;
             traced = traceTotal;
@@ -331,7 +329,7 @@ void Chip8::runOutOfLine(uint16_t op)
         opcodesSystem(x, y, n, nn, nnn);
         break;
     case 0x1:
-        ChangeMachineType(HIRES_CHIP8, true);
+        ChangeMachineType(Chip8Types::HIRES_CHIP8, true);
         PC = 0x2C0;
         break;
     case 0x2:
@@ -344,7 +342,7 @@ void Chip8::runOutOfLine(uint16_t op)
         opcodesCalc(n, x, y);
         break;
     case 0xD:
-        if (type == XOCHIP)
+        if (type == Chip8Types::XOCHIP)
             drawPlanes(V[x], V[y], n);
         else
             drawScreen(V[x], V[y], n);
@@ -354,7 +352,7 @@ void Chip8::runOutOfLine(uint16_t op)
         opcodesKeyboard(nn, x);
         break;
     case 0xF:
-        if (type == XOCHIP)
+        if (type == Chip8Types::XOCHIP)
             opcodesXoOther(nn, x);
         else
             opcodesOther(nn, x);
@@ -366,7 +364,7 @@ void Chip8::runOutOfLine(uint16_t op)
 
 void Chip8::opcodesSystem(unsigned char x, unsigned char y, unsigned char n, unsigned char nn, unsigned nnn)
 {
-    if (type == XOCHIP) {
+    if (type == Chip8Types::XOCHIP) {
         opcodesXoSystem(y, n, nn);
     } else if (x == 0 && y == 0xC) {
         scrollDown(n);
@@ -436,15 +434,13 @@ bool Chip8::opcodesMega(unsigned char x, unsigned char nn, unsigned char n)
         clearSound();
         return true;
     case 0x8:
-        spriteBlendMode = (n >= 1 && n <= 5) ? static_cast<Chip8BlendModes>(n) : BLEND_NORMAL;
+        spriteBlendMode = (n >= 1 && n <= 5) ? static_cast<Chip8BlendModes>(n) : Chip8BlendModes::BLEND_NORMAL;
         return true;
     case 0x9:
         collisionColorIndex = nn;
         return true;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", opcode, x, address);
+        unknownOpcode("Unknown MEGA opcode: %04X (%02X) at address %04X.\n", x, address);
         return false;
     }
 }
@@ -453,13 +449,13 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
 {
     switch (nn) {
     case 0x10:
-        ChangeMachineType(MCHIP8, false);
+        ChangeMachineType(Chip8Types::MCHIP8, false);
         break;
     case 0x11:
-        ChangeMachineType(MCHIP8, true);
+        ChangeMachineType(Chip8Types::MCHIP8, true);
         break;
     case 0xE0:
-        if (type == MCHIP8)
+        if (type == Chip8Types::MCHIP8)
             flip();
         clearGfx();
         break;
@@ -484,18 +480,16 @@ void Chip8::opcodesSuper(unsigned char nn, unsigned char)
         message("Rom ask to exit emulation.\n");
         break;
     case 0xFE:
-        ChangeMachineType(SCHIP8, false);
+        ChangeMachineType(Chip8Types::SCHIP8, false);
         break;
     case 0xFF:
-        if (type == MCHIP8)
-            ChangeMachineType(MCHIP8, false);
+        if (type == Chip8Types::MCHIP8)
+            ChangeMachineType(Chip8Types::MCHIP8, false);
         else
-            ChangeMachineType(SCHIP8, true);
+            ChangeMachineType(Chip8Types::SCHIP8, true);
         break;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unknown Super opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        unknownOpcode("Unknown Super opcode: %04X (%02X) at address %04X.\n", nn, PC - 2);
         break;
     }
 }
@@ -512,9 +506,7 @@ void Chip8::opcodesKeyboard(unsigned char nn, unsigned char x)
             skipNext();
         break;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", opcode, nn, PC - 2);
+        unknownOpcode("Unkown Keyboard opcode: %04X (%02X) at address %4X.\n", nn, PC - 2);
         break;
     }
 }
@@ -555,7 +547,7 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
         break;
     case 0x1E: {
         const uint32_t sum = I + V[x];
-        const uint32_t limit = type == MCHIP8 ? 0xFFFFFFu : 0xFFFu;
+        const uint32_t limit = type == Chip8Types::MCHIP8 ? 0xFFFFFFu : 0xFFFu;
         I = sum & limit;
         if (quirks.indexOverflowFlag)
             V[0xF] = sum > limit ? 1 : 0;
@@ -597,9 +589,7 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
             V[i] = rplFlags[i];
         break;
     default:
-        faults |= FAULT_OPCODE;
-        printBacktrace();
-        message("Unkown Other opcode: %04X (%02X) at address %04X.\n", opcode, nn, PC - 2);
+        unknownOpcode("Unkown Other opcode: %04X (%02X) at address %04X.\n", nn, PC - 2);
         break;
     }
 }

@@ -36,22 +36,18 @@ Chip8::Chip8()
     stack.reserve(MAX_STACK_DEPTH);
     randomGenerator.seed(millisecondSeed());
     allocateScreens();
-    initialize(CHIP8);
+    initialize(Chip8Types::CHIP8);
 }
 
 Chip8::~Chip8()
 {
     romLoaded = false;
     running = false;
-    delete[] soundBuffer;
-    soundBuffer = nullptr;
-    delete[] _memory;
-    _memory = nullptr;
 }
 
 void Chip8::allocateScreens()
 {
-    if (type != MCHIP8 || megaScreen)
+    if (type != Chip8Types::MCHIP8 || megaScreen)
         return;
     // uint32_t storage keeps the pictures aligned for whole-pixel access.
     megaScreen.reset(new uint32_t[MEGA_PIXELS]);
@@ -72,22 +68,20 @@ void Chip8::ChangeMachineType(Chip8Types t, bool extended)
 void Chip8::initialize(Chip8Types t)
 {
     ChangeMachineType(t, getExtendedMode());
-    delete[] _memory;
     memorySize = 4096;
-    _memory = new uint8_t[memorySize]();
+    _memory = std::make_unique<uint8_t[]>(memorySize);
     memoryReplaced = true;
     reset();
     romLoaded = false;
     running = false;
-    if (t == XOCHIP)
+    if (t == Chip8Types::XOCHIP)
         startXoChip();
 }
 
 void Chip8::reset()
 {
     soundSamplesPending = false;
-    delete[] soundBuffer;
-    soundBuffer = nullptr;
+    soundBuffer.reset();
     soundRepeat = 0;
     // A play request still pending hands over an empty sound, never a missing buffer.
     soundBufferSize = 0;
@@ -110,8 +104,8 @@ void Chip8::reset()
 void Chip8::loadFont()
 {
     const uint32_t font = memorySize < CHIP8_FONT_LOAD_SIZE ? memorySize : CHIP8_FONT_LOAD_SIZE;
-    std::memcpy(_memory, Chip8Font, font);
-    std::memset(_memory + font, 0, memorySize - font);
+    std::memcpy(_memory.get(), Chip8Font, font);
+    std::memset(_memory.get() + font, 0, memorySize - font);
     memoryReplaced = true;
 }
 
@@ -119,21 +113,21 @@ void Chip8::loadFontStyle(const FontStyle& style)
 {
     if (!_memory || memorySize < sizeof style.small + sizeof style.big)
         return;
-    std::memcpy(_memory, style.small, sizeof style.small);
-    std::memcpy(_memory + sizeof style.small, style.big, sizeof style.big);
+    std::memcpy(_memory.get(), style.small, sizeof style.small);
+    std::memcpy(_memory.get() + sizeof style.small, style.big, sizeof style.big);
     memoryReplaced = true;
 }
 
 void Chip8::load(const char* image, unsigned length)
 {
-    initialize(CHIP8);
-    delete[] _memory;
+    initialize(Chip8Types::CHIP8);
     memorySize = length + 0x1200;
-    _memory = new uint8_t[memorySize];
+    // Not zeroed: loadFont and the image fill all of it.
+    _memory.reset(new uint8_t[memorySize]);
     memoryReplaced = true;
     loadFont();
     if (length)
-        std::memcpy(_memory + 0x200, image, length);
+        std::memcpy(_memory.get() + 0x200, image, length);
     romLoaded = true;
     reportsStarted = withheldReports = 0;
     reportTraced = false;
@@ -220,6 +214,13 @@ bool Chip8::beginReport()
     ++reportsStarted;
     reportPrinted = reportsStarted <= FULL_REPORTS;
     return reportPrinted;
+}
+
+void Chip8::unknownOpcode(const char* format, unsigned part, unsigned address)
+{
+    faults |= FAULT_OPCODE;
+    printBacktrace();
+    message(format, opcode, part, address);
 }
 
 void Chip8::message(const char* format, ...)

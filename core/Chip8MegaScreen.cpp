@@ -7,6 +7,7 @@
 #include "core/Chip8.h"
 #include "core/ColorBlend.h"
 #include "core/PixelWords.h"
+#include "core/ScrollOrder.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ const AlphaBlend quarter(0.25f), half(0.5f), threeQuarters(0.75f);
 template <Chip8BlendModes Mode> inline uint32_t blendOver(uint32_t source, uint32_t old)
 {
     switch (Mode) {
-    case BLEND_ALPHA_25:
+    case Chip8BlendModes::BLEND_ALPHA_25:
         return quarter(source, old);
-    case BLEND_ALPHA_50:
+    case Chip8BlendModes::BLEND_ALPHA_50:
         return half(source, old);
-    case BLEND_ALPHA_75:
+    case Chip8BlendModes::BLEND_ALPHA_75:
         return threeQuarters(source, old);
-    case BLEND_ADD:
+    case Chip8BlendModes::BLEND_ADD:
         return BlendAdd(source, old, 0.0f);
-    case BLEND_MUL:
+    case Chip8BlendModes::BLEND_MUL:
         return BlendMul(source, old);
     default:
         return source;
@@ -48,18 +49,18 @@ template <Chip8BlendModes Mode> inline uint32_t blendOver(uint32_t source, uint3
 template <typename Draw> void withMode(Chip8BlendModes mode, Draw draw)
 {
     switch (mode) {
-    case BLEND_ALPHA_25:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_25>());
-    case BLEND_ALPHA_50:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_50>());
-    case BLEND_ALPHA_75:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_ALPHA_75>());
-    case BLEND_ADD:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_ADD>());
-    case BLEND_MUL:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_MUL>());
+    case Chip8BlendModes::BLEND_ALPHA_25:
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_ALPHA_25>());
+    case Chip8BlendModes::BLEND_ALPHA_50:
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_ALPHA_50>());
+    case Chip8BlendModes::BLEND_ALPHA_75:
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_ALPHA_75>());
+    case Chip8BlendModes::BLEND_ADD:
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_ADD>());
+    case Chip8BlendModes::BLEND_MUL:
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_MUL>());
     default:
-        return draw(std::integral_constant<Chip8BlendModes, BLEND_NORMAL>());
+        return draw(std::integral_constant<Chip8BlendModes, Chip8BlendModes::BLEND_NORMAL>());
     }
 }
 
@@ -192,7 +193,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
     withMode(spriteBlendMode, [&](auto mode) {
         constexpr Chip8BlendModes MODE = decltype(mode)::value;
         if (inMemory) {
-            paintInMemory<MODE>(painter, gfxBuffer, _memory + I, spriteWidth, spriteHeight, groups * bits, x, y,
+            paintInMemory<MODE>(painter, gfxBuffer, _memory.get() + I, spriteWidth, spriteHeight, groups * bits, x, y,
                                 width, height);
             return;
         }
@@ -224,7 +225,7 @@ void Chip8::drawMegaSprite(unsigned char x, unsigned char y)
 
 void Chip8::setScreenAlpha(float alpha)
 {
-    if (!(alpha > 0.0f && alpha < 1.0f) || type != MCHIP8 || !screen || !gfxBuffer)
+    if (!(alpha > 0.0f && alpha < 1.0f) || type != Chip8Types::MCHIP8 || !screen || !gfxBuffer)
         return; // the other types' pixels are lit or not: no colours to fade
     const uint32_t size = uint32_t(width) * height * 4u;
     for (uint32_t p = 0; p < size; p += 4) {
@@ -243,32 +244,21 @@ void Chip8::scrollMega(int dx, int dy)
 {
     if (!screen || !gfxBuffer)
         return;
-    const int w = width;
-    const int h = height;
-    for (int i = 0; i < h; ++i) {
-        const int yd = dy > 0 ? h - 1 - i : i;
-        const int ys = yd - dy;
-        for (int jx = 0; jx < w; ++jx) {
-            const int xd = dx > 0 ? w - 1 - jx : jx;
-            const int xs = xd - dx;
-            uint8_t* d = screen + (yd * w + xd) * 4;
-            bool taken = false;
-            if (xs >= 0 && xs < w && ys >= 0 && ys < h) {
-                const uint8_t* s = screen + (ys * w + xs) * 4;
-                const uint32_t source = loadPixel(s);
-                if ((source & 0xFFu) != SCROLL_FILLED_ALPHA && !isBlack(source)) {
-                    std::memmove(d, s, 4);
-                    taken = true;
-                }
-            }
-            if (!taken) {
-                const uint8_t* g = gfxBuffer + (yd * w + xd) * 4;
-                d[0] = g[0];
-                d[1] = g[1];
-                d[2] = g[2];
-                d[3] = SCROLL_FILLED_ALPHA;
+    forEachScrolledPixel(width, height, dx, dy, [this](int to, int from) {
+        uint8_t* d = screen + to * 4;
+        if (from >= 0) {
+            const uint8_t* s = screen + from * 4;
+            const uint32_t source = loadPixel(s);
+            if ((source & 0xFFu) != SCROLL_FILLED_ALPHA && !isBlack(source)) {
+                std::memmove(d, s, 4);
+                return;
             }
         }
-    }
+        const uint8_t* g = gfxBuffer + to * 4;
+        d[0] = g[0];
+        d[1] = g[1];
+        d[2] = g[2];
+        d[3] = SCROLL_FILLED_ALPHA;
+    });
     gfxDirty = true;
 }

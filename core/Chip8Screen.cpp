@@ -22,11 +22,11 @@ inline bool bitAt(const uint64_t* row, unsigned x) { return (row[x >> 6] >> (63 
 
 bool Chip8::copyPicture(ScreenPicture& out, bool drawing) const
 {
-    const PictureFormat format = type == MCHIP8 ? PictureFormat::Colors
-                                 : type == XOCHIP ? PictureFormat::Planes
+    const PictureFormat format = type == Chip8Types::MCHIP8 ? PictureFormat::Colors
+                                 : type == Chip8Types::XOCHIP ? PictureFormat::Planes
                                                   : PictureFormat::Pixels;
     const size_t count = size_t(width) * height;
-    const bool blank = blankShown && !drawing && type != MCHIP8;
+    const bool blank = blankShown && !drawing && type != Chip8Types::MCHIP8;
     ScreenPicture& p = out;
     bool changed = p.format != format || p.width != width || p.height != height || p.blank != blank
                    || p.data.size() != count * ScreenPicture::bytesPerPixel(format);
@@ -82,16 +82,16 @@ uint32_t Chip8::pictureAt(unsigned x, unsigned y) const
 {
     if (x >= width || y >= height)
         return 0;
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         return screen ? loadPixel(screen + (size_t(y) * width + x) * 4u) : 0;
-    if (type == XOCHIP)
+    if (type == Chip8Types::XOCHIP)
         return size_t(y) * width + x < planes.size() ? planes[size_t(y) * width + x] : 0;
     return y < PIXEL_BIT_ROWS && bitAt(bitRow(y), x) ? 1u : 0u;
 }
 
 bool Chip8::pixelLit(unsigned x, unsigned y) const
 {
-    if (type == MCHIP8 || type == XOCHIP || !width || !height)
+    if (type == Chip8Types::MCHIP8 || type == Chip8Types::XOCHIP || !width || !height)
         return false;
     x %= width;
     y %= height;
@@ -100,7 +100,7 @@ bool Chip8::pixelLit(unsigned x, unsigned y) const
 
 uint32_t Chip8::megaPixel(unsigned x, unsigned y) const
 {
-    if (type != MCHIP8 || !gfxBuffer || x >= width || y >= height)
+    if (type != Chip8Types::MCHIP8 || !gfxBuffer || x >= width || y >= height)
         return 0;
     return loadPixel(gfxBuffer + (size_t(y) * width + x) * 4u);
 }
@@ -110,7 +110,7 @@ uint32_t Chip8::megaPixel(unsigned x, unsigned y) const
 // A MegaChip screen clears to opaque black; the other types' to unlit pixels.
 void Chip8::clearGfx()
 {
-    if (type == MCHIP8) {
+    if (type == Chip8Types::MCHIP8) {
         if (!gfxBuffer)
             return;
         fillPixels(gfxBuffer, uint32_t(width) * height * 4u, 0x000000FFu);
@@ -122,7 +122,7 @@ void Chip8::clearGfx()
 
 void Chip8::clearScreen()
 {
-    if (type == MCHIP8 && screen)
+    if (type == Chip8Types::MCHIP8 && screen)
         fillPixels(screen, uint32_t(width) * height * 4u, 0x000000FFu);
     blankShown = true;
     gfxDirty = true;
@@ -130,7 +130,7 @@ void Chip8::clearScreen()
 
 void Chip8::flip()
 {
-    if (type == MCHIP8 && screen && gfxBuffer)
+    if (type == Chip8Types::MCHIP8 && screen && gfxBuffer)
         std::memcpy(screen, gfxBuffer, size_t(width) * height * 4u);
     blankShown = false;
     gfxDirty = false;
@@ -140,10 +140,10 @@ void Chip8::flip()
 
 void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
 {
-    if (type != MCHIP8 && prepareSpritesOnBits() && drawOnBits(x, y, n))
+    if (type != Chip8Types::MCHIP8 && prepareSpritesOnBits() && drawOnBits(x, y, n))
         return;
     V[0xF] = 0;
-    if (type == MCHIP8) {
+    if (type == Chip8Types::MCHIP8) {
         if (spriteHeight == 0)
             spriteHeight = 256;
         if (spriteWidth == 0)
@@ -159,7 +159,7 @@ void Chip8::drawScreen(unsigned char x, unsigned char y, unsigned char n)
     }
     if (!width || !height)
         return;
-    if (type == MCHIP8) {
+    if (type == Chip8Types::MCHIP8) {
         if (gfxBuffer)
             drawMegaSprite(x, y);
     } else {
@@ -197,7 +197,7 @@ RowsFunction xorRowsFor(unsigned groups, unsigned h, bool wrap)
 
 bool Chip8::prepareSpritesOnBits()
 {
-    if (type == MCHIP8 || type == XOCHIP || !width || !height || height > PIXEL_BIT_ROWS || (width & (width - 1u)) != 0)
+    if (type == Chip8Types::MCHIP8 || type == Chip8Types::XOCHIP || !width || !height || height > PIXEL_BIT_ROWS || (width & (width - 1u)) != 0)
         return false;
     const bool wide = width == 128;
     for (unsigned groups = 1; groups <= 2; ++groups)
@@ -263,7 +263,7 @@ namespace {
 // as big as those of the 64 x 32 picture. MegaChip's picture is always its own.
 inline bool halfPixels(Chip8Types type, unsigned width, const Quirks& quirks)
 {
-    return quirks.halfPixelScrolls && type != MCHIP8 && width <= 64;
+    return quirks.halfPixelScrolls && type != Chip8Types::MCHIP8 && width <= 64;
 }
 
 inline unsigned verticalScroll(bool half, unsigned n) { return half ? (n + 1) / 2 : n; }
@@ -275,7 +275,7 @@ inline int horizontalScroll(bool half) { return half ? 2 : 4; }
 void Chip8::scrollDown(unsigned char n)
 {
     const int amount = static_cast<int>(verticalScroll(halfPixels(type, width, quirks), n));
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         scrollMega(0, amount);
     else
         scrollGfx(0, amount);
@@ -284,7 +284,7 @@ void Chip8::scrollDown(unsigned char n)
 void Chip8::scrollUp(unsigned char n)
 {
     const int amount = static_cast<int>(verticalScroll(halfPixels(type, width, quirks), n));
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         scrollMega(0, -amount);
     else
         scrollGfx(0, -amount);
@@ -292,7 +292,7 @@ void Chip8::scrollUp(unsigned char n)
 
 void Chip8::scrollRight()
 {
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         scrollMega(horizontalScroll(halfPixels(type, width, quirks)), 0);
     else
         scrollGfx(horizontalScroll(halfPixels(type, width, quirks)), 0);
@@ -300,7 +300,7 @@ void Chip8::scrollRight()
 
 void Chip8::scrollLeft()
 {
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         scrollMega(-horizontalScroll(halfPixels(type, width, quirks)), 0);
     else
         scrollGfx(-horizontalScroll(halfPixels(type, width, quirks)), 0);

@@ -16,7 +16,7 @@ void Chip8::playSound(unsigned char loop)
     if (soundBufferSize > 0 && (!_memory || end > memorySize))
         readMemB(_memory && soundSamplesFrom < memorySize ? memorySize : soundSamplesFrom);
     soundRefresh = true;
-    soundState = SOUND_PLAY;
+    soundState = Chip8SoundState::SOUND_PLAY;
 }
 
 void Chip8::takePendingSamples()
@@ -24,8 +24,7 @@ void Chip8::takePendingSamples()
     if (!soundSamplesPending)
         return;
     soundSamplesPending = false;
-    delete[] soundBuffer;
-    soundBuffer = new uint8_t[soundBufferSize ? soundBufferSize : 1];
+    soundBuffer.reset(new uint8_t[soundBufferSize ? soundBufferSize : 1]); // filled by copySamples
     copySamples(soundSamplesFrom);
 }
 
@@ -36,18 +35,17 @@ void Chip8::copySamples(uint32_t from)
     if (_memory && from < memorySize)
         inside = std::min<uint32_t>(soundBufferSize, memorySize - from);
     if (inside > 0)
-        std::memcpy(soundBuffer, _memory + from, inside);
+        std::memcpy(soundBuffer.get(), _memory.get() + from, inside);
     if (inside < soundBufferSize)
-        std::memset(soundBuffer + inside, 0, soundBufferSize - inside);
+        std::memset(soundBuffer.get() + inside, 0, soundBufferSize - inside);
 }
 
 void Chip8::clearSound()
 {
     soundSamplesPending = false;
-    delete[] soundBuffer;
-    soundBuffer = nullptr;
+    soundBuffer.reset();
     soundBufferSize = 0;
     soundRepeat = 0;
     soundRefresh = true;
-    soundState = SOUND_STOP;
+    soundState = Chip8SoundState::SOUND_STOP;
 }

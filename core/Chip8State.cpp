@@ -61,13 +61,13 @@ uint64_t generatorState(std::minstd_rand generator)
 
 bool knownType(uint32_t t)
 {
-    switch (t) {
-    case CHIP8:
-    case HIRES_CHIP8:
-    case CHIP8_64X48:
-    case SCHIP8:
-    case MCHIP8:
-    case XOCHIP:
+    switch (static_cast<Chip8Types>(t)) {
+    case Chip8Types::CHIP8:
+    case Chip8Types::HIRES_CHIP8:
+    case Chip8Types::CHIP8_64X48:
+    case Chip8Types::SCHIP8:
+    case Chip8Types::MCHIP8:
+    case Chip8Types::XOCHIP:
         return true;
     default:
         return false;
@@ -76,7 +76,7 @@ bool knownType(uint32_t t)
 
 // The size of the record `tag` must be `size`: fixed-size fields and the buffers whose size
 // another field gives.
-bool sized(const StateReader& in, uint16_t tag, size_t size, const uint8_t*& data)
+bool sized(const StateReader& in, StateTag tag, size_t size, const uint8_t*& data)
 {
     size_t actual = 0;
     return in.bytes(tag, data, actual) && actual == size;
@@ -86,10 +86,10 @@ bool sized(const StateReader& in, uint16_t tag, size_t size, const uint8_t*& dat
 
 // The state decoded and checked, before anything of the machine changes.
 struct DecodedState {
-    Chip8Types type = CHIP8;
+    Chip8Types type = Chip8Types::CHIP8;
     bool extended = false;
     uint16_t spriteWidth = 0, spriteHeight = 0;
-    Chip8BlendModes blend = BLEND_NORMAL;
+    Chip8BlendModes blend = Chip8BlendModes::BLEND_NORMAL;
     uint8_t collision = 0;
     uint8_t flags = 0;
     int8_t releaseKey = -1;
@@ -106,7 +106,7 @@ struct DecodedState {
     const uint8_t* drawing = nullptr; // MegaChip
     uint64_t pixelBits[2 * 64] = {};  // the other types but XO-Chip, as the machine keeps them
     const uint8_t* palette = nullptr;
-    uint32_t soundState = SOUND_NONE;
+    Chip8SoundState soundState = Chip8SoundState::SOUND_NONE;
     const uint8_t* samples = nullptr;
     uint32_t sampleCount = 0;
     bool hasSamples = false;
@@ -130,11 +130,11 @@ bool decodeQuirks(const StateReader& in, Quirks& quirks)
 {
     const uint8_t* p = nullptr;
     size_t n = 0;
-    if (!sized(in, TagQuirks, FIRST_STATE_QUIRKS, p))
+    if (!sized(in, StateTag::Quirks, FIRST_STATE_QUIRKS, p))
         return false;
     std::vector<uint8_t> settings = settingsOfQuirks(Quirks());
     std::copy(p, p + FIRST_STATE_QUIRKS, settings.begin());
-    if (in.bytes(TagLaterQuirks, p, n)) {
+    if (in.bytes(StateTag::LaterQuirks, p, n)) {
         if (n > settings.size() - FIRST_STATE_QUIRKS)
             return false;
         std::copy(p, p + n, settings.begin() + FIRST_STATE_QUIRKS);
@@ -150,9 +150,9 @@ bool decodePixelBits(const StateReader& in, unsigned width, unsigned height, uin
 {
     const unsigned words = width > 64 ? 2u : 1u;
     const uint8_t* p = nullptr;
-    if (in.has(TagPixelBits)) {
+    if (in.has(StateTag::PixelBits)) {
         const unsigned rowBytes = width / 8;
-        if (!sized(in, TagPixelBits, size_t(rowBytes) * height, p))
+        if (!sized(in, StateTag::PixelBits, size_t(rowBytes) * height, p))
             return false;
         for (unsigned y = 0; y < height; ++y)
             for (unsigned b = 0; b < rowBytes; ++b)
@@ -160,8 +160,8 @@ bool decodePixelBits(const StateReader& in, unsigned width, unsigned height, uin
         return true;
     }
     const uint8_t* drawing = nullptr;
-    if (!sized(in, TagDrawing, size_t(width) * height * 4, drawing) || !in.has(TagScreen)
-        || !sized(in, TagThemeColors, 8, p))
+    if (!sized(in, StateTag::Drawing, size_t(width) * height * 4, drawing) || !in.has(StateTag::Screen)
+        || !sized(in, StateTag::ThemeColors, 8, p))
         return false;
     const uint32_t background = le32(p + 4);
     for (unsigned y = 0; y < height; ++y)
@@ -186,7 +186,7 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     size_t n = 0;
 
     uint32_t type = 0;
-    if (!in.u32(TagType, type))
+    if (!in.u32(StateTag::Type, type))
         return damaged(error, "no machine type");
     if (!knownType(type)) {
         error = "the state is of a machine type this Brixo does not know (" + std::to_string(type) + ")";
@@ -194,80 +194,82 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     }
     s.type = static_cast<Chip8Types>(type);
     uint8_t extended = 0;
-    if (!in.u8(TagExtended, extended) || extended > 1)
+    if (!in.u8(StateTag::Extended, extended) || extended > 1)
         return damaged(error, "extended mode");
     s.extended = extended != 0;
     BaseCHIP8 geometry;
     geometry.setExtendedMode(s.extended);
     geometry.setType(s.type);
-    if (!sized(in, TagGeometry, 4, p) || le16(p) != geometry.getWidth() || le16(p + 2) != geometry.getHeight())
+    if (!sized(in, StateTag::Geometry, 4, p) || le16(p) != geometry.getWidth() || le16(p + 2) != geometry.getHeight())
         return damaged(error, "screen size");
     const unsigned width = geometry.getWidth();
     const unsigned height = geometry.getHeight();
     const size_t pictureBytes = size_t(width) * height * 4;
 
-    if (!sized(in, TagSpriteSize, 4, p) || le16(p) > MaxSpriteSide || le16(p + 2) > MaxSpriteSide)
+    if (!sized(in, StateTag::SpriteSize, 4, p) || le16(p) > MaxSpriteSide || le16(p + 2) > MaxSpriteSide)
         return damaged(error, "sprite size");
     s.spriteWidth = le16(p);
     s.spriteHeight = le16(p + 2);
     uint8_t byte = 0;
-    if (!in.u8(TagBlendMode, byte) || byte > BLEND_MUL)
+    if (!in.u8(StateTag::BlendMode, byte) || byte > static_cast<uint8_t>(Chip8BlendModes::BLEND_MUL))
         return damaged(error, "blend mode");
     s.blend = static_cast<Chip8BlendModes>(byte);
-    if (!in.u8(TagCollision, s.collision))
+    if (!in.u8(StateTag::Collision, s.collision))
         return damaged(error, "collision colour");
-    if (!in.u8(TagMachineFlags, s.flags) || (s.flags & ~0x0F) != 0)
+    if (!in.u8(StateTag::MachineFlags, s.flags) || (s.flags & ~0x0F) != 0)
         return damaged(error, "machine flags");
-    if (!in.u8(TagReleaseKey, byte) || (byte > 15 && byte != 0xFF))
+    if (!in.u8(StateTag::ReleaseKey, byte) || (byte > 15 && byte != 0xFF))
         return damaged(error, "key waited for");
     s.releaseKey = byte == 0xFF ? int8_t(-1) : static_cast<int8_t>(byte);
 
     if (!decodeQuirks(in, s.quirks))
         return damaged(error, "quirks");
 
-    if (!in.u16(TagOpcode, s.opcode))
+    if (!in.u16(StateTag::Opcode, s.opcode))
         return damaged(error, "opcode");
-    if (!in.bytes(TagMemory, p, n) || n == 0 || n > MaxMemorySize)
+    if (!in.bytes(StateTag::Memory, p, n) || n == 0 || n > MaxMemorySize)
         return damaged(error, "memory");
     s.memory = p;
     s.memorySize = static_cast<uint32_t>(n);
-    if (!sized(in, TagRegisters, 16, s.registers) || !sized(in, TagRplFlags, 8, s.rpl))
+    if (!sized(in, StateTag::Registers, 16, s.registers) || !sized(in, StateTag::RplFlags, 8, s.rpl))
         return damaged(error, "registers");
-    if (!in.u32(TagIndex, s.index) || !in.u32(TagPC, s.pc))
+    if (!in.u32(StateTag::Index, s.index) || !in.u32(StateTag::PC, s.pc))
         return damaged(error, "registers");
-    if (!in.bytes(TagStack, p, n) || n % 2 != 0 || n / 2 > Chip8::MAX_STACK_DEPTH)
+    if (!in.bytes(StateTag::Stack, p, n) || n % 2 != 0 || n / 2 > Chip8::MAX_STACK_DEPTH)
         return damaged(error, "stack");
     s.stack.resize(n / 2);
     for (size_t e = 0; e < s.stack.size(); ++e)
         s.stack[e] = le16(p + 2 * e);
-    if (!sized(in, TagTimers, 2, p))
+    if (!sized(in, StateTag::Timers, 2, p))
         return damaged(error, "timers");
     s.delayTimer = p[0];
     s.soundTimer = p[1];
 
-    if (s.type == MCHIP8) {
+    if (s.type == Chip8Types::MCHIP8) {
         // The program's own colours, in either version.
-        if (!sized(in, TagScreen, pictureBytes, s.screen) || !sized(in, TagDrawing, pictureBytes, s.drawing))
+        if (!sized(in, StateTag::Screen, pictureBytes, s.screen) || !sized(in, StateTag::Drawing, pictureBytes, s.drawing))
             return damaged(error, "screen");
-    } else if (s.type != XOCHIP && !decodePixelBits(in, width, height, s.pixelBits))
+    } else if (s.type != Chip8Types::XOCHIP && !decodePixelBits(in, width, height, s.pixelBits))
         return damaged(error, "screen");
-    if (!sized(in, TagPalette, PaletteSize * 4, s.palette))
+    if (!sized(in, StateTag::Palette, PaletteSize * 4, s.palette))
         return damaged(error, "palette");
 
-    if (!in.u32(TagSoundState, s.soundState) || s.soundState > SOUND_STOP)
+    uint32_t soundState = 0;
+    if (!in.u32(StateTag::SoundState, soundState) || soundState > static_cast<uint32_t>(Chip8SoundState::SOUND_STOP))
         return damaged(error, "sound state");
-    s.hasSamples = in.bytes(TagSoundSamples, p, n);
+    s.soundState = static_cast<Chip8SoundState>(soundState);
+    s.hasSamples = in.bytes(StateTag::SoundSamples, p, n);
     if (s.hasSamples) {
         if (n > MaxSoundSamples)
             return damaged(error, "sound samples");
         s.samples = p;
         s.sampleCount = static_cast<uint32_t>(n);
     }
-    if (!in.u32(TagSoundRate, s.sampleRate) || !in.u8(TagSoundRepeat, s.soundRepeat))
+    if (!in.u32(StateTag::SoundRate, s.sampleRate) || !in.u8(StateTag::SoundRepeat, s.soundRepeat))
         return damaged(error, "sound");
 
     std::string random;
-    if (!in.text(TagRandom, random) || random.empty() || random.size() > 10 ||
+    if (!in.text(StateTag::Random, random) || random.empty() || random.size() > 10 ||
         random.find_first_not_of("0123456789") != std::string::npos)
         return damaged(error, "random generator");
     const unsigned long long value = std::stoull(random);
@@ -278,18 +280,18 @@ bool decode(const uint8_t* body, size_t size, DecodedState& s, std::string& erro
     if (text.fail())
         return damaged(error, "random generator");
 
-    if (s.type == XOCHIP) {
+    if (s.type == Chip8Types::XOCHIP) {
         const size_t pixels = size_t(geometry.getWidth()) * geometry.getHeight();
-        if (!sized(in, TagPlanes, pixels, s.planes))
+        if (!sized(in, StateTag::Planes, pixels, s.planes))
             return damaged(error, "planes");
         for (size_t at = 0; at < pixels; ++at)
             if (s.planes[at] > 3)
                 return damaged(error, "planes");
-        if (!in.u8(TagPlaneMask, s.planeMask) || s.planeMask > 3)
+        if (!in.u8(StateTag::PlaneMask, s.planeMask) || s.planeMask > 3)
             return damaged(error, "plane mask");
-        if (!sized(in, TagXoFlags, 16, s.xoFlags))
+        if (!sized(in, StateTag::XoFlags, 16, s.xoFlags))
             return damaged(error, "registers");
-        if (!sized(in, TagAudioPattern, Chip8::PATTERN_BYTES, s.audioPattern) || !in.u8(TagPitch, s.pitch))
+        if (!sized(in, StateTag::AudioPattern, Chip8::PATTERN_BYTES, s.audioPattern) || !in.u8(StateTag::Pitch, s.pitch))
             return damaged(error, "sound pattern");
     }
     return true;
@@ -312,31 +314,31 @@ bool Chip8::takeWrittenPages(std::vector<uint32_t>& pages)
 void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
 {
     StateWriter w(out);
-    w.u32(TagType, static_cast<uint32_t>(type));
-    w.u8(TagExtended, extendedMode ? 1 : 0);
+    w.u32(StateTag::Type, static_cast<uint32_t>(type));
+    w.u8(StateTag::Extended, extendedMode ? 1 : 0);
     const uint8_t geometry[4] = {static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
                                  static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
-    w.bytes(TagGeometry, geometry, 4);
+    w.bytes(StateTag::Geometry, geometry, 4);
     const uint8_t sprite[4] = {static_cast<uint8_t>(spriteWidth), static_cast<uint8_t>(spriteWidth >> 8),
                                static_cast<uint8_t>(spriteHeight), static_cast<uint8_t>(spriteHeight >> 8)};
-    w.bytes(TagSpriteSize, sprite, 4);
-    w.u8(TagBlendMode, static_cast<uint8_t>(spriteBlendMode));
-    w.u8(TagCollision, collisionColorIndex);
-    w.u8(TagMachineFlags, static_cast<uint8_t>((romLoaded ? FlagLoaded : 0) | (running ? FlagRunning : 0) |
+    w.bytes(StateTag::SpriteSize, sprite, 4);
+    w.u8(StateTag::BlendMode, static_cast<uint8_t>(spriteBlendMode));
+    w.u8(StateTag::Collision, collisionColorIndex);
+    w.u8(StateTag::MachineFlags, static_cast<uint8_t>((romLoaded ? FlagLoaded : 0) | (running ? FlagRunning : 0) |
                                                (tickWait ? FlagTickWait : 0) | (gfxDirty ? FlagDrawingNew : 0)));
-    w.u8(TagReleaseKey, releaseKey < 0 ? 0xFF : static_cast<uint8_t>(releaseKey));
+    w.u8(StateTag::ReleaseKey, releaseKey < 0 ? 0xFF : static_cast<uint8_t>(releaseKey));
     const std::vector<uint8_t> q = settingsOfQuirks(quirks);
-    w.bytes(TagQuirks, q.data(), FIRST_STATE_QUIRKS);
-    w.bytes(TagLaterQuirks, q.data() + FIRST_STATE_QUIRKS, q.size() - FIRST_STATE_QUIRKS);
-    w.u16(TagOpcode, opcode);
+    w.bytes(StateTag::Quirks, q.data(), FIRST_STATE_QUIRKS);
+    w.bytes(StateTag::LaterQuirks, q.data() + FIRST_STATE_QUIRKS, q.size() - FIRST_STATE_QUIRKS);
+    w.u16(StateTag::Opcode, opcode);
     if (memoryAt)
         *memoryAt = out.size();
     else
-        w.bytes(TagMemory, _memory, memorySize);
-    w.bytes(TagRegisters, V, 16);
-    w.bytes(TagRplFlags, rplFlags, 8);
-    w.u32(TagIndex, I);
-    w.u32(TagPC, PC);
+        w.bytes(StateTag::Memory, _memory.get(), memorySize);
+    w.bytes(StateTag::Registers, V, 16);
+    w.bytes(StateTag::RplFlags, rplFlags, 8);
+    w.u32(StateTag::Index, I);
+    w.u32(StateTag::PC, PC);
     // The usual few return addresses without an allocation.
     uint8_t shallow[64];
     std::vector<uint8_t> deep(stack.size() * 2 > sizeof shallow ? stack.size() * 2 : 0);
@@ -345,46 +347,46 @@ void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
         stackBytes[2 * e] = static_cast<uint8_t>(stack[e]);
         stackBytes[2 * e + 1] = static_cast<uint8_t>(stack[e] >> 8);
     }
-    w.bytes(TagStack, stackBytes, stack.size() * 2);
+    w.bytes(StateTag::Stack, stackBytes, stack.size() * 2);
     const uint8_t timers[2] = {delayTimer, soundTimer};
-    w.bytes(TagTimers, timers, 2);
-    if (type == MCHIP8) {
+    w.bytes(StateTag::Timers, timers, 2);
+    if (type == Chip8Types::MCHIP8) {
         const size_t pictureBytes = size_t(width) * height * 4;
-        w.bytes(TagScreen, screen, pictureBytes);
-        w.bytes(TagDrawing, gfxBuffer, pictureBytes);
-    } else if (type != XOCHIP) {
+        w.bytes(StateTag::Screen, screen, pictureBytes);
+        w.bytes(StateTag::Drawing, gfxBuffer, pictureBytes);
+    } else if (type != Chip8Types::XOCHIP) {
         // A row's words one after the other, each most significant byte first.
         const unsigned words = bitRowWords();
         uint8_t rows[128 / 8 * PIXEL_BIT_ROWS];
         for (unsigned k = 0; k < words * height && k < 2 * PIXEL_BIT_ROWS; ++k)
             for (unsigned b = 0; b < 8; ++b)
                 rows[8 * k + b] = static_cast<uint8_t>(pixelBits[k] >> (56 - 8 * b));
-        w.bytes(TagPixelBits, rows, size_t(width / 8) * height);
+        w.bytes(StateTag::PixelBits, rows, size_t(width / 8) * height);
     }
     uint8_t paletteBytes[PaletteSize * 4];
     for (uint32_t e = 0; e < PaletteSize; ++e)
         put32(paletteBytes + 4 * e, palette[e]);
-    w.bytes(TagPalette, paletteBytes, sizeof paletteBytes);
-    w.u32(TagSoundState, soundState);
+    w.bytes(StateTag::Palette, paletteBytes, sizeof paletteBytes);
+    w.u32(StateTag::SoundState, static_cast<uint32_t>(soundState));
     if (soundSamplesPending) {
         // Read as the sound output will read them: beyond the memory, zeros.
         std::vector<uint8_t> pending(soundBufferSize, 0);
         if (_memory && soundSamplesFrom < memorySize)
-            std::memcpy(pending.data(), _memory + soundSamplesFrom,
+            std::memcpy(pending.data(), _memory.get() + soundSamplesFrom,
                         std::min<uint32_t>(soundBufferSize, memorySize - soundSamplesFrom));
-        w.bytes(TagSoundSamples, pending.data(), soundBufferSize);
+        w.bytes(StateTag::SoundSamples, pending.data(), soundBufferSize);
     } else if (soundBuffer) {
-        w.bytes(TagSoundSamples, soundBuffer, soundBufferSize);
+        w.bytes(StateTag::SoundSamples, soundBuffer.get(), soundBufferSize);
     }
-    w.u32(TagSoundRate, soundBufferFrequency);
-    w.u8(TagSoundRepeat, soundRepeat);
-    w.text(TagRandom, std::to_string(generatorState(randomGenerator)));
-    if (type == XOCHIP) {
-        w.bytes(TagPlanes, planes.data(), size_t(width) * height);
-        w.u8(TagPlaneMask, planeMask);
-        w.bytes(TagXoFlags, xoFlags, 16);
-        w.bytes(TagAudioPattern, audioPattern, PATTERN_BYTES);
-        w.u8(TagPitch, pitch);
+    w.u32(StateTag::SoundRate, soundBufferFrequency);
+    w.u8(StateTag::SoundRepeat, soundRepeat);
+    w.text(StateTag::Random, std::to_string(generatorState(randomGenerator)));
+    if (type == Chip8Types::XOCHIP) {
+        w.bytes(StateTag::Planes, planes.data(), size_t(width) * height);
+        w.u8(StateTag::PlaneMask, planeMask);
+        w.bytes(StateTag::XoFlags, xoFlags, 16);
+        w.bytes(StateTag::AudioPattern, audioPattern, PATTERN_BYTES);
+        w.u8(StateTag::Pitch, pitch);
     }
 }
 
@@ -420,8 +422,7 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     releaseKey = s.releaseKey;
     quirks = s.quirks;
     opcode = s.opcode;
-    delete[] _memory;
-    _memory = memory.release();
+    _memory = std::move(memory);
     memoryReplaced = true;
     memorySize = s.memorySize;
     std::memcpy(V, s.registers, 16);
@@ -434,8 +435,8 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
     gfxDirty = (s.flags & FlagDrawingNew) != 0;
     // The other types present at the end of every instruction: a picture not presented yet is
     // the blank one of a new screen.
-    blankShown = type != MCHIP8 && gfxDirty;
-    if (type == MCHIP8) {
+    blankShown = type != Chip8Types::MCHIP8 && gfxDirty;
+    if (type == Chip8Types::MCHIP8) {
         std::memcpy(screen, s.screen, size_t(width) * height * 4);
         std::memcpy(gfxBuffer, s.drawing, size_t(width) * height * 4);
     }
@@ -444,17 +445,16 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
         palette[e] = le32(s.palette + 4 * e);
     soundState = s.soundState;
     soundSamplesPending = false;
-    delete[] soundBuffer;
-    soundBuffer = samples.release();
+    soundBuffer = std::move(samples);
     soundBufferSize = s.hasSamples ? s.sampleCount : 0;
     soundBufferFrequency = s.sampleRate;
     soundRepeat = s.soundRepeat;
     // A sound that was playing plays again from its start.
-    soundRefresh = soundState == SOUND_PLAY && soundBuffer != nullptr;
+    soundRefresh = soundState == Chip8SoundState::SOUND_PLAY && soundBuffer != nullptr;
     randomGenerator = s.random;
     for (auto& key : keys)
         key.store(false, std::memory_order_relaxed);
-    if (type == XOCHIP) {
+    if (type == Chip8Types::XOCHIP) {
         planes.assign(MAX_PLANE_PIXELS, 0);
         std::memcpy(planes.data(), s.planes, size_t(width) * height);
         planeMask = s.planeMask;

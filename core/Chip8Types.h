@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The machine type; stored as a 32-bit value.
-enum Chip8Types : int32_t {
+enum class Chip8Types : int32_t {
     CHIP8 = 0,
     HIRES_CHIP8 = 1,
     CHIP8_64X48 = 2, // selected by no instruction
@@ -13,7 +13,7 @@ enum Chip8Types : int32_t {
 };
 
 // How a MegaChip sprite colour combines with the pixel under it.
-enum Chip8BlendModes : int32_t {
+enum class Chip8BlendModes : int32_t {
     BLEND_NORMAL = 0,
     BLEND_ALPHA_25 = 1,
     BLEND_ALPHA_50 = 2,

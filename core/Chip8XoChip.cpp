@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Chip8.h"
+#include "core/ScrollOrder.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ const uint8_t DEFAULT_PATTERN = 0xF0;
 void Chip8::startXoChip()
 {
     if (memorySize < XO_MEMORY_SIZE) {
-        uint8_t* bigger = new uint8_t[XO_MEMORY_SIZE]();
+        auto bigger = std::make_unique<uint8_t[]>(XO_MEMORY_SIZE);
         if (_memory)
-            std::memcpy(bigger, _memory, memorySize);
-        delete[] _memory;
-        _memory = bigger;
+            std::memcpy(bigger.get(), _memory.get(), memorySize);
+        _memory = std::move(bigger);
         memorySize = XO_MEMORY_SIZE;
         memoryReplaced = true;
     }
@@ -38,7 +38,7 @@ void Chip8::startXoChip()
 
 void Chip8::setXoResolution(bool extended)
 {
-    ChangeMachineType(XOCHIP, extended);
+    ChangeMachineType(Chip8Types::XOCHIP, extended);
     if (planes.size() < MAX_PLANE_PIXELS)
         planes.assign(MAX_PLANE_PIXELS, 0);
     std::fill(planes.begin(), planes.end(), 0);
@@ -215,18 +215,9 @@ void Chip8::scrollPlanes(int dx, int dy)
     if (planes.empty())
         return;
     const uint8_t mask = planeMask;
-    const int w = width;
-    const int h = height;
-    // Rows and pixels are visited so that every source is read before it is overwritten.
-    for (int i = 0; i < h; ++i) {
-        const int yd = dy > 0 ? h - 1 - i : i;
-        const int ys = yd - dy;
-        for (int j = 0; j < w; ++j) {
-            const int xd = dx > 0 ? w - 1 - j : j;
-            const int xs = xd - dx;
-            uint8_t& d = planes[yd * w + xd];
-            const uint8_t moved = (xs >= 0 && xs < w && ys >= 0 && ys < h) ? planes[ys * w + xs] & mask : 0;
-            d = static_cast<uint8_t>((d & ~mask) | moved);
-        }
-    }
+    forEachScrolledPixel(width, height, dx, dy, [this, mask](int to, int from) {
+        uint8_t& d = planes[to];
+        const uint8_t moved = from >= 0 ? planes[from] & mask : 0;
+        d = static_cast<uint8_t>((d & ~mask) | moved);
+    });
 }

@@ -1,8 +1,16 @@
 #include "core/Quirks.h"
 
+#include <type_traits>
+
 namespace {
 
-uint8_t setting(bool b) { return b ? 1 : 0; }
+// A quirk's setting read from and written to its field of Quirks: 0/1 for a flag, the
+// enumerator's number for the others.
+template <auto Field> uint8_t get(const Quirks& q) { return static_cast<uint8_t>(q.*Field); }
+template <auto Field> void set(Quirks& q, uint8_t v)
+{
+    q.*Field = static_cast<std::remove_reference_t<decltype(q.*Field)>>(v);
+}
 
 } // namespace
 
@@ -10,35 +18,30 @@ const std::vector<QuirkDescriptor>& quirkDescriptors()
 {
     static const std::vector<QuirkDescriptor> table = {
         {"shift", {"VY", "VX"}, 0, {{"Shift VX in place (8XY6, 8XYE)", "shift", 1}},
-         [](const Quirks& q) { return setting(q.shiftVX); }, [](Quirks& q, uint8_t v) { q.shiftVX = v; }},
+         get<&Quirks::shiftVX>, set<&Quirks::shiftVX>},
         {"loadStore", {"I", "I+X", "I+X+1"}, uint8_t(LoadStoreIndex::AddX1),
          {{"Load/store leaves I unchanged (FX55, FX65)", "memoryLeaveIUnchanged", uint8_t(LoadStoreIndex::Unchanged)},
           {"Load/store adds X to I (FX55, FX65)", "memoryIncrementByX", uint8_t(LoadStoreIndex::AddX)}},
-         [](const Quirks& q) { return uint8_t(q.loadStore); },
-         [](Quirks& q, uint8_t v) { q.loadStore = static_cast<LoadStoreIndex>(v); }},
+         get<&Quirks::loadStore>, set<&Quirks::loadStore>},
         {"vfReset", {"off", "on"}, 0, {{"Logic clears VF (8XY1, 8XY2, 8XY3)", "logic", 1}},
-         [](const Quirks& q) { return setting(q.vfReset); }, [](Quirks& q, uint8_t v) { q.vfReset = v; }},
+         get<&Quirks::vfReset>, set<&Quirks::vfReset>},
         {"wrap", {"off", "on"}, 0, {{"Sprites wrap at the edges", "wrap", 1}},
-         [](const Quirks& q) { return setting(q.wrapSprites); }, [](Quirks& q, uint8_t v) { q.wrapSprites = v; }},
+         get<&Quirks::wrapSprites>, set<&Quirks::wrapSprites>},
         {"jump", {"V0", "VX"}, 0, {{"Jump with VX (BXNN)", "jump", 1}},
-         [](const Quirks& q) { return setting(q.jumpVX); }, [](Quirks& q, uint8_t v) { q.jumpVX = v; }},
+         get<&Quirks::jumpVX>, set<&Quirks::jumpVX>},
         {"displayWait", {"off", "on", "lowres"}, uint8_t(DisplayWait::Off),
          {{"Display wait (DXYN waits for 60 Hz)", "vblank", uint8_t(DisplayWait::Always)},
           {"Display wait in low resolution only", nullptr, uint8_t(DisplayWait::LowResolution)}},
-         [](const Quirks& q) { return uint8_t(q.displayWait); },
-         [](Quirks& q, uint8_t v) { q.displayWait = static_cast<DisplayWait>(v); }},
+         get<&Quirks::displayWait>, set<&Quirks::displayWait>},
         {"keyWait", {"press", "release"}, 0, {{"Key wait ends on release (FX0A)", nullptr, 1}},
-         [](const Quirks& q) { return setting(q.keyWaitRelease); }, [](Quirks& q, uint8_t v) { q.keyWaitRelease = v; }},
+         get<&Quirks::keyWaitRelease>, set<&Quirks::keyWaitRelease>},
         {"indexFlag", {"off", "on"}, 0, {{"FX1E sets VF on overflow", nullptr, 1}},
-         [](const Quirks& q) { return setting(q.indexOverflowFlag); },
-         [](Quirks& q, uint8_t v) { q.indexOverflowFlag = v; }},
+         get<&Quirks::indexOverflowFlag>, set<&Quirks::indexOverflowFlag>},
         {"lowResDXY0", {"8x16", "16x16"}, 0, {{"DXY0 draws 16x16 in low resolution", nullptr, 1}},
-         [](const Quirks& q) { return setting(q.wideLowResSprites); },
-         [](Quirks& q, uint8_t v) { q.wideLowResSprites = v; }},
+         get<&Quirks::wideLowResSprites>, set<&Quirks::wideLowResSprites>},
         {"lowResScroll", {"whole", "half"}, 0,
          {{"Low-resolution scrolls move half a pixel (00CN, 00FB, 00FC)", nullptr, 1}},
-         [](const Quirks& q) { return setting(q.halfPixelScrolls); },
-         [](Quirks& q, uint8_t v) { q.halfPixelScrolls = v; }},
+         get<&Quirks::halfPixelScrolls>, set<&Quirks::halfPixelScrolls>},
     };
     return table;
 }

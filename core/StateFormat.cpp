@@ -41,9 +41,10 @@ uint32_t crcOf(const uint8_t* data, size_t size)
 
 } // namespace
 
-void StateWriter::bytes(uint16_t tag, const void* data, size_t size)
+void StateWriter::bytes(StateTag tag, const void* data, size_t size)
 {
-    const uint8_t header[6] = {static_cast<uint8_t>(tag),        static_cast<uint8_t>(tag >> 8),
+    const auto code = static_cast<uint16_t>(tag);
+    const uint8_t header[6] = {static_cast<uint8_t>(code),       static_cast<uint8_t>(code >> 8),
                                static_cast<uint8_t>(size),       static_cast<uint8_t>(size >> 8),
                                static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
     out.insert(out.end(), header, header + 6);
@@ -51,18 +52,16 @@ void StateWriter::bytes(uint16_t tag, const void* data, size_t size)
     out.insert(out.end(), p, p + size);
 }
 
-void StateWriter::u16(uint16_t tag, uint16_t value)
-{
-    const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    bytes(tag, b, 2);
-}
+void StateWriter::u16(StateTag tag, uint16_t value) { little(tag, value, 2); }
 
-void StateWriter::u32(uint16_t tag, uint32_t value)
+void StateWriter::u32(StateTag tag, uint32_t value) { little(tag, value, 4); }
+
+void StateWriter::little(StateTag tag, uint32_t value, unsigned size)
 {
     uint8_t b[4];
-    for (unsigned n = 0; n < 4; ++n)
+    for (unsigned n = 0; n < size; ++n)
         b[n] = static_cast<uint8_t>(value >> (8 * n));
-    bytes(tag, b, 4);
+    bytes(tag, b, size);
 }
 
 bool StateReader::parse(const uint8_t* data, size_t size, std::string& error)
@@ -90,9 +89,9 @@ bool StateReader::parse(const uint8_t* data, size_t size, std::string& error)
     return true;
 }
 
-bool StateReader::bytes(uint16_t tag, const uint8_t*& data, size_t& size) const
+bool StateReader::bytes(StateTag tag, const uint8_t*& data, size_t& size) const
 {
-    const auto it = records.find(tag);
+    const auto it = records.find(static_cast<uint16_t>(tag));
     if (it == records.end())
         return false;
     data = it->second.data;
@@ -100,37 +99,23 @@ bool StateReader::bytes(uint16_t tag, const uint8_t*& data, size_t& size) const
     return true;
 }
 
-bool StateReader::u8(uint16_t tag, uint8_t& value) const
+bool StateReader::u8(StateTag tag, uint8_t& value) const { return little(tag, value); }
+
+bool StateReader::u16(StateTag tag, uint16_t& value) const { return little(tag, value); }
+
+bool StateReader::u32(StateTag tag, uint32_t& value) const { return little(tag, value); }
+
+template <typename T> bool StateReader::little(StateTag tag, T& value) const
 {
     const uint8_t* p;
     size_t size;
-    if (!bytes(tag, p, size) || size != 1)
+    if (!bytes(tag, p, size) || size != sizeof(T))
         return false;
-    value = p[0];
+    value = static_cast<T>(getLe(p, sizeof(T)));
     return true;
 }
 
-bool StateReader::u16(uint16_t tag, uint16_t& value) const
-{
-    const uint8_t* p;
-    size_t size;
-    if (!bytes(tag, p, size) || size != 2)
-        return false;
-    value = static_cast<uint16_t>(getLe(p, 2));
-    return true;
-}
-
-bool StateReader::u32(uint16_t tag, uint32_t& value) const
-{
-    const uint8_t* p;
-    size_t size;
-    if (!bytes(tag, p, size) || size != 4)
-        return false;
-    value = static_cast<uint32_t>(getLe(p, 4));
-    return true;
-}
-
-bool StateReader::text(uint16_t tag, std::string& value) const
+bool StateReader::text(StateTag tag, std::string& value) const
 {
     const uint8_t* p;
     size_t size;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Chip8StateTags.h"
+
 // Version 2 keeps the pixels of the screen in place of its colours (the display gives them
 // theirs); the bodies of version 1 still load.
 constexpr uint32_t StateFileVersion = 2;
@@ -27,13 +29,14 @@ constexpr uint32_t MaxStateBodySize = 40u * 1024u * 1024u;
 class StateWriter {
 public:
     explicit StateWriter(std::vector<uint8_t>& out) : out(out) { out.clear(); }
-    void bytes(uint16_t tag, const void* data, size_t size);
-    void u8(uint16_t tag, uint8_t value) { bytes(tag, &value, 1); }
-    void u16(uint16_t tag, uint16_t value);
-    void u32(uint16_t tag, uint32_t value);
-    void text(uint16_t tag, const std::string& value) { bytes(tag, value.data(), value.size()); }
+    void bytes(StateTag tag, const void* data, size_t size);
+    void u8(StateTag tag, uint8_t value) { bytes(tag, &value, 1); }
+    void u16(StateTag tag, uint16_t value);
+    void u32(StateTag tag, uint32_t value);
+    void text(StateTag tag, const std::string& value) { bytes(tag, value.data(), value.size()); }
 
 private:
+    void little(StateTag tag, uint32_t value, unsigned size); // the low `size` bytes, little-endian
     std::vector<uint8_t>& out;
 };
 
@@ -42,16 +45,17 @@ public:
     // Indexes the records of a body; false (with `error`) when one runs past the end or a tag
     // comes twice.
     bool parse(const uint8_t* data, size_t size, std::string& error);
-    bool has(uint16_t tag) const { return records.count(tag) != 0; }
+    bool has(StateTag tag) const { return records.count(static_cast<uint16_t>(tag)) != 0; }
     // A record's bytes; false when it is absent.
-    bool bytes(uint16_t tag, const uint8_t*& data, size_t& size) const;
+    bool bytes(StateTag tag, const uint8_t*& data, size_t& size) const;
     // A record of exactly the value's size; false when absent or of another size.
-    bool u8(uint16_t tag, uint8_t& value) const;
-    bool u16(uint16_t tag, uint16_t& value) const;
-    bool u32(uint16_t tag, uint32_t& value) const;
-    bool text(uint16_t tag, std::string& value) const;
+    bool u8(StateTag tag, uint8_t& value) const;
+    bool u16(StateTag tag, uint16_t& value) const;
+    bool u32(StateTag tag, uint32_t& value) const;
+    bool text(StateTag tag, std::string& value) const;
 
 private:
+    template <typename T> bool little(StateTag tag, T& value) const; // a record of sizeof(T) bytes
     struct Span {
         const uint8_t* data;
         size_t size;

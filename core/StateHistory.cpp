@@ -146,7 +146,7 @@ void splitBody(const std::vector<uint8_t>& body, std::vector<uint8_t>& rest, siz
         const size_t size = get32(body.data() + at + 2);
         if (size > body.size() - at - 6)
             break;
-        if (tag == TagMemory) {
+        if (tag == static_cast<uint16_t>(StateTag::Memory)) {
             memoryAt = at;
             memorySize = size;
             break;
@@ -287,8 +287,9 @@ const std::vector<uint8_t>& StateHistory::newest() const
         } else {
             whole.reserve(current.size() + 2 + memory.size());
             whole.assign(body, body + memoryAt);
-            whole.push_back(static_cast<uint8_t>(TagMemory));
-            whole.push_back(static_cast<uint8_t>(TagMemory >> 8));
+            const auto memoryTag = static_cast<uint16_t>(StateTag::Memory);
+            whole.push_back(static_cast<uint8_t>(memoryTag));
+            whole.push_back(static_cast<uint8_t>(memoryTag >> 8));
             put32(whole, static_cast<uint32_t>(memory.size()));
             whole.insert(whole.end(), memory.begin(), memory.end());
             whole.insert(whole.end(), body + memoryAt, current.end());

@@ -35,7 +35,7 @@ struct DebugSnapshot {
     std::vector<uint16_t> stack; // oldest first
     uint8_t delayTimer = 0;
     uint8_t soundTimer = 0;
-    Chip8Types type = CHIP8;
+    Chip8Types type = Chip8Types::CHIP8;
     std::string typeText;
     Quirks quirks;
     uint32_t memorySize = 0;
@@ -49,7 +49,7 @@ struct DebugSnapshot {
     std::array<uint32_t, 256> palette{};
     uint16_t spriteWidth = 0;
     uint16_t spriteHeight = 0;
-    Chip8BlendModes blendMode = BLEND_NORMAL;
+    Chip8BlendModes blendMode = Chip8BlendModes::BLEND_NORMAL;
     uint8_t collisionColor = 0;
 
     uint32_t codeStart = 0;

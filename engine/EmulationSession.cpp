@@ -347,9 +347,9 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.rewindFrames = static_cast<uint32_t>(history.frames());
     out.delayTimer = m->getDelayTimer();
     out.soundTimer = m->timerSound();
-    out.beep = out.type != MCHIP8 && (out.soundTimer != 0 || beepSeen);
+    out.beep = out.type != Chip8Types::MCHIP8 && (out.soundTimer != 0 || beepSeen);
     beepSeen = false;
-    if (out.type == XOCHIP) {
+    if (out.type == Chip8Types::XOCHIP) {
         std::copy(m->getAudioPattern(), m->getAudioPattern() + Chip8::PATTERN_BYTES, out.pattern.begin());
         out.pitch = m->getPitch();
     }
@@ -360,7 +360,7 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     out.soundState = m->getSoundState();
     out.soundBufferGone = m->getSoundBuffer() == nullptr;
     // The beep goes first: a play request stays pending while it sounds.
-    if (!out.beep && m->getSoundRefresh() && out.soundState == SOUND_PLAY) {
+    if (!out.beep && m->getSoundRefresh() && out.soundState == Chip8SoundState::SOUND_PLAY) {
         out.playRequest = true;
         const unsigned char* samples = m->getSoundBuffer();
         const size_t count = samples != nullptr ? m->getSoundBufferSize() : 0;

@@ -117,7 +117,7 @@ public:
     void close(const MachineSettings& settings, const CompatibilityChoice& choice, const SpeedSetting& speed);
     // The machine's type and screen now; zeros without a machine.
     struct Geometry {
-        Chip8Types type = CHIP8;
+        Chip8Types type = Chip8Types::CHIP8;
         int width = 0;
         int height = 0;
         unsigned multiplicator = 40;

@@ -200,7 +200,7 @@ bool EmulationSession::debugSetRegister(DebugRegister which, uint32_t value)
                 return false;
             m->setV(static_cast<unsigned char>(index), static_cast<uint8_t>(value));
         } else if (which == DebugRegister::I) {
-            if (value > (m->getType() == MCHIP8 ? 0xFFFFFFu : 0xFFFFu))
+            if (value > (m->getType() == Chip8Types::MCHIP8 ? 0xFFFFFFu : 0xFFFFu))
                 return false;
             m->setI(value);
         } else if (which == DebugRegister::PC) {
@@ -277,7 +277,7 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
     out.spriteHeight = m->getSpriteHeight();
     out.blendMode = m->getSpriteBlendMode();
     out.collisionColor = m->getCollisionColorIndex();
-    if (out.type == MCHIP8)
+    if (out.type == Chip8Types::MCHIP8)
         for (unsigned n = 0; n < 256; ++n)
             out.palette[n] = m->getPaletteEntry(static_cast<unsigned char>(n));
 

@@ -11,7 +11,7 @@ std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& i
                                                       const MachineSettings& settings) const
 {
     auto machine = std::make_unique<Chip8>();
-    machine->initialize(CHIP8);
+    machine->initialize(Chip8Types::CHIP8);
     machine->SetSyncClockToOriginal(settings.syncClock);
     if (image.empty()) {
         machine->loadBios(); // the logo program runs on Brixo's own machine
@@ -158,7 +158,7 @@ bool EmulationSession::setCompatibility(const CompatibilityChoice& chosen)
 
 void EmulationSession::applySpeed()
 {
-    frequency.store(speedState.frequencyFor(chip8 ? chip8->getType() : CHIP8));
+    frequency.store(speedState.frequencyFor(chip8 ? chip8->getType() : Chip8Types::CHIP8));
 }
 
 void EmulationSession::setSpeed(const SpeedSetting& setting)
@@ -179,7 +179,7 @@ void EmulationSession::setSpeedAutomatic(bool on)
 void EmulationSession::chooseSpeedStep(int step)
 {
     const auto guard = lock();
-    speedState.chooseStep(chip8 ? chip8->getType() : CHIP8, step);
+    speedState.chooseStep(chip8 ? chip8->getType() : Chip8Types::CHIP8, step);
     applySpeed();
 }
 
@@ -187,7 +187,7 @@ SpeedReport EmulationSession::speed() const
 {
     std::lock_guard<std::mutex> guard(machineMutex);
     return chip8 ? speedState.report(chip8->getType(), chip8->getFrequencyMultiplicator())
-                 : speedState.report(CHIP8, 40);
+                 : speedState.report(Chip8Types::CHIP8, 40);
 }
 
 SpeedSetting EmulationSession::speedSetting() const

@@ -13,7 +13,7 @@ struct SessionSnapshot {
     bool hasMachine = false;
     bool loaded = false;
     bool running = false;
-    Chip8Types type = CHIP8;
+    Chip8Types type = Chip8Types::CHIP8;
     std::string typeText;
     int width = 0;
     int height = 0;
@@ -42,7 +42,7 @@ struct SessionSnapshot {
 
     // Digitised sound: the machine's request state, and a play request taken with this
     // snapshot together with a copy of its samples (unsigned 8-bit mono).
-    unsigned soundState = SOUND_NONE;
+    Chip8SoundState soundState = Chip8SoundState::SOUND_NONE;
     bool soundBufferGone = true;
     bool playRequest = false;
     std::vector<unsigned char> samples;

@@ -15,7 +15,7 @@ int speedStepOfMultiplicator(unsigned multiplicator);
 
 // What the user keeps: automatic or not, and the fixed step of each machine type.
 struct SpeedSetting {
-    static constexpr int TypeCount = XOCHIP + 1;
+    static constexpr int TypeCount = static_cast<int>(Chip8Types::XOCHIP) + 1;
     bool automatic = true;
     std::array<int, TypeCount> steps{{3, 3, 3, 3, 3, 3}}; // 1x
     int stepOf(Chip8Types type) const;

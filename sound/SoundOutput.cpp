@@ -74,13 +74,13 @@ void SoundOutput::feed(const SessionSnapshot& snapshot)
 {
     if (!opened || !snapshot.hasMachine)
         return;
-    const bool pattern = snapshot.type == XOCHIP && silentChunk;
+    const bool pattern = snapshot.type == Chip8Types::XOCHIP && silentChunk;
     if (pattern)
         voice.set(snapshot.pattern, snapshot.pitch);
     updateBeep(snapshot.beep, pattern);
     if (snapshot.playRequest)
         play(snapshot);
-    else if (musicPlaying && snapshot.soundState == SOUND_STOP)
+    else if (musicPlaying && snapshot.soundState == Chip8SoundState::SOUND_STOP)
         stopSounds();
 }
 

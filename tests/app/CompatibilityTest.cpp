@@ -86,7 +86,7 @@ protected:
     std::pair<Chip8Types, int> machineType()
     {
         return readMachine(frame, [](const testsupport::MachineView* m) {
-            return m ? std::make_pair(m->getType(), int(m->getPlaneMask())) : std::make_pair(CHIP8, -1);
+            return m ? std::make_pair(m->getType(), int(m->getPlaneMask())) : std::make_pair(Chip8Types::CHIP8, -1);
         });
     }
 
@@ -236,7 +236,7 @@ TEST_F(CompatibilityTest, TickrateRunsExactlyThatManyStepsAFrameWhileSpeedIsAuto
     frame->SetSpeedAuto(false);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(schipTimed(), "timed.ch8")));
     // Not the ROM's step: the user's for the machine type, once the program has switched to SCHIP.
-    const int schipStep = static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(SCHIP8)] * BASE_FREQ);
+    const int schipStep = static_cast<int>(FREQ_MENU_INDEX[config->getFrequencyRatio(Chip8Types::SCHIP8)] * BASE_FREQ);
     EXPECT_TRUE(waitUntil([this, schipStep] { return frame->getFrequency() == schipStep; }))
         << "a fixed speed is the user's";
     frame->SetSpeedAuto(true);
@@ -313,23 +313,23 @@ TEST_F(CompatibilityTest, XoChipRomStartsAsXoChipAndThePresetSwitchesTheMachine)
     frame->SetSpeedAuto(true);
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(4), "planes.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 4 && mode() == "XO-Chip | XO-CHIP"; })) << mode();
-    EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
+    EXPECT_EQ(machineType(), std::make_pair(Chip8Types::XOCHIP, 3));
     EXPECT_EQ(readMachine(frame, [](const testsupport::MachineView* m) { return m->getMemorySize(); }), 0x10000u);
     EXPECT_EQ(frame->getFrequency(), 60000) << "1000 a frame is 60000 a second";
 
     // Another preset starts the program again on the machine its instructions choose, and back.
     sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(0)); // Brixo
-    EXPECT_TRUE(waitUntil([this] { return machineType().first == CHIP8 && reg(0xE) == 4; }));
+    EXPECT_TRUE(waitUntil([this] { return machineType().first == Chip8Types::CHIP8 && reg(0xE) == 4; }));
     EXPECT_TRUE(waitUntil([this] { return mode() == "Chip-8"; })) << mode();
     sendMenuCommand(frame, xoChipPresetItem()); // XO-CHIP
     EXPECT_EQ(config->getCompatibility("planes.ch8"), "xochip");
-    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(XOCHIP, 3); }));
+    EXPECT_TRUE(waitUntil([this] { return machineType() == std::make_pair(Chip8Types::XOCHIP, 3); }));
 
     // An unknown ROM of XO-CHIP instructions is guessed one and runs at XO-Chip's automatic
     // rate, 16x.
     ASSERT_TRUE(frame->OpenRom(writeRomFile(planes(6), "unknown-xo.ch8")));
     EXPECT_TRUE(waitUntil([this] { return reg(0xE) == 6 && mode() == "XO-Chip | XO-CHIP (guessed)"; })) << mode();
-    EXPECT_EQ(machineType(), std::make_pair(XOCHIP, 3));
+    EXPECT_EQ(machineType(), std::make_pair(Chip8Types::XOCHIP, 3));
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(waitUntil([this] {
         return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz";

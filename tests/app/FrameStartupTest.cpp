@@ -65,7 +65,7 @@ TEST_F(FrameTest, FirstStartShowsTheLogoRunningWithTheDefaultSettings)
     EXPECT_NEAR(rect.y + rect.height / 2, screen.y + screen.height / 2, 40);
 
     // The logo program runs on the worker.
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
     EXPECT_TRUE(waitUntil([this] { return frame->getStepCount() > 100 && machinePC(frame) != 0x200; }));
 }
 

@@ -17,7 +17,7 @@ TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsResolution), "128x64");
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "3.52 Khz"; }));
-    EXPECT_EQ(testsupport::settings().getFrequencyRatio(SCHIP8), 4);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(Chip8Types::SCHIP8), 4);
     EXPECT_EQ(frame->getFrequency(), -1);
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.2x")));
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.auto")));
@@ -37,7 +37,7 @@ TEST_F(FrameTest, MegaChipResetsTheThemeWithoutStoringIt)
 
     EXPECT_TRUE(waitUntil(
         [this] { return statusText(frame, BrixoFrame::StatusBarFieldsFrequency) == "28.16 Khz"; }));
-    EXPECT_EQ(testsupport::settings().getFrequencyRatio(MCHIP8), 7);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(Chip8Types::MCHIP8), 7);
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.16x")));
 }
 

@@ -40,7 +40,7 @@ TEST_F(FrameTest, OpenRomRunsTheImageUnderItsName)
     EXPECT_EQ(frame->getRomFolder(), folder);
     EXPECT_EQ(testsupport::settings().getLastFolder(), folder);
     EXPECT_EQ(testsupport::settings().getProfileName(), "count.ch8");
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
     EXPECT_TRUE(waitUntil([this] { return reg(0) > 10; }));
 }
 
@@ -98,7 +98,7 @@ TEST_F(FrameTest, ImageThatCannotBeLoadedKeepsTheRunningProgram)
     EXPECT_EQ(messages[0], "The ROM \"" + running + "\" can't be opened: it can't be read (No such file or directory).");
     const int counted = reg(0);
     EXPECT_TRUE(waitUntil([&] { return reg(0) != counted; }));
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
     testsupport::messages().setHandler({});
 }
 
@@ -107,7 +107,7 @@ TEST_F(FrameTest, ResetRestartsTheLogoOrReloadsTheImageFromDisk)
     frame = createFrame();
     frame->Reset();
     EXPECT_TRUE(runsTheLogo(frame));
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
     EXPECT_EQ(title(), GenericTitle);
 
     const std::string path = writeRomFile(programs::setVA(0x11), "va.ch8");
@@ -126,7 +126,7 @@ TEST_F(FrameTest, ResetRestartsTheLogoOrReloadsTheImageFromDisk)
     EXPECT_TRUE(waitUntil([this] { return reg(0xA) == 0x22; }));
     EXPECT_EQ(title(), "Brixo - va.ch8"); // the ROM's own title stays
     EXPECT_EQ(frame->getRomPath(), path);
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
 }
 
 TEST_F(FrameTest, CloseRomGoesBackToTheLogoAndKeepsTheImageName)
@@ -139,7 +139,7 @@ TEST_F(FrameTest, CloseRomGoesBackToTheLogoAndKeepsTheImageName)
     EXPECT_TRUE(runsTheLogo(frame));
     EXPECT_EQ(title(), GenericTitle);
     EXPECT_EQ(frame->getRomFileName(), "count.ch8");
-    EXPECT_TRUE(frame->hasCPUThread());
+    EXPECT_TRUE(frame->hasWorker());
     const uint64_t steps = frame->getStepCount();
     EXPECT_TRUE(waitUntil([&] { return frame->getStepCount() > steps + 100; }));
 }
@@ -188,7 +188,7 @@ TEST_F(FrameTest, NewProgramOfAPausedWindowRunsAndTheStatusSaysSo)
         command.run();
         EXPECT_FALSE(frame->isPaused());
         EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
-        EXPECT_TRUE(frame->hasCPUThread());
+        EXPECT_TRUE(frame->hasWorker());
         const uint64_t steps = frame->getStepCount();
         EXPECT_TRUE(waitUntil([&] { return frame->getStepCount() > steps + 20; }));
         // The pause command still works on the new worker.

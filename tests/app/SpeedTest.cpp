@@ -52,7 +52,7 @@ TEST_F(FrameTest, SpeedMenuSetsTheRateTheStoredStepAndTheMarks)
         SCOPED_TRACE(c.name);
         sendMenuCommand(frame, c.id);
         EXPECT_EQ(frame->getFrequency(), c.frequency);
-        EXPECT_EQ(config->getFrequencyRatio(CHIP8), c.storedIndex);
+        EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8), c.storedIndex);
         EXPECT_EQ(config->getSpeedAuto(), c.automatic);
         EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), c.field);
         EXPECT_TRUE(isMenuChecked(frame, c.marked));
@@ -79,7 +79,7 @@ TEST_F(FrameTest, AutomaticSpeedKeepsTheTypesStepAcrossARestart)
     EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsFrequency), "1.76 Khz");
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.1x")));
     EXPECT_TRUE(isMenuChecked(frame, frame->commandId("speed.auto")));
-    EXPECT_EQ(testsupport::settings().getFrequencyRatio(CHIP8), 5);
+    EXPECT_EQ(testsupport::settings().getFrequencyRatio(Chip8Types::CHIP8), 5);
 
     destroyFrame(frame);
     frame = createFrame();

@@ -72,9 +72,9 @@ TEST_F(ConfigStoreTest, AbsentKeysReadAsFalseOrZero)
     auto config = start();
     EXPECT_FALSE(config->getSound());
     EXPECT_FALSE(config->getSpeedAuto());
-    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 0);
-    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 5);
-    EXPECT_EQ(config->getFrequencyRatio(XOCHIP), 7) << "a store from before XO-Chip: its 16x, not the slowest step";
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::SCHIP8), 0);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8), 5);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::XOCHIP), 7) << "a store from before XO-Chip: its 16x, not the slowest step";
     EXPECT_EQ(config->getColorTheme(), ColorTheme::GameBoy); // the store was not reset
 }
 
@@ -112,9 +112,9 @@ TEST_F(ConfigStoreTest, SettingsSurviveSaveAndNewStart)
         config->setSyncClock(false);
         config->setColorTheme(ColorTheme::C64);
         config->setLastFolder("/roms/schip");
-        config->setFrequencyRatio(CHIP8, 0);
-        config->setFrequencyRatio(SCHIP8, 9);
-        config->setFrequencyRatio(MCHIP8, 1);
+        config->setFrequencyRatio(Chip8Types::CHIP8, 0);
+        config->setFrequencyRatio(Chip8Types::SCHIP8, 9);
+        config->setFrequencyRatio(Chip8Types::MCHIP8, 1);
         config->saveConfig("");
     }
     auto config = start();
@@ -127,19 +127,19 @@ TEST_F(ConfigStoreTest, SettingsSurviveSaveAndNewStart)
     EXPECT_FALSE(config->getSyncClock());
     EXPECT_EQ(config->getColorTheme(), ColorTheme::C64);
     EXPECT_EQ(config->getLastFolder(), "/roms/schip");
-    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 0);
-    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 9);
-    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 1);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8), 0);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::SCHIP8), 9);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::MCHIP8), 1);
 }
 
 TEST_F(ConfigStoreTest, TypesOneAndTwoHoldOneStepAfterSave)
 {
     auto config = start();
-    config->setFrequencyRatio(HIRES_CHIP8, 5);
-    config->setFrequencyRatio(CHIP8_64X48, 8);
+    config->setFrequencyRatio(Chip8Types::HIRES_CHIP8, 5);
+    config->setFrequencyRatio(Chip8Types::CHIP8_64X48, 8);
     config->saveConfig("");
-    EXPECT_EQ(config->getFrequencyRatio(HIRES_CHIP8), 8);
-    EXPECT_EQ(config->getFrequencyRatio(CHIP8_64X48), 8);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::HIRES_CHIP8), 8);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8_64X48), 8);
     EXPECT_EQ(storedValue(kTypeKeys[1]), "8");
 }
 
@@ -150,7 +150,7 @@ TEST_F(ConfigStoreTest, AccessorsIgnoreOutOfRangeArguments)
         config->setFrequencyRatio(static_cast<Chip8Types>(type), 6);
         EXPECT_EQ(config->getFrequencyRatio(static_cast<Chip8Types>(type)), 0);
     }
-    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::MCHIP8), 7);
 
     EXPECT_EQ(config->getKey(16), Binding());
     config->setKey(16, Binding::hostKey('X'));
@@ -167,7 +167,7 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
         auto config = start();
         config->setSound(false);
         config->setColorTheme(ColorTheme::Red);
-        config->setFrequencyRatio(CHIP8, 6);
+        config->setFrequencyRatio(Chip8Types::CHIP8, 6);
         config->setKey(5, Binding::hostKey('A'));
         config->saveConfig("game.ch8");
     }
@@ -180,9 +180,9 @@ TEST_F(ConfigStoreTest, TruncatedFileKeepsWhatReadsBack)
     auto config = start("game.ch8");
     EXPECT_FALSE(config->getSound());
     EXPECT_EQ(config->getColorTheme(), ColorTheme::Red);
-    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 6);
-    EXPECT_EQ(config->getFrequencyRatio(SCHIP8), 4);
-    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 7);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8), 6);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::SCHIP8), 4);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::MCHIP8), 7);
     EXPECT_EQ(config->getKey(5), Binding::hostKey('A'));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(storedValue(kTypeKeys[3]), "7");
@@ -202,7 +202,7 @@ TEST_F(ConfigStoreTest, GarbageLinesKeepWhatReadsBack)
     EXPECT_EQ(config->getColorTheme(), ColorTheme::Green);
     EXPECT_TRUE(config->getSpeedAuto()); // absent from a damaged file: the default
     EXPECT_TRUE(config->getUseSleep());
-    EXPECT_EQ(config->getFrequencyRatio(CHIP8), 3);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::CHIP8), 3);
     EXPECT_EQ(config->getKey(2), Binding::hostKey('Q'));
     EXPECT_EQ(config->getKey(3), Binding::hostKey(WXK_NUMPAD9));
     EXPECT_TRUE(messages.empty());
@@ -223,7 +223,7 @@ TEST_F(ConfigStoreTest, RepeatedGroupHeaderKeepsTheEntriesOfBoth)
     EXPECT_FALSE(config->getSound());
     EXPECT_EQ(config->getKey(2), Binding::hostKey('Q'));
     EXPECT_EQ(config->getKey(3), Binding::hostKey('W'));
-    EXPECT_EQ(config->getFrequencyRatio(MCHIP8), 2);
+    EXPECT_EQ(config->getFrequencyRatio(Chip8Types::MCHIP8), 2);
     EXPECT_TRUE(messages.empty());
     std::ifstream damaged(storeFile() + ".damaged", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text);

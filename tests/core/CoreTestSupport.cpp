@@ -50,7 +50,7 @@ void TestMachine::setMegaPixel(unsigned x, unsigned y, uint32_t color)
 // One pixel as pictureToRgba gives it, without the whole picture.
 uint32_t TestMachine::screenPixel(unsigned x, unsigned y) const
 {
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         return pictureAt(x, y);
     if (blankShown)
         return 0x000000FFu;
@@ -59,8 +59,8 @@ uint32_t TestMachine::screenPixel(unsigned x, unsigned y) const
 
 uint32_t TestMachine::gfxPixel(unsigned x, unsigned y) const
 {
-    if (type == MCHIP8)
+    if (type == Chip8Types::MCHIP8)
         return megaPixel(x, y);
     const uint32_t value = pictureAt(x, y);
-    return colors().color[type == XOCHIP ? value & 3u : (value ? 3u : 0u)];
+    return colors().color[type == Chip8Types::XOCHIP ? value & 3u : (value ? 3u : 0u)];
 }

@@ -15,10 +15,19 @@
 // Big-endian bytes of a list of 16-bit words.
 std::vector<char> assemble(const std::vector<uint16_t>& words);
 
+// Brixo's quirks with one of them set otherwise.
+template <typename T, typename V> Quirks withQuirk(T Quirks::*quirk, V value)
+{
+    Quirks q;
+    q.*quirk = value;
+    return q;
+}
+
 // A machine with the wall clock off, so timers tick once per instruction.
 class TestMachine : public Chip8 {
 public:
     TestMachine() { SetSyncClockToOriginal(false); }
+    explicit TestMachine(const Quirks& quirks) : TestMachine() { setQuirks(quirks); }
 
     // Loads the words at 0x200 (appending raw data bytes after them, if any).
     void loadWords(const std::vector<uint16_t>& words, const std::vector<uint8_t>& data = {});
@@ -34,7 +43,7 @@ public:
     // Lights pixel (x, y) of a CHIP-8 or SCHIP screen; sets one of MegaChip's drawing buffer.
     void light(unsigned x, unsigned y) { bitRow(y)[x >> 6] |= uint64_t(1) << (63 - (x & 63)); }
     void setMegaPixel(unsigned x, unsigned y, uint32_t color);
-    uint8_t* memory() { return _memory; }
+    uint8_t* memory() { return _memory.get(); }
     // The pictures in the colours the display gives them (Default, not inverted, unless set):
     // the presented one and the one being drawn, as RGBA bytes, and one pixel of each.
     void setColorTheme(ColorTheme t) { theme = t; }

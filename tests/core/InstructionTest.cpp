@@ -74,12 +74,7 @@ TEST(Arithmetic, FlagIsWrittenAfterTheResult)
 {
     for (const FlagRegisterCase& c : FLAG_REGISTER_CASES) {
         SCOPED_TRACE(testing::Message() << std::hex << c.opcode);
-        TestMachine chip;
-        if (c.shiftVY) {
-            Quirks q;
-            q.shiftVX = false;
-            chip.setQuirks(q);
-        }
+        TestMachine chip(withQuirk(&Quirks::shiftVX, !c.shiftVY));
         chip.loadWords({c.opcode});
         chip.setV(1, c.v1);
         chip.setV(0xF, c.vf);
@@ -153,9 +148,9 @@ TEST(Flow, HiResSwitchOnlyFor1260At0x200)
         uint32_t pc;
         Chip8Types type;
     } cases[] = {
-        {{0x1260}, 1, 0x2C0, HIRES_CHIP8},
-        {{0x1262}, 1, 0x262, CHIP8},
-        {{0x1204, 0x0000, 0x1260}, 2, 0x260, CHIP8},
+        {{0x1260}, 1, 0x2C0, Chip8Types::HIRES_CHIP8},
+        {{0x1262}, 1, 0x262, Chip8Types::CHIP8},
+        {{0x1204, 0x0000, 0x1260}, 2, 0x260, Chip8Types::CHIP8},
     };
     for (const Case& c : cases) {
         TestMachine chip;
@@ -163,7 +158,7 @@ TEST(Flow, HiResSwitchOnlyFor1260At0x200)
         chip.step(c.steps);
         EXPECT_EQ(c.pc, chip.getPC());
         EXPECT_EQ(c.type, chip.getType());
-        if (c.type == HIRES_CHIP8) {
+        if (c.type == Chip8Types::HIRES_CHIP8) {
             EXPECT_EQ(64, chip.getWidth());
             EXPECT_EQ(64, chip.getHeight());
             EXPECT_TRUE(chip.getExtendedMode());

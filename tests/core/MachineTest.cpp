@@ -19,14 +19,14 @@ struct TypeCase {
 };
 
 const TypeCase TYPE_CASES[] = {
-    {CHIP8, false, 64, 32, "Chip-8", 40},
-    {CHIP8, true, 64, 32, "Chip-8", 40},
-    {HIRES_CHIP8, false, 64, 64, "HiRes Chip-8", 40},
-    {CHIP8_64X48, false, 64, 48, "Not supported yet", 40},
-    {SCHIP8, false, 64, 32, "SChip-8", 80},
-    {SCHIP8, true, 128, 64, "SChip-8", 80},
-    {MCHIP8, false, 256, 192, "MChip-8", 640},
-    {MCHIP8, true, 256, 192, "MChip-8", 640},
+    {Chip8Types::CHIP8, false, 64, 32, "Chip-8", 40},
+    {Chip8Types::CHIP8, true, 64, 32, "Chip-8", 40},
+    {Chip8Types::HIRES_CHIP8, false, 64, 64, "HiRes Chip-8", 40},
+    {Chip8Types::CHIP8_64X48, false, 64, 48, "Not supported yet", 40},
+    {Chip8Types::SCHIP8, false, 64, 32, "SChip-8", 80},
+    {Chip8Types::SCHIP8, true, 128, 64, "SChip-8", 80},
+    {Chip8Types::MCHIP8, false, 256, 192, "MChip-8", 640},
+    {Chip8Types::MCHIP8, true, 256, 192, "MChip-8", 640},
 };
 
 TEST(MachineTypes, GeometryTextAndSpeedUnitFollowTheType)
@@ -47,14 +47,14 @@ TEST(MachineTypes, GeometryTextAndSpeedUnitFollowTheType)
         chip.copyPicture(picture);
         EXPECT_EQ(c.width, picture.width);
         EXPECT_EQ(c.height, picture.height);
-        EXPECT_EQ(size_t(c.width) * c.height * (c.type == MCHIP8 ? 4 : 1), picture.data.size());
+        EXPECT_EQ(size_t(c.width) * c.height * (c.type == Chip8Types::MCHIP8 ? 4 : 1), picture.data.size());
     }
 }
 
 TEST(MachineTypes, UnknownTypeKeepsTheSize)
 {
     BaseCHIP8 base;
-    base.setType(SCHIP8);
+    base.setType(Chip8Types::SCHIP8);
     base.setType(static_cast<Chip8Types>(7));
     EXPECT_EQ(64, base.getWidth());
     EXPECT_EQ(32, base.getHeight());
@@ -68,7 +68,7 @@ TEST(Machine, ConstructionGivesAnUnloadedChip8)
     EXPECT_FALSE(chip.loaded());
     EXPECT_FALSE(chip.isRunning());
     EXPECT_TRUE(chip.getSyncClock());
-    EXPECT_EQ(CHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::CHIP8, chip.getType());
     EXPECT_EQ(64, chip.getWidth());
     EXPECT_EQ(32, chip.getHeight());
     EXPECT_FALSE(chip.getExtendedMode());
@@ -123,7 +123,7 @@ TEST(Machine, LoadLaysOutFontImageAndFreeMemory)
     for (unsigned a = 0x200 + 300; a < 4908; ++a)
         ASSERT_EQ(0, m[a]) << a;
     EXPECT_EQ(0x200u, chip.getPC());
-    EXPECT_EQ(CHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::CHIP8, chip.getType());
 }
 
 TEST(Machine, EmptyImageLoads)
@@ -176,10 +176,10 @@ TEST(Machine, LoadStartsAsChip8KeepingExtendedMode)
     TestMachine chip;
     chip.loadWords({0x00FF});
     chip.step();
-    ASSERT_EQ(SCHIP8, chip.getType());
+    ASSERT_EQ(Chip8Types::SCHIP8, chip.getType());
     ASSERT_EQ(128, chip.getWidth());
     chip.loadWords({0x1200});
-    EXPECT_EQ(CHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::CHIP8, chip.getType());
     EXPECT_EQ(64, chip.getWidth());
     EXPECT_EQ(32, chip.getHeight());
     EXPECT_TRUE(chip.getExtendedMode());

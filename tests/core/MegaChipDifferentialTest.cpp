@@ -46,15 +46,15 @@ struct SpriteModel {
         const uint32_t alpha = colour & 0xFF;
         const uint32_t source = alpha == 0xFF ? colour : getColorAlpha(colour, alpha / 255.0f);
         switch (mode) {
-        case BLEND_ALPHA_25:
+        case Chip8BlendModes::BLEND_ALPHA_25:
             return BlendAlpha(source, old, 0.25f);
-        case BLEND_ALPHA_50:
+        case Chip8BlendModes::BLEND_ALPHA_50:
             return BlendAlpha(source, old, 0.5f);
-        case BLEND_ALPHA_75:
+        case Chip8BlendModes::BLEND_ALPHA_75:
             return BlendAlpha(source, old, 0.75f);
-        case BLEND_ADD:
+        case Chip8BlendModes::BLEND_ADD:
             return BlendAdd(source, old, 0.0f);
-        case BLEND_MUL:
+        case Chip8BlendModes::BLEND_MUL:
             return BlendMul(source, old);
         default:
             return source;
@@ -156,7 +156,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
     TestMachine chip;
     chip.loadWords({0x0010, 0xD010}, spriteData());
     chip.step();
-    ASSERT_EQ(MCHIP8, chip.getType());
+    ASSERT_EQ(Chip8Types::MCHIP8, chip.getType());
     ASSERT_EQ(W, chip.getWidth());
     ASSERT_EQ(H, chip.getHeight());
     const std::vector<uint8_t> memory(chip.memory(), chip.memory() + chip.getMemorySize());
@@ -206,7 +206,7 @@ TEST_F(MegaChipDifferential, RandomSpritesMatchThePixelModel)
         chip.takeFaults();
         const std::vector<uint8_t> presented = chip.screenRgba();
         SCOPED_TRACE(testing::Message() << "sprite " << sprite << ": " << width << "x" << height << " at (" << x
-                                        << ", " << y << "), mode " << mode << ", I " << std::hex << I);
+                                        << ", " << y << "), mode " << static_cast<int>(mode) << ", I " << std::hex << I);
 
         SpriteModel model{memory, palette, picture};
         const uint8_t vf = model.draw(I, x, y, width, height, mode, collisionIndex);

@@ -41,7 +41,7 @@ protected:
         program.insert(program.begin(), 0x0010);
         chip.loadWords(program, data);
         chip.step();
-        ASSERT_EQ(MCHIP8, chip.getType());
+        ASSERT_EQ(Chip8Types::MCHIP8, chip.getType());
     }
     // Writes a sprite of palette indices at 0x1000 and points I at it.
     void sprite(const std::vector<uint8_t>& indices)
@@ -64,15 +64,15 @@ TEST_F(MegaChip, TypeSwitches)
     EXPECT_EQ(192, chip.getHeight());
     EXPECT_FALSE(chip.getExtendedMode());
     chip.step(); // 00FF in MegaChip stays MegaChip
-    EXPECT_EQ(MCHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::MCHIP8, chip.getType());
     chip.step(); // 00FE: SCHIP 64x32
-    EXPECT_EQ(SCHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::SCHIP8, chip.getType());
     EXPECT_EQ(64, chip.getWidth());
     chip.step(); // 0010 from SCHIP
-    EXPECT_EQ(MCHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::MCHIP8, chip.getType());
     EXPECT_EQ(256, chip.getWidth());
     chip.step(2);
-    EXPECT_EQ(MCHIP8, chip.getType());
+    EXPECT_EQ(Chip8Types::MCHIP8, chip.getType());
     EXPECT_TRUE(chip.getExtendedMode());
 }
 
@@ -94,11 +94,11 @@ TEST_F(MegaChip, SpriteAttributes)
     chip.step(3);
     EXPECT_EQ(0x10, chip.getSpriteWidth());
     EXPECT_EQ(0x20, chip.getSpriteHeight());
-    EXPECT_EQ(BLEND_ALPHA_75, chip.getSpriteBlendMode());
+    EXPECT_EQ(Chip8BlendModes::BLEND_ALPHA_75, chip.getSpriteBlendMode());
     chip.step();
-    EXPECT_EQ(BLEND_NORMAL, chip.getSpriteBlendMode()); // 6 is no mode
+    EXPECT_EQ(Chip8BlendModes::BLEND_NORMAL, chip.getSpriteBlendMode()); // 6 is no mode
     chip.step();
-    EXPECT_EQ(BLEND_MUL, chip.getSpriteBlendMode()); // only N counts
+    EXPECT_EQ(Chip8BlendModes::BLEND_MUL, chip.getSpriteBlendMode()); // only N counts
     chip.step();
     EXPECT_EQ(0x45, chip.getCollisionColorIndex());
 }

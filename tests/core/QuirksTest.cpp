@@ -167,10 +167,7 @@ TEST(Quirks, DisplayWaitInLowResolutionOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestMachine chip;
-        Quirks q;
-        q.displayWait = c.wait;
-        chip.setQuirks(q);
+        TestMachine chip(withQuirk(&Quirks::displayWait, c.wait));
         chip.SetSyncClockToOriginal(true);
         chip.loadWords({c.mode ? c.mode : uint16_t(0x6200), 0xD001, 0x7001});
         if (c.xoChip)
@@ -296,12 +293,12 @@ TEST(Quirks, ModeSwitchesWorkUnderEveryPreset)
         chip.setQuirks(p.quirks);
         chip.loadWords({0x00FF, 0x0010, 0x00FE});
         chip.step();
-        EXPECT_EQ(SCHIP8, chip.getType());
+        EXPECT_EQ(Chip8Types::SCHIP8, chip.getType());
         EXPECT_EQ(128, chip.getWidth());
         chip.step();
-        EXPECT_EQ(MCHIP8, chip.getType());
+        EXPECT_EQ(Chip8Types::MCHIP8, chip.getType());
         chip.step();
-        EXPECT_EQ(SCHIP8, chip.getType());
+        EXPECT_EQ(Chip8Types::SCHIP8, chip.getType());
         EXPECT_EQ(64, chip.getWidth());
     }
 }

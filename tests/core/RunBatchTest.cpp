@@ -112,7 +112,7 @@ TEST_P(RunBatch, MatchesSingleSteps)
         batched.chip.setQuirks(q);
         batched.chip.loadWords(words);
         batched.chip.SetSyncClockToOriginal(c.sync);
-        if (c.type == XOCHIP)
+        if (c.type == Chip8Types::XOCHIP)
             batched.chip.startXoChip();
         else
             batched.chip.ChangeMachineType(c.type, c.extended);
@@ -155,12 +155,12 @@ TEST_P(RunBatch, MatchesSingleSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RunBatch,
-                         testing::Values(Case{"chip8", CHIP8, false, false}, Case{"chip8_60hz", CHIP8, false, true},
-                                         Case{"hires", HIRES_CHIP8, false, false},
-                                         Case{"schip_lores", SCHIP8, false, false},
-                                         Case{"schip_hires_60hz", SCHIP8, true, true},
-                                         Case{"megachip", MCHIP8, false, false},
-                                         Case{"xochip_60hz", XOCHIP, false, true}),
+                         testing::Values(Case{"chip8", Chip8Types::CHIP8, false, false}, Case{"chip8_60hz", Chip8Types::CHIP8, false, true},
+                                         Case{"hires", Chip8Types::HIRES_CHIP8, false, false},
+                                         Case{"schip_lores", Chip8Types::SCHIP8, false, false},
+                                         Case{"schip_hires_60hz", Chip8Types::SCHIP8, true, true},
+                                         Case{"megachip", Chip8Types::MCHIP8, false, false},
+                                         Case{"xochip_60hz", Chip8Types::XOCHIP, false, true}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

@@ -193,16 +193,16 @@ TEST_P(ScreenDifferential, EveryStepMatchesThePlainModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenDifferential,
-                         testing::Values(Case{"chip8-wrap", CHIP8, false, true},
-                                         Case{"chip8-clip", CHIP8, false, false},
-                                         Case{"chip8-half-scrolls", CHIP8, false, true, true},
-                                         Case{"chip8-wide-dxy0-clip", CHIP8, false, false, false, true},
-                                         Case{"hires-wrap", HIRES_CHIP8, false, true},
-                                         Case{"64x48-wrap", CHIP8_64X48, false, true},
-                                         Case{"64x48-clip", CHIP8_64X48, false, false},
-                                         Case{"schip-hires-wrap", SCHIP8, true, true},
-                                         Case{"schip-hires-clip", SCHIP8, true, false},
-                                         Case{"schip-hires-half-scrolls", SCHIP8, true, false, true}),
+                         testing::Values(Case{"chip8-wrap", Chip8Types::CHIP8, false, true},
+                                         Case{"chip8-clip", Chip8Types::CHIP8, false, false},
+                                         Case{"chip8-half-scrolls", Chip8Types::CHIP8, false, true, true},
+                                         Case{"chip8-wide-dxy0-clip", Chip8Types::CHIP8, false, false, false, true},
+                                         Case{"hires-wrap", Chip8Types::HIRES_CHIP8, false, true},
+                                         Case{"64x48-wrap", Chip8Types::CHIP8_64X48, false, true},
+                                         Case{"64x48-clip", Chip8Types::CHIP8_64X48, false, false},
+                                         Case{"schip-hires-wrap", Chip8Types::SCHIP8, true, true},
+                                         Case{"schip-hires-clip", Chip8Types::SCHIP8, true, false},
+                                         Case{"schip-hires-half-scrolls", Chip8Types::SCHIP8, true, false, true}),
                          [](const testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)

@@ -26,10 +26,10 @@ TEST(Picture, PixelsWrapOnChip8TypesAndMegaChipIsBounded)
     EXPECT_TRUE(chip.pixelLit(70, 40)); // (6, 8) on 64x32
     EXPECT_EQ(1u, chip.pictureAt(6, 8));
     EXPECT_EQ(0u, chip.pictureAt(70, 40)); // the picture itself is not wrapped
-    chip.ChangeMachineType(SCHIP8, true);
+    chip.ChangeMachineType(Chip8Types::SCHIP8, true);
     chip.light(2, 5);
     EXPECT_TRUE(chip.pixelLit(130, 69));
-    chip.ChangeMachineType(MCHIP8, false);
+    chip.ChangeMachineType(Chip8Types::MCHIP8, false);
     EXPECT_FALSE(chip.pixelLit(0, 0));
     chip.setMegaPixel(255, 191, 0x11223344u);
     EXPECT_EQ(0x11223344u, chip.megaPixel(255, 191));
@@ -190,7 +190,7 @@ TEST(Themes, AThemeChangesTheColoursShownNotTheMachine)
 TEST(Themes, MegaChipShowsItsOwnColoursAndClearsToBlack)
 {
     TestMachine chip;
-    chip.ChangeMachineType(MCHIP8, false);
+    chip.ChangeMachineType(Chip8Types::MCHIP8, false);
     chip.setMegaPixel(5, 5, 0x11223344u);
     chip.setColorTheme(ColorTheme::C64);
     chip.setInverseColor(true);
@@ -237,10 +237,7 @@ TEST(Scrolling, MovesTheDrawingBufferAndBlanksWhatScrollsIn)
 {
     for (const ScrollCase& c : SCROLL_CASES) {
         SCOPED_TRACE(c.name);
-        TestMachine chip;
-        Quirks q;
-        q.halfPixelScrolls = c.halfPixels;
-        chip.setQuirks(q);
+        TestMachine chip(withQuirk(&Quirks::halfPixelScrolls, c.halfPixels));
         std::vector<uint16_t> program = c.prelude;
         const bool hires = !program.empty() && program[0] == 0x1260;
         chip.loadWords(program);
@@ -279,7 +276,7 @@ TEST(Presenting, PresentedBufferFollowsEveryInstruction)
     chip.light(63, 31);
     for (unsigned i = 0; i < 40; ++i) {
         chip.step();
-        ASSERT_TRUE(chip.getType() == MCHIP8 || presentedEqualsDrawing(chip)) << "step " << i;
+        ASSERT_TRUE(chip.getType() == Chip8Types::MCHIP8 || presentedEqualsDrawing(chip)) << "step " << i;
         if (i == 20)
             chip.setColorTheme(ColorTheme::Red);
     }

@@ -28,7 +28,7 @@ TEST_F(SoundState, PlayCopiesTheSamplesAfterTheHeader)
     for (unsigned i = 0; i < 16; ++i)
         EXPECT_EQ(0x80 + i, chip.getSoundBuffer()[i]);
     EXPECT_EQ(0, chip.getSoundRepeat());
-    EXPECT_EQ(1u, chip.getSoundState());
+    EXPECT_EQ(Chip8SoundState::SOUND_PLAY, chip.getSoundState());
     EXPECT_TRUE(chip.getSoundRefresh());
     EXPECT_FALSE(chip.getSoundRefresh());
 }
@@ -41,13 +41,13 @@ TEST_F(SoundState, StopDiscardsTheSamples)
     EXPECT_EQ(nullptr, chip.getSoundBuffer());
     EXPECT_EQ(0u, chip.getSoundBufferSize());
     EXPECT_EQ(0, chip.getSoundRepeat());
-    EXPECT_EQ(2u, chip.getSoundState());
+    EXPECT_EQ(Chip8SoundState::SOUND_STOP, chip.getSoundState());
     EXPECT_TRUE(chip.getSoundRefresh());
     chip.stepCaptured(); // 0600: loop 0 repeats 255 times
     EXPECT_EQ(255, chip.getSoundRepeat());
-    EXPECT_EQ(1u, chip.getSoundState());
+    EXPECT_EQ(Chip8SoundState::SOUND_PLAY, chip.getSoundState());
     chip.stepCaptured(); // 07AB stops as 0700 does
-    EXPECT_EQ(2u, chip.getSoundState());
+    EXPECT_EQ(Chip8SoundState::SOUND_STOP, chip.getSoundState());
 }
 
 TEST_F(SoundState, ResetWithAPendingPlayHandsOverAnEmptySound)
@@ -56,7 +56,7 @@ TEST_F(SoundState, ResetWithAPendingPlayHandsOverAnEmptySound)
     chip.stepCaptured();
     chip.reset();
     EXPECT_TRUE(chip.getSoundRefresh()); // the request is still there...
-    EXPECT_EQ(1u, chip.getSoundState());
+    EXPECT_EQ(Chip8SoundState::SOUND_PLAY, chip.getSoundState());
     EXPECT_EQ(nullptr, chip.getSoundBuffer()); // ...but with no samples and no size
     EXPECT_EQ(0u, chip.getSoundBufferSize());
     EXPECT_EQ(0, chip.getSoundRepeat());

@@ -28,14 +28,14 @@ constexpr uint16_t DataAt = 0x300;
 std::vector<char> programFor(Chip8Types type)
 {
     std::vector<uint16_t> words;
-    if (type == HIRES_CHIP8) {
+    if (type == Chip8Types::HIRES_CHIP8) {
         words = {0x1260};
         words.resize((0x2C0 - 0x200) / 2, 0);
-    } else if (type == SCHIP8) {
+    } else if (type == Chip8Types::SCHIP8) {
         words = {0x00FF};
-    } else if (type == MCHIP8) {
+    } else if (type == Chip8Types::MCHIP8) {
         words = {0x0011, 0x0308, 0x0405, 0x0802, 0x0907, 0x0100, DataAt, 0x0203, 0x0100, DataAt + 16, 0x0602};
-    } else if (type == XOCHIP) {
+    } else if (type == Chip8Types::XOCHIP) {
         // both planes, 128x64, a sound pattern and pitch, the flag registers
         words = {0xF301, 0x00FF, 0xA000 | DataAt, 0xF002, 0x6050, 0xF03A, 0x6307, 0xF375};
     }
@@ -56,9 +56,9 @@ void startProgram(Chip8& machine, Chip8Types type)
 {
     const std::vector<char> image = programFor(type);
     machine.load(image.data(), static_cast<unsigned>(image.size()));
-    if (type == CHIP8_64X48)
-        machine.ChangeMachineType(CHIP8_64X48, false);
-    if (type == XOCHIP)
+    if (type == Chip8Types::CHIP8_64X48)
+        machine.ChangeMachineType(Chip8Types::CHIP8_64X48, false);
+    if (type == Chip8Types::XOCHIP)
         machine.startXoChip();
 }
 
@@ -125,25 +125,25 @@ TEST_P(StateRoundTrip, RestoredMachineRunsOnAsTheSavedOne)
     ASSERT_TRUE(original.restoreState(body.data(), body.size(), error)) << error;
     run(original, 300);
     EXPECT_EQ(after, capture(original));
-    if (GetParam() == XOCHIP) {
+    if (GetParam() == Chip8Types::XOCHIP) {
         EXPECT_EQ(0x50, fresh.getPitch());
         EXPECT_EQ(128, fresh.getWidth());
         EXPECT_EQ(3, fresh.getPlaneMask());
     }
-    if (GetParam() == MCHIP8) {
-        EXPECT_EQ(SOUND_PLAY, fresh.getSoundState());
+    if (GetParam() == Chip8Types::MCHIP8) {
+        EXPECT_EQ(Chip8SoundState::SOUND_PLAY, fresh.getSoundState());
         EXPECT_EQ(32u, fresh.getSoundBufferSize());
         EXPECT_EQ(8000u, fresh.getSoundBufferFrequency());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, StateRoundTrip,
-                         ::testing::Values(CHIP8, HIRES_CHIP8, CHIP8_64X48, SCHIP8, MCHIP8, XOCHIP));
+                         ::testing::Values(Chip8Types::CHIP8, Chip8Types::HIRES_CHIP8, Chip8Types::CHIP8_64X48, Chip8Types::SCHIP8, Chip8Types::MCHIP8, Chip8Types::XOCHIP));
 
 TEST(State, RestoreReleasesKeysAndReplaysTheSound)
 {
     Chip8 machine;
-    startProgram(machine, MCHIP8);
+    startProgram(machine, Chip8Types::MCHIP8);
     run(machine, 20);
     const std::vector<uint8_t> body = capture(machine);
     machine.getSoundRefresh();
@@ -161,14 +161,14 @@ std::vector<uint8_t> firstVersionBody(const Chip8& m, const std::vector<uint8_t>
     std::vector<uint8_t> old;
     StateWriter w(old);
     for (size_t at = 0; at + 6 <= body.size();) {
-        const uint16_t tag = static_cast<uint16_t>(body[at] | (body[at + 1] << 8));
+        const auto tag = static_cast<StateTag>(body[at] | (body[at + 1] << 8));
         const uint32_t size = uint32_t(body[at + 2]) | (uint32_t(body[at + 3]) << 8) | (uint32_t(body[at + 4]) << 16)
                               | (uint32_t(body[at + 5]) << 24);
-        if (tag != TagPixelBits)
+        if (tag != StateTag::PixelBits)
             w.bytes(tag, body.data() + at + 6, size);
         at += 6 + size;
     }
-    if (m.getType() != MCHIP8) {
+    if (m.getType() != Chip8Types::MCHIP8) {
         std::vector<uint8_t> rgba;
         for (unsigned y = 0; y < m.getHeight(); ++y)
             for (unsigned x = 0; x < m.getWidth(); ++x) {
@@ -176,19 +176,19 @@ std::vector<uint8_t> firstVersionBody(const Chip8& m, const std::vector<uint8_t>
                 for (unsigned k = 0; k < 4; ++k)
                     rgba.push_back(static_cast<uint8_t>(c >> (24 - 8 * k)));
             }
-        w.bytes(TagScreen, rgba.data(), rgba.size());
-        w.bytes(TagDrawing, rgba.data(), rgba.size());
+        w.bytes(StateTag::Screen, rgba.data(), rgba.size());
+        w.bytes(StateTag::Drawing, rgba.data(), rgba.size());
     }
     const uint8_t colours[8] = {uint8_t(lit),        uint8_t(lit >> 8),    uint8_t(lit >> 16),   uint8_t(lit >> 24),
                                 uint8_t(unlit),      uint8_t(unlit >> 8),  uint8_t(unlit >> 16), uint8_t(unlit >> 24)};
-    w.bytes(TagThemeColors, colours, 8);
+    w.bytes(StateTag::ThemeColors, colours, 8);
     return old;
 }
 
 TEST(State, FirstVersionStatesLoadTheirPicturesAsPixels)
 {
-    for (Chip8Types type : {CHIP8, SCHIP8, MCHIP8, XOCHIP}) {
-        SCOPED_TRACE(type);
+    for (Chip8Types type : {Chip8Types::CHIP8, Chip8Types::SCHIP8, Chip8Types::MCHIP8, Chip8Types::XOCHIP}) {
+        SCOPED_TRACE(static_cast<int>(type));
         Chip8 saved;
         startProgram(saved, type);
         run(saved, 40);
@@ -224,7 +224,7 @@ TEST(State, TheRandomGeneratorIsWrittenAsItsStreamText)
         std::string error, random;
         const std::vector<uint8_t> body = capture(machine);
         ASSERT_TRUE(in.parse(body.data(), body.size(), error)) << error;
-        ASSERT_TRUE(in.text(TagRandom, random));
+        ASSERT_TRUE(in.text(StateTag::Random, random));
         EXPECT_EQ(text.str(), random) << seed;
     }
 }
@@ -232,12 +232,12 @@ TEST(State, TheRandomGeneratorIsWrittenAsItsStreamText)
 // --- refusal of bad files -------------------------------------------------------------------
 
 // The records of a body, to change one and write the body again.
-std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records(const std::vector<uint8_t>& body)
+std::vector<std::pair<StateTag, std::vector<uint8_t>>> records(const std::vector<uint8_t>& body)
 {
-    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> out;
+    std::vector<std::pair<StateTag, std::vector<uint8_t>>> out;
     size_t at = 0;
     while (at < body.size()) {
-        const uint16_t tag = static_cast<uint16_t>(body[at] | (body[at + 1] << 8));
+        const auto tag = static_cast<StateTag>(body[at] | (body[at + 1] << 8));
         const size_t size = body[at + 2] | (body[at + 3] << 8) | (body[at + 4] << 16) | (size_t(body[at + 5]) << 24);
         out.emplace_back(tag, std::vector<uint8_t>(body.begin() + at + 6, body.begin() + at + 6 + size));
         at += 6 + size;
@@ -245,7 +245,7 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records(const std::vector
     return out;
 }
 
-std::vector<uint8_t> withRecord(const std::vector<uint8_t>& body, uint16_t tag, const std::vector<uint8_t>* value)
+std::vector<uint8_t> withRecord(const std::vector<uint8_t>& body, StateTag tag, const std::vector<uint8_t>* value)
 {
     std::vector<uint8_t> out;
     StateWriter w(out);
@@ -267,16 +267,16 @@ void putU32(std::vector<uint8_t>& file, size_t at, uint32_t v)
 TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
 {
     Chip8 source;
-    startProgram(source, SCHIP8);
+    startProgram(source, Chip8Types::SCHIP8);
     run(source, 100);
     const std::vector<uint8_t> body = capture(source);
     const std::vector<uint8_t> good = wrapStateFile(body);
 
     using Damage = std::function<std::vector<uint8_t>()>;
-    auto changedRecord = [&](uint16_t tag, std::vector<uint8_t> value) {
+    auto changedRecord = [&](StateTag tag, std::vector<uint8_t> value) {
         return [=] { return wrapStateFile(withRecord(body, tag, &value)); };
     };
-    auto missingRecord = [&](uint16_t tag) { return [=] { return wrapStateFile(withRecord(body, tag, nullptr)); }; };
+    auto missingRecord = [&](StateTag tag) { return [=] { return wrapStateFile(withRecord(body, tag, nullptr)); }; };
     const std::vector<uint8_t> stackTooDeep((Chip8::MAX_STACK_DEPTH + 1) * 2, 0);
     const struct {
         const char* name;
@@ -297,30 +297,30 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
          "cut short"},
         {"record twice", [&] { auto b = body; b.insert(b.end(), body.begin(), body.begin() + 10); return wrapStateFile(b); },
          "twice"},
-        {"unknown type", changedRecord(TagType, {9, 0, 0, 0}), "machine type"},
-        {"no type", missingRecord(TagType), "no machine type"},
-        {"wrong geometry", changedRecord(TagGeometry, {64, 0, 32, 0}), "screen size"},
-        {"no memory", missingRecord(TagMemory), "memory"},
-        {"empty memory", changedRecord(TagMemory, {}), "memory"},
-        {"odd stack", changedRecord(TagStack, {1, 2, 3}), "stack"},
-        {"stack too deep", changedRecord(TagStack, stackTooDeep), "stack"},
-        {"short screen", changedRecord(TagPixelBits, std::vector<uint8_t>(100)), "screen"},
-        {"no screen", missingRecord(TagPixelBits), "screen"}, // nor the pictures of the first version
-        {"blend mode", changedRecord(TagBlendMode, {6}), "blend"},
-        {"sprite size", changedRecord(TagSpriteSize, {1, 1, 8, 0}), "sprite"},
-        {"quirk value", changedRecord(TagQuirks, {1, 3, 0, 0, 0, 0, 0, 0}), "quirks"},
-        {"display wait value", changedRecord(TagQuirks, {1, 0, 0, 0, 0, 3, 0, 0}), "quirks"},
-        {"later quirk value", changedRecord(TagLaterQuirks, {2, 0}), "quirks"},
-        {"later quirks too many", changedRecord(TagLaterQuirks, std::vector<uint8_t>(40)), "quirks"},
-        {"key waited for", changedRecord(TagReleaseKey, {16}), "key"},
-        {"sound state", changedRecord(TagSoundState, {3, 0, 0, 0}), "sound"},
-        {"random zero", changedRecord(TagRandom, {'0'}), "random"},
-        {"random text", changedRecord(TagRandom, {'1', 'x'}), "random"},
-        {"random too large", changedRecord(TagRandom, {'2', '1', '4', '7', '4', '8', '3', '6', '4', '7'}), "random"},
+        {"unknown type", changedRecord(StateTag::Type, {9, 0, 0, 0}), "machine type"},
+        {"no type", missingRecord(StateTag::Type), "no machine type"},
+        {"wrong geometry", changedRecord(StateTag::Geometry, {64, 0, 32, 0}), "screen size"},
+        {"no memory", missingRecord(StateTag::Memory), "memory"},
+        {"empty memory", changedRecord(StateTag::Memory, {}), "memory"},
+        {"odd stack", changedRecord(StateTag::Stack, {1, 2, 3}), "stack"},
+        {"stack too deep", changedRecord(StateTag::Stack, stackTooDeep), "stack"},
+        {"short screen", changedRecord(StateTag::PixelBits, std::vector<uint8_t>(100)), "screen"},
+        {"no screen", missingRecord(StateTag::PixelBits), "screen"}, // nor the pictures of the first version
+        {"blend mode", changedRecord(StateTag::BlendMode, {6}), "blend"},
+        {"sprite size", changedRecord(StateTag::SpriteSize, {1, 1, 8, 0}), "sprite"},
+        {"quirk value", changedRecord(StateTag::Quirks, {1, 3, 0, 0, 0, 0, 0, 0}), "quirks"},
+        {"display wait value", changedRecord(StateTag::Quirks, {1, 0, 0, 0, 0, 3, 0, 0}), "quirks"},
+        {"later quirk value", changedRecord(StateTag::LaterQuirks, {2, 0}), "quirks"},
+        {"later quirks too many", changedRecord(StateTag::LaterQuirks, std::vector<uint8_t>(40)), "quirks"},
+        {"key waited for", changedRecord(StateTag::ReleaseKey, {16}), "key"},
+        {"sound state", changedRecord(StateTag::SoundState, {3, 0, 0, 0}), "sound"},
+        {"random zero", changedRecord(StateTag::Random, {'0'}), "random"},
+        {"random text", changedRecord(StateTag::Random, {'1', 'x'}), "random"},
+        {"random too large", changedRecord(StateTag::Random, {'2', '1', '4', '7', '4', '8', '3', '6', '4', '7'}), "random"},
     };
 
     Chip8 target;
-    startProgram(target, MCHIP8);
+    startProgram(target, Chip8Types::MCHIP8);
     run(target, 50);
     const std::vector<uint8_t> before = capture(target);
     for (const auto& c : cases) {
@@ -347,7 +347,7 @@ TEST(State, BadFilesAreRefusedAndTheMachineStaysAsItWas)
 TEST(State, QuirksRoundTripAndOlderStatesLoad)
 {
     Chip8 source;
-    startProgram(source, SCHIP8);
+    startProgram(source, Chip8Types::SCHIP8);
     source.setQuirks(findPreset("superchip")->quirks);
     run(source, 20);
     const std::vector<uint8_t> body = capture(source);
@@ -356,7 +356,7 @@ TEST(State, QuirksRoundTripAndOlderStatesLoad)
     ASSERT_TRUE(target.restoreState(body.data(), body.size(), error)) << error;
     EXPECT_EQ(findPreset("superchip")->quirks, target.getQuirks());
 
-    const std::vector<uint8_t> older = withRecord(body, TagLaterQuirks, nullptr);
+    const std::vector<uint8_t> older = withRecord(body, StateTag::LaterQuirks, nullptr);
     ASSERT_TRUE(target.restoreState(older.data(), older.size(), error)) << error;
     Quirks expected = findPreset("superchip")->quirks;
     expected.wideLowResSprites = Quirks().wideLowResSprites;
@@ -383,6 +383,16 @@ TEST(StateFile, WrittenInOnePieceAndReadBack)
 }
 
 // --- rewind history ----------------------------------------------------------------------------
+
+// The history holds `pushed` and nothing else: stepping back from the newest gives each in turn.
+void expectHistoryHolds(StateHistory& history, const std::vector<std::vector<uint8_t>>& pushed)
+{
+    ASSERT_EQ(pushed.size(), history.frames());
+    for (size_t n = pushed.size(); n-- > 0;) {
+        EXPECT_EQ(pushed[n], history.newest()) << "frame " << n;
+        EXPECT_EQ(n > 0, history.stepBack());
+    }
+}
 
 TEST(StateHistory, StepsBackThroughStatesOfEverySize)
 {
@@ -418,11 +428,7 @@ TEST(StateHistory, StepsBackThroughStatesOfEverySize)
     StateHistory history;
     for (auto state : states)
         history.push(state);
-    EXPECT_EQ(states.size(), history.frames());
-    for (size_t n = states.size(); n-- > 0;) {
-        EXPECT_EQ(states[n], history.newest()) << "state " << n;
-        EXPECT_EQ(n > 0, history.stepBack());
-    }
+    expectHistoryHolds(history, states);
 }
 
 TEST(StateHistory, KeepsWithinItsBounds)
@@ -448,19 +454,19 @@ TEST(StateHistory, KeepsWithinItsBounds)
 TEST(StateHistory, CapturedFramesComeBackWhole)
 {
     Chip8 machine;
-    startProgram(machine, MCHIP8);
+    startProgram(machine, Chip8Types::MCHIP8);
     StateHistory history;
     std::vector<std::vector<uint8_t>> frames;
     const std::vector<std::function<void()>> between = {
         [&] { run(machine, 50); },
         [&] { machine.writeMemB(0x3FFF, 0xA5); machine.writeMemB(machine.getMemorySize() - 1, 0x5A); },
         [&] { run(machine, 50); },
-        [&] { startProgram(machine, XOCHIP); },
+        [&] { startProgram(machine, Chip8Types::XOCHIP); },
         [&] { run(machine, 30); },
         [&] { machine.writeMemB(0xFFFF, 1); },
-        [&] { startProgram(machine, CHIP8); },
+        [&] { startProgram(machine, Chip8Types::CHIP8); },
         [&] { machine.writeMemB(0x250, 0x77); },
-        [&] { startProgram(machine, CHIP8); }, // loaded again: the same size, other bytes
+        [&] { startProgram(machine, Chip8Types::CHIP8); }, // loaded again: the same size, other bytes
         [] {},
     };
     for (const auto& change : between) {
@@ -468,19 +474,15 @@ TEST(StateHistory, CapturedFramesComeBackWhole)
         frames.push_back(capture(machine));
         history.capture(machine);
     }
-    ASSERT_EQ(frames.size(), history.frames());
-    for (size_t n = frames.size(); n-- > 0;) {
-        EXPECT_EQ(frames[n], history.newest()) << "frame " << n;
-        EXPECT_EQ(n > 0, history.stepBack());
-    }
+    expectHistoryHolds(history, frames);
 }
 
 // Rewinding k frames gives back the states of those frames, and running k frames from there
 // comes to the state before the rewind.
 TEST(StateHistory, RewindThenRunAgainIsDeterministic)
 {
-    for (Chip8Types type : {CHIP8, MCHIP8}) {
-        SCOPED_TRACE(type);
+    for (Chip8Types type : {Chip8Types::CHIP8, Chip8Types::MCHIP8}) {
+        SCOPED_TRACE(static_cast<int>(type));
         Chip8 machine;
         startProgram(machine, type);
         StateHistory history;

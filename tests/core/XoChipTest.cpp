@@ -36,7 +36,7 @@ public:
 TEST(XoChip, StartsWithItsOwnMachineAndKeepsTheProgram)
 {
     XoMachine chip({0x6012, 0xF000, 0xFFFE, 0xF055, 0xF065}); // V0 = 12, I = FFFE, store, load
-    EXPECT_EQ(chip.getType(), XOCHIP);
+    EXPECT_EQ(chip.getType(), Chip8Types::XOCHIP);
     EXPECT_STREQ(chip.getTypeStr(), "XO-Chip");
     EXPECT_EQ(chip.getWidth(), 64);
     EXPECT_EQ(chip.getHeight(), 32);
@@ -230,11 +230,11 @@ TEST(XoChip, ResolutionSwitchesClearBothPlanesAndNoInstructionLeavesXoChip)
     EXPECT_EQ(chip.getWidth(), 64);
     EXPECT_EQ(chip.plane(0, 0), 0);
     EXPECT_NE(chip.stepCaptured(1), ""); // MegaChip's switch is unknown here
-    EXPECT_EQ(chip.getType(), XOCHIP);
+    EXPECT_EQ(chip.getType(), Chip8Types::XOCHIP);
 
     XoMachine jump({0x1260}); // at 0x200 a plain jump, no switch to HiRes
     jump.step(1);
-    EXPECT_EQ(jump.getType(), XOCHIP);
+    EXPECT_EQ(jump.getType(), Chip8Types::XOCHIP);
     EXPECT_EQ(jump.getPC(), 0x260u);
     EXPECT_EQ(jump.getHeight(), 32);
 }

@@ -284,7 +284,7 @@ TEST(SessionSnapshot, FollowsGeometryPictureSoundTimerAndPlayRequests)
     EXPECT_EQ(snap.samples, samples);
     EXPECT_EQ(snap.sampleRate, 8000u);
     EXPECT_EQ(snap.repeat, 2); // loop 3: two more plays
-    EXPECT_EQ(snap.type, MCHIP8);
+    EXPECT_EQ(snap.type, Chip8Types::MCHIP8);
     session.snapshot(snap);
     EXPECT_FALSE(snap.playRequest);
 }
@@ -301,7 +301,7 @@ TEST(SessionSnapshot, CarriesTheXoChipPatternAndPitchWithTheBeep)
     Stepper step{session};
     step(6);
     session.snapshot(snap);
-    EXPECT_EQ(snap.type, XOCHIP);
+    EXPECT_EQ(snap.type, Chip8Types::XOCHIP);
     EXPECT_EQ(snap.typeText, "XO-Chip");
     EXPECT_TRUE(snap.beep);
     EXPECT_EQ(std::vector<uint8_t>(snap.pattern.begin(), snap.pattern.end()), pattern);

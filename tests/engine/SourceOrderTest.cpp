@@ -61,6 +61,26 @@ ProgramDatabase database()
 
 Quirks presetQuirks(const char* id) { return findPreset(id)->quirks; }
 
+// The six quirks that an author's options name.
+struct AuthorQuirks {
+    bool shiftVX, wrapSprites;
+    DisplayWait displayWait;
+    LoadStoreIndex loadStore;
+    bool jumpVX, vfReset;
+};
+
+Quirks presetWith(const char* id, const AuthorQuirks& a)
+{
+    Quirks q = presetQuirks(id);
+    q.shiftVX = a.shiftVX;
+    q.wrapSprites = a.wrapSprites;
+    q.displayWait = a.displayWait;
+    q.loadStore = a.loadStore;
+    q.jumpVX = a.jumpVX;
+    q.vfReset = a.vfReset;
+    return q;
+}
+
 } // namespace
 
 TEST(SourceOrder, EachRomTakesTheFirstSourceThatKnowsIt)
@@ -69,21 +89,11 @@ TEST(SourceOrder, EachRomTakesTheFirstSourceThatKnowsIt)
     const ProgramDatabase db = database();
     ASSERT_EQ(db.size(), 4u);
 
-    Quirks author = presetQuirks("modernChip8");
-    author.shiftVX = true;
-    author.wrapSprites = false;
-    author.displayWait = DisplayWait::Always;
-    author.loadStore = LoadStoreIndex::Unchanged;
-    author.jumpVX = true;
-    author.vfReset = true;
+    const Quirks author =
+        presetWith("modernChip8", {true, false, DisplayWait::Always, LoadStoreIndex::Unchanged, true, true});
     // Every absent flag is Octo's default, on the preset of the program's platform.
-    Quirks octoDefaults = presetQuirks("xochip");
-    octoDefaults.shiftVX = false;
-    octoDefaults.wrapSprites = true;
-    octoDefaults.displayWait = DisplayWait::Off;
-    octoDefaults.loadStore = LoadStoreIndex::AddX1;
-    octoDefaults.jumpVX = false;
-    octoDefaults.vfReset = false;
+    const Quirks octoDefaults =
+        presetWith("xochip", {false, true, DisplayWait::Off, LoadStoreIndex::AddX1, false, false});
     Quirks quirky = presetQuirks("superchipModern");
     quirky.shiftVX = false;
 

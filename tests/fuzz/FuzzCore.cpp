@@ -73,7 +73,7 @@ unsigned readLikeTheWindow(Chip8& m)
         sum += rgba[size - 1];
     sum += m.getTypeStr()[0];
     sum += m.timerSound();
-    if (m.getSoundRefresh() && m.getSoundState() == SOUND_PLAY) {
+    if (m.getSoundRefresh() && m.getSoundState() == Chip8SoundState::SOUND_PLAY) {
         const unsigned char* samples = m.getSoundBuffer();
         const unsigned count = m.getSoundBufferSize();
         if (count && !samples)
@@ -108,10 +108,10 @@ unsigned long costOfNext(Chip8& m)
         }
         // Clears, scrolls, type changes, screen alpha; blends cost more.
         const unsigned long screenPixels = unsigned(m.getWidth()) * m.getHeight();
-        return (m.getType() == MCHIP8 ? 2 : 1) * screenPixels + faultCost;
+        return (m.getType() == Chip8Types::MCHIP8 ? 2 : 1) * screenPixels + faultCost;
     }
     case 0xD: {
-        if (m.getType() != MCHIP8)
+        if (m.getType() != Chip8Types::MCHIP8)
             return 32 + faultCost * outside(m.getI(), 32);
         const unsigned long w = m.getSpriteWidth() ? m.getSpriteWidth() : 256;
         const unsigned long h = m.getSpriteHeight() ? m.getSpriteHeight() : 256;
@@ -175,7 +175,7 @@ private:
     static unsigned scan(Chip8& m, bool stopAtSelfJump)
     {
         const uint32_t memory = m.getMemorySize();
-        const bool xo = m.getType() == XOCHIP;
+        const bool xo = m.getType() == Chip8Types::XOCHIP;
         uint32_t seen[kMaxPlaces];
         uint32_t layers[2][kMaxPlaces];
         unsigned seenCount = 1, layerSize = 1;
@@ -393,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const Chip8Types type = machine.getType();
             const uint32_t memory = machine.getMemorySize();
             machine.execute(1000.0 / kInstructionsPerSecond);
-            if (mayWriteMemory(machine.getOpcode(), type == XOCHIP) || machine.getType() != type
+            if (mayWriteMemory(machine.getOpcode(), type == Chip8Types::XOCHIP) || machine.getType() != type
                 || machine.getMemorySize() != memory)
                 cheapSteps.invalidate();
             ran = 1;

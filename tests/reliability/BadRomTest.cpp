@@ -83,7 +83,7 @@ void expectConsistent(Chip8& m)
 {
     ScreenPicture picture;
     m.copyPicture(picture);
-    ASSERT_EQ(picture.data.size(), size_t(m.getWidth()) * m.getHeight() * (m.getType() == MCHIP8 ? 4u : 1u));
+    ASSERT_EQ(picture.data.size(), size_t(m.getWidth()) * m.getHeight() * (m.getType() == Chip8Types::MCHIP8 ? 4u : 1u));
     ASSERT_LE(m.getStackDepth(), Chip8::MAX_STACK_DEPTH);
     if (m.getSoundBufferSize() > 0) {
         ASSERT_NE(m.getSoundBuffer(), nullptr);
@@ -206,7 +206,7 @@ bool nextCopiesFromOutsideMemory(Chip8& m)
     if ((op & 0xFF00) == 0x0600) {
         count = (unsigned long)m.readMemS(first + 2) * 256 + m.readMemB(first + 4);
         first += 10;
-    } else if ((op & 0xF000) == 0xD000 && m.getType() == MCHIP8) {
+    } else if ((op & 0xF000) == 0xD000 && m.getType() == Chip8Types::MCHIP8) {
         count = (unsigned long)(m.getSpriteWidth() ? m.getSpriteWidth() : 256) *
                 (m.getSpriteHeight() ? m.getSpriteHeight() : 256);
     }
@@ -251,7 +251,7 @@ TEST(BadRom, RandomBytesRunWithoutBringingTheMachineDown)
             Chip8 m;
             ASSERT_TRUE(m.loadGame(writeFile("noise.ch8", bytes).c_str()));
             runNoise(m, rnd, true);
-            if (m.getSoundRefresh() && m.getSoundState() == SOUND_PLAY) {
+            if (m.getSoundRefresh() && m.getSoundState() == Chip8SoundState::SOUND_PLAY) {
                 unsigned sum = 0;
                 for (unsigned i = 0; i < m.getSoundBufferSize(); ++i)
                     sum += m.getSoundBuffer()[i];
@@ -276,7 +276,7 @@ TEST(BadRom, RandomBytesRunOnXoChipWithoutBringingTheMachineDown)
             ASSERT_GE(m.getMemorySize(), 0x10000u);
             ASSERT_EQ(m.readMemB(0x200 + length - 1), bytes.back());
             runNoise(m, rnd, false);
-            EXPECT_EQ(m.getType(), XOCHIP);
+            EXPECT_EQ(m.getType(), Chip8Types::XOCHIP);
         }
     }
 }

@@ -68,7 +68,7 @@ protected:
     {
         return testsupport::waitUntil([&] { return key5() == pressed; }, 3000);
     }
-    bool running() { return frame->hasCPUThread() && !frame->isClosing(); }
+    bool running() { return frame->hasWorker() && !frame->isClosing(); }
 
     BrixoFrame* frame = nullptr;
 };

@@ -66,9 +66,9 @@ protected:
     // The snapshot of a MegaChip program that asks to play `count` samples of `level`.
     void playRequest(unsigned rate, size_t count, uint8_t level = 0xC0, int repeat = 0)
     {
-        snap.type = MCHIP8;
+        snap.type = Chip8Types::MCHIP8;
         snap.beep = false;
-        snap.soundState = SOUND_PLAY;
+        snap.soundState = Chip8SoundState::SOUND_PLAY;
         snap.playRequest = true;
         snap.samples.assign(count, level);
         snap.sampleRate = rate;
@@ -78,7 +78,7 @@ protected:
     {
         snap.playRequest = false;
         snap.samples.clear();
-        snap.soundState = SOUND_STOP;
+        snap.soundState = Chip8SoundState::SOUND_STOP;
     }
 
     std::string folder;
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(SoundOutputTest, OneBeepPerTimerRunThatStopsWhenTheTimerEnds)
 {
-    snap.type = CHIP8;
+    snap.type = Chip8Types::CHIP8;
     snap.beep = true;
     const size_t start = written();
     for (int i = 0; i < 20; ++i) sound.feed(snap); // the timer runs over many refreshes
@@ -185,7 +185,7 @@ TEST_F(SoundOutputTest, AStopAfterTwentyStartsSilencesEverySound)
     // A reset (hard reset, close) lets go of everything as well, the beep included.
     playRequest(8000, 8000, 0xC0, 255);
     sound.feed(snap);
-    snap.type = CHIP8;
+    snap.type = Chip8Types::CHIP8;
     snap.playRequest = false;
     snap.beep = true;
     sound.feed(snap);
@@ -228,8 +228,8 @@ TEST(SoundOutputBound, ConvertedSoundStaysWithinTheBoundOldestFreedFirst)
     ASSERT_TRUE(sound.open());
     SessionSnapshot snap;
     snap.hasMachine = true;
-    snap.type = MCHIP8;
-    snap.soundState = SOUND_PLAY;
+    snap.type = Chip8Types::MCHIP8;
+    snap.soundState = Chip8SoundState::SOUND_PLAY;
     snap.sampleRate = 44100;
     snap.repeat = 0;
     // Six sounds of a megabyte each: the two oldest make room for the newest four.
@@ -284,7 +284,7 @@ TEST_F(SoundOutputTest, XoChipPatternPlaysAtItsPitchsBitRate)
     ASSERT_EQ(format, AUDIO_U8);
     ASSERT_EQ(channels, 1);
 
-    snap.type = XOCHIP;
+    snap.type = Chip8Types::XOCHIP;
     snap.pattern.fill(0xAA); // every bit differs from the one before it
     for (const auto& c : {std::pair<uint8_t, double>{64, 4000.0}, {112, 8000.0}, {16, 2000.0}}) {
         SCOPED_TRACE(int(c.first));
@@ -304,7 +304,7 @@ TEST_F(SoundOutputTest, XoChipPatternPlaysAtItsPitchsBitRate)
 
 TEST_F(SoundOutputTest, XoChipPatternFollowsUpdatesMuteAndPause)
 {
-    snap.type = XOCHIP;
+    snap.type = Chip8Types::XOCHIP;
     snap.pattern.fill(0xF0);
     snap.beep = true;
     for (uint8_t pitch = 40; pitch < 100; pitch += 3) { // the window's refreshes with new pitches
@@ -336,7 +336,7 @@ TEST_F(SoundOutputTest, XoChipPatternFollowsUpdatesMuteAndPause)
     }
 
     // Back on a CHIP-8 program the beep is the bell again.
-    snap.type = CHIP8;
+    snap.type = Chip8Types::CHIP8;
     sound.feed(snap);
     EXPECT_TRUE(sound.isBeeping());
     EXPECT_FALSE(sound.isPlayingPattern());
@@ -369,7 +369,7 @@ TEST(SoundOutputDevice, AMissingDeviceFailsCleanlyAndALaterOpenFindsOne)
 
         SessionSnapshot snap;
         snap.hasMachine = true;
-        snap.type = CHIP8;
+        snap.type = Chip8Types::CHIP8;
         snap.beep = true;
         sound.feed(snap);
         sound.setPaused(true);
