@@ -24,7 +24,8 @@ namespace {
 
 // A store line read as wxFileConfig reads it: blank lines and comments, group headers (the
 // group's path, its names unescaped and "", "." and ".." resolved) and entries (the name
-// unescaped, up to the first '=' that no backslash escapes, trailing blanks dropped).
+// unescaped, up to the first '=' that no backslash escapes, trailing blanks dropped). The
+// store tells names apart without regard to case, so the names are kept in lower case.
 struct StoreLine {
     enum Kind { Other, Group, Entry, Unparsable } kind = Other;
     std::string name;
@@ -45,12 +46,14 @@ size_t findUnescaped(std::string_view text, size_t from, char stop)
     return std::string_view::npos;
 }
 
+// The name in lower case, its backslash escapes resolved.
 std::string unescaped(std::string_view text)
 {
     std::string name;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && ++i == text.size()) break;
-        name.push_back(text[i]);
+        const char c = text[i];
+        name.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
     }
     return name;
 }
@@ -104,7 +107,10 @@ StoreLine readStoreLine(std::string_view line)
     size_t nameEnd = std::min(equals, line.size());
     while (nameEnd > first && isBlank(line[nameEnd - 1])) --nameEnd;
     read.name = unescaped(line.substr(first, nameEnd - first));
-    read.kind = equals == std::string_view::npos || read.name.empty() ? StoreLine::Unparsable : StoreLine::Entry;
+    // A name that starts with '!' is read as the rest of it, and as a value that no write
+    // changes: the setting would keep it for ever.
+    const bool named = !read.name.empty() && read.name[0] != '!';
+    read.kind = equals == std::string_view::npos || !named ? StoreLine::Unparsable : StoreLine::Entry;
     return read;
 }
 
@@ -212,9 +218,10 @@ public:
         for (const Change& change : changes) change.applyTo(disk);
         std::string merged;
         if (!savedText(disk, merged)) return false;
-        // wxFileConfig keeps the file's own lines and places new ones among them; after the
-        // removal of a group's last entry it can place a later one under another group's
-        // header. What would not read back as the store holds it is written afresh instead.
+        // wxFileConfig keeps the file's own lines and places new ones among them; once the last
+        // entry before the first group header is removed, it puts new groups above the entries
+        // that remain there, which then read as the group's. What would not read back as the
+        // store holds it is written afresh instead.
         if (!readsBackAs(merged, disk) && !savedText(*freshCopy(disk), merged)) return false;
         if (!replaceFileAtomically(fileName, merged, error)) {
             reportWriteFailure(fileName, error);
