@@ -152,8 +152,10 @@ class Brixo:
     def start(self, *args, title=WINDOW_TITLE, answer=ERROR_BOXES):
         """Starts brixo with the command-line arguments `args` and waits for its window, titled
         `title` (a regular expression), confirming the boxes titled as in `answer` meanwhile."""
-        # A busy shared X server now and then refuses a new client outright (GTK then gives up at
-        # once, status 255): such a start is tried again, a little later each time.
+        # An X server that refuses a new client (one that resets as its last client leaves, for
+        # one) makes GTK give up at once with status 255, telling so in a box it cannot show:
+        # such a start is tried again, a little later each time.
+        refused = ("Unable to initialize GTK", "failed to create GtkMessageDialog")
         for attempt in range(3):
             self.out = open(self.path("stdout.log"), "wb")
             self.proc = subprocess.Popen([self.binary, *args], env=self.env(), stdout=self.out,
@@ -166,7 +168,7 @@ class Brixo:
             except Failure:
                 self.out.close()
                 self.out = None
-                if attempt == 2 or self.proc.poll() != 255 or "Unable to initialize GTK" not in self.stdout_text():
+                if attempt == 2 or self.proc.poll() != 255 or not any(r in self.stdout_text() for r in refused):
                     raise
                 print("the X server refused brixo's connection; starting it again")
                 time.sleep(0.5 * (attempt + 1))

@@ -20,9 +20,11 @@
 #include <wx/mstream.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -123,13 +125,38 @@ wxString readEverything(wxConfigBase& store, unsigned& sum)
     return first;
 }
 
+// Removes the folders `base`/brixo-fuzz-config-<pid>-* of runs that ended without their clean-up
+// (a crash ends a run at once).
+void removeFoldersOfEndedRuns(const std::string& base)
+{
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> ended;
+    const std::string prefix = "brixo-fuzz-config-";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid > 0 && *end == '-' && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ended.push_back(base + "/" + name);
+    }
+    ::closedir(dir);
+    for (const std::string& folder : ended)
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     struct stat info {};
     const bool memory = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0;
-    std::string pattern = std::string(memory ? "/dev/shm" : "/tmp") + "/brixo-fuzz-config-XXXXXX";
+    const std::string base = memory ? "/dev/shm" : "/tmp";
+    removeFoldersOfEndedRuns(base);
+    std::string pattern = base + "/brixo-fuzz-config-" + std::to_string(::getpid()) + "-XXXXXX";
     const char* home = mkdtemp(pattern.data());
     if (!home)
         std::abort();
