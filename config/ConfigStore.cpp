@@ -23,7 +23,7 @@
 namespace {
 
 // A store line read as wxFileConfig reads it: blank lines and comments, group headers (the
-// group's path, its names unescaped and "", "." and ".." resolved) and entries (the name
+// group's path, its names unescaped and resolved as the store does) and entries (the name
 // unescaped, up to the first '=' that no backslash escapes, trailing blanks dropped). The
 // store tells names apart without regard to case, so the names are kept in lower case.
 struct StoreLine {
@@ -58,19 +58,24 @@ std::string unescaped(std::string_view text)
     return name;
 }
 
+// The group's path as the store resolves it: empty names dropped, ".." going up a level, and
+// "." ignored without ending the name, so that "./a" names the group ".a".
 std::string groupPath(const std::string& name)
 {
     std::vector<std::string> parts;
-    size_t from = 0;
-    while (from <= name.size()) {
-        const size_t slash = std::min(name.find('/', from), name.size());
-        const std::string part = name.substr(from, slash - from);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+    std::string current;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/') {
+            current.push_back(name[i]);
+            continue;
         }
-        from = slash + 1;
+        if (current == ".") continue;
+        if (current == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!current.empty()) {
+            parts.push_back(current);
+        }
+        current.clear();
     }
     std::string path;
     for (const std::string& part : parts) path += "/" + part;
