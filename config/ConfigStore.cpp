@@ -8,10 +8,12 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,19 +22,101 @@
 
 namespace {
 
-// Whether wxFileConfig can take a line as it stands: blank, a comment, a group header or an
-// entry with a name. Anything else it reports, and an entry without a name even stops it.
-bool lineParses(std::string_view line)
+// A store line read as wxFileConfig reads it: blank lines and comments, group headers (the
+// group's path, its names unescaped and resolved as the store does) and entries (the name
+// unescaped, up to the first '=' that no backslash escapes, trailing blanks dropped). The
+// store tells names apart without regard to case, so the names are kept in lower case.
+struct StoreLine {
+    enum Kind { Other, Group, Entry, Unparsable } kind = Other;
+    std::string name;
+};
+
+bool isBlank(char c)
 {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return true;
-    line.remove_prefix(first);
-    if (line[0] == ';' || line[0] == '#') return true;
-    if (line[0] == '[') return line.find(']') != std::string_view::npos;
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return false;
-    return line.find_first_not_of(" \t") < equals;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Where `stop` first comes in `text` from `from` on, unescaped; npos when it never does.
+size_t findUnescaped(std::string_view text, size_t from, char stop)
+{
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == stop) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The name in lower case, its backslash escapes resolved.
+std::string unescaped(std::string_view text)
+{
+    std::string name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && ++i == text.size()) break;
+        const char c = text[i];
+        name.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    return name;
+}
+
+// The group's path as the store resolves it: empty names dropped, ".." going up a level, and
+// "." ignored without ending the name, so that "./a" names the group ".a".
+std::string groupPath(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/') {
+            current.push_back(name[i]);
+            continue;
+        }
+        if (current == ".") continue;
+        if (current == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!current.empty()) {
+            parts.push_back(current);
+        }
+        current.clear();
+    }
+    std::string path;
+    for (const std::string& part : parts) path += "/" + part;
+    return path;
+}
+
+// Anything but blank lines, comments, group headers and entries with a name wxFileConfig
+// reports, and an entry without a name even stops it. A line holding a NUL byte is cut there
+// as it is read, and would be written back as a line without its value; one that starts with
+// the bytes FE or FF (never UTF-8) would, as the first line, make the store read the whole
+// text as UTF-16.
+StoreLine readStoreLine(std::string_view line)
+{
+    StoreLine read;
+    const auto lead = line.empty() ? 0u : static_cast<unsigned char>(line[0]);
+    if (line.find('\0') != std::string_view::npos || lead == 0xFE || lead == 0xFF) {
+        read.kind = StoreLine::Unparsable;
+        return read;
+    }
+    size_t first = 0;
+    while (first < line.size() && isBlank(line[first])) ++first;
+    if (first == line.size() || line[first] == ';' || line[first] == '#') return read;
+    if (line[first] == '[') {
+        const size_t close = findUnescaped(line, first + 1, ']');
+        if (close == std::string_view::npos) {
+            read.kind = StoreLine::Unparsable;
+            return read;
+        }
+        read.kind = StoreLine::Group;
+        read.name = groupPath(unescaped(line.substr(first + 1, close - first - 1)));
+        return read;
+    }
+    const size_t equals = findUnescaped(line, first, '=');
+    size_t nameEnd = std::min(equals, line.size());
+    while (nameEnd > first && isBlank(line[nameEnd - 1])) --nameEnd;
+    read.name = unescaped(line.substr(first, nameEnd - first));
+    // A name that starts with '!' is read as the rest of it, and as a value that no write
+    // changes: the setting would keep it for ever.
+    const bool named = !read.name.empty() && read.name[0] != '!';
+    read.kind = equals == std::string_view::npos || !named ? StoreLine::Unparsable : StoreLine::Entry;
+    return read;
 }
 
 // Tells once per file and reason that the settings could not be written.
@@ -43,6 +127,54 @@ void reportWriteFailure(const std::string& path, const std::string& reason)
     if (!reported->insert(path + '\n' + reason).second) return;
     std::printf("Brixo: cannot save the settings to '%s': %s\n", path.c_str(), reason.c_str());
     std::fflush(stdout);
+}
+
+// Every entry of a store under `group`, by full name, with its value as stored.
+void collectEntries(wxFileConfig& store, const wxString& group, std::map<wxString, wxString>& entries)
+{
+    store.SetPath(group.empty() ? wxString("/") : group);
+    wxString name, value;
+    long index = 0;
+    for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
+        if (store.Read(name, &value)) entries[group + "/" + name] = value;
+    std::vector<wxString> groups;
+    for (bool more = store.GetFirstGroup(name, index); more; more = store.GetNextGroup(name, index))
+        groups.push_back(group + "/" + name);
+    for (const wxString& inner : groups) collectEntries(store, inner, entries);
+    store.SetPath("/");
+}
+
+std::map<wxString, wxString> entriesOf(wxFileConfig& store)
+{
+    store.SetExpandEnvVars(false); // the values as stored, "$HOME" and all
+    std::map<wxString, wxString> entries;
+    collectEntries(store, wxEmptyString, entries);
+    return entries;
+}
+
+bool savedText(wxFileConfig& store, std::string& text)
+{
+    wxMemoryOutputStream out;
+    if (!store.Save(out)) return false;
+    text.assign(out.GetLength(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return true;
+}
+
+bool readsBackAs(const std::string& text, wxFileConfig& store)
+{
+    wxMemoryInputStream in(text.data(), text.size());
+    wxFileConfig read(in);
+    return entriesOf(read) == entriesOf(store);
+}
+
+// A store holding the entries of `store` alone, each written once into an empty store.
+std::unique_ptr<wxFileConfig> freshCopy(wxFileConfig& store)
+{
+    wxMemoryInputStream empty("", 0);
+    auto copy = std::make_unique<wxFileConfig>(empty);
+    for (const auto& [name, value] : entriesOf(store)) copy->Write(name, value);
+    return copy;
 }
 
 // Drops the lines of the user's file that do not parse, keeping the damaged file beside it
@@ -89,10 +221,13 @@ public:
         wxMemoryInputStream in(parsable.data(), parsable.size());
         wxFileConfig disk(in);
         for (const Change& change : changes) change.applyTo(disk);
-        wxMemoryOutputStream out;
-        if (!disk.Save(out)) return false;
-        std::string merged(out.GetLength(), '\0');
-        out.CopyTo(merged.data(), merged.size());
+        std::string merged;
+        if (!savedText(disk, merged)) return false;
+        // wxFileConfig keeps the file's own lines and places new ones among them; once the last
+        // entry before the first group header is removed, it puts new groups above the entries
+        // that remain there, which then read as the group's. What would not read back as the
+        // store holds it is written afresh instead.
+        if (!readsBackAs(merged, disk) && !savedText(*freshCopy(disk), merged)) return false;
         if (!replaceFileAtomically(fileName, merged, error)) {
             reportWriteFailure(fileName, error);
             return false;
@@ -222,41 +357,62 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
 {
     // The lines before the first group header, then each group once: wxFileConfig cannot take a
     // group whose header comes twice (it asserts), so the entries under a repeated header join
-    // the group where it first appeared.
-    std::string root;
-    std::vector<std::string> order;
-    std::map<std::string, std::string> groups;
-    std::string* current = &root;
+    // the group where it first appeared. An entry that comes twice in a group is kept where it
+    // last appeared, as the store reads its value from there: a write or a removal through the
+    // store changes only one of its lines, and the other would come back on the next read.
+    struct Group {
+        std::vector<std::string_view> lines;
+        std::vector<bool> replaced; // the line of an entry that came again
+        std::map<std::string, size_t> entries;
+    };
+    std::vector<std::string> order{""}; // "" is the root
+    std::map<std::string, Group> groups;
+    Group* current = &groups[""];
     damaged = false;
-    // The lines are looked at in place: a store's text has thousands of them.
+    // The lines are looked at in place: a store's text has thousands of them. As in the store,
+    // a line ends in "\n", "\r\n" or a lone "\r".
     const std::string_view all(text);
     size_t pos = 0;
     while (pos < all.size()) {
-        const size_t end = all.find('\n', pos);
-        const std::string_view line = all.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? all.size() : end + 1;
-        if (!lineParses(line)) {
+        const size_t end = std::min(all.find_first_of("\r\n", pos), all.size());
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const StoreLine read = readStoreLine(line);
+        if (read.kind == StoreLine::Unparsable) {
             damaged = true;
             continue;
         }
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line[first] == '[') {
-            const std::string name(line.substr(first + 1, line.find(']', first) - first - 1));
-            auto found = groups.find(name);
+        if (read.kind == StoreLine::Group) {
+            auto found = groups.find(read.name);
             if (found != groups.end()) {
                 damaged = true;
                 current = &found->second;
                 continue;
             }
-            order.push_back(name);
-            current = &groups[name];
+            order.push_back(read.name);
+            current = &groups[read.name];
+        } else if (read.kind == StoreLine::Entry) {
+            auto [entry, added] = current->entries.emplace(read.name, current->lines.size());
+            if (!added) {
+                damaged = true;
+                current->replaced[entry->second] = true;
+                entry->second = current->lines.size();
+            }
         }
-        current->append(line);
-        current->push_back('\n');
+        current->lines.push_back(line);
+        current->replaced.push_back(false);
     }
-    for (const std::string& name : order)
-        root += groups[name];
-    return root;
+    std::string kept;
+    kept.reserve(text.size() + 1);
+    for (const std::string& name : order) {
+        const Group& group = groups[name];
+        for (size_t n = 0; n < group.lines.size(); ++n) {
+            if (group.replaced[n]) continue;
+            kept.append(group.lines[n]);
+            kept.push_back('\n');
+        }
+    }
+    return kept;
 }
 
 wxString userConfigFileName()

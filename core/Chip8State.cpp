@@ -371,7 +371,7 @@ void Chip8::captureState(std::vector<uint8_t>& out, size_t* memoryAt) const
     if (soundSamplesPending) {
         // Read as the sound output will read them: beyond the memory, zeros.
         std::vector<uint8_t> pending(soundBufferSize, 0);
-        if (_memory && soundSamplesFrom < memorySize)
+        if (_memory && soundSamplesFrom < memorySize && soundBufferSize > 0)
             std::memcpy(pending.data(), _memory.get() + soundSamplesFrom,
                         std::min<uint32_t>(soundBufferSize, memorySize - soundSamplesFrom));
         w.bytes(StateTag::SoundSamples, pending.data(), soundBufferSize);

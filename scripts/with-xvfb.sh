@@ -2,11 +2,14 @@
 # Runs a command with a private Xvfb server (software OpenGL through Mesa) as its DISPLAY.
 # The server picks a free display number itself (-displayfd), so runs side by side never
 # race for one. Many tests run side by side, each with its window and short-lived xdotool
-# clients, so the server takes up to 2048 clients rather than its default 256.
+# clients, so the server takes up to 2048 clients rather than its default 256. It never resets
+# (-noreset): by default an X server starts over whenever its last client leaves, and a client
+# that connects meanwhile is refused, which on a machine with few cores (one test at a time, a
+# program restarted by its test) happens every few dozen connections.
 set -euo pipefail
 log=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.log")
 number=$(mktemp "${TMPDIR:-/tmp}/brixo-xvfb-XXXXXX.display")
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 +extension GLX 3>"$number" >"$log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset -maxclients 2048 +extension GLX 3>"$number" >"$log" 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true; rm -f "$log" "$number"' EXIT
 # The number is written once the server accepts connections.

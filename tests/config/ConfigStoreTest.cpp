@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -227,6 +228,75 @@ TEST_F(ConfigStoreTest, RepeatedGroupHeaderKeepsTheEntriesOfBoth)
     EXPECT_TRUE(messages.empty());
     std::ifstream damaged(storeFile() + ".damaged", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text);
+}
+
+// Lines the store would read otherwise than they stand are dropped at start-up as damage, so
+// that the next save writes, and the next start reads, what the store held: the settings are
+// kept and a second start finds nothing to repair.
+TEST_F(ConfigStoreTest, LinesTheStoreWouldMisreadAreRepairedAway)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a NUL byte inside a line", std::string("Sound=0\nLast\0Folder=/roms\nColorTheme=5\n", 39)},
+        {"a UTF-16 byte order mark", "\xFE\xFFjunk=1\nSound=0\nColorTheme=5\n"},
+        {"lines ended by a lone CR", "Sound=0\rnot a setting\rColorTheme=5\n"},
+        {"an entry named up to an escaped '='", "Sound=0\nname\\=value\nColorTheme=5\n"},
+        {"an entry that comes twice", "Sound=1\nColorTheme=5\nSound=0\n"},
+        {"an entry that comes twice, spelt in other cases", "SOUND=1\nColorTheme=5\nSound=0\n"},
+        {"an entry named with a leading '!'", "Sound=0\n!Sound=1\nColorTheme=5\n"},
+        {"a group header spelt twice", "Sound=0\nColorTheme=5\n[Keys/General]\n2=Q\n[/keys//GENERAL/]\n2=W\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((storeFile() + ".damaged").c_str());
+        writeStoreFile(c.text);
+        bool damaged = false;
+        wxConfigBase* store = openConfigStore(&damaged);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(store->Read("Sound", wxEmptyString), "0");
+        store->Write("InverseColor", true);
+        closeConfigStore(store);
+
+        EXPECT_EQ(storedValue("Sound"), "0");
+        EXPECT_EQ(storedValue("InverseColor"), "1");
+        store = openConfigStore(&damaged);
+        EXPECT_FALSE(damaged) << readStoreFile();
+        EXPECT_EQ(store->Read("ColorTheme", wxEmptyString), "5");
+        closeConfigStore(store);
+    }
+}
+
+// An entry that comes twice reads its last value; removed through the store, it is gone from
+// the file, not back with its other value.
+TEST_F(ConfigStoreTest, AnEntryThatCameTwiceIsRemovedWhole)
+{
+    writeStoreFile("Sound=1\nColorTheme=5\nSound=0\n");
+    wxConfigBase* store = openConfigStore();
+    ASSERT_EQ(store->Read("Sound", wxEmptyString), "0");
+    store->DeleteEntry("Sound");
+    closeConfigStore(store);
+    EXPECT_EQ(storedValue("Sound"), "<absent>") << readStoreFile();
+    EXPECT_EQ(storedValue("ColorTheme"), "5");
+}
+
+// The last entry of a file without groups removed, then a group added: the saved file reads back
+// as the store held it, every entry in its own group.
+TEST_F(ConfigStoreTest, AGroupAddedAfterRemovingTheLastEntryLeavesTheOthersWhereTheyWere)
+{
+    writeStoreFile("FirstInit=1\nSound=1\n; a comment\nLastFolder=/roms\n");
+    wxConfigBase* store = openConfigStore();
+    store->DeleteEntry("/LastFolder");
+    store->Write("/Keys/General/3", "K");
+    store->Write("/Sound", false);
+    closeConfigStore(store);
+
+    EXPECT_EQ(storedValue("LastFolder"), "<absent>") << readStoreFile();
+    EXPECT_EQ(storedValue("FirstInit"), "1") << readStoreFile();
+    EXPECT_EQ(storedValue("Sound"), "0") << readStoreFile();
+    EXPECT_EQ(storedValue("Keys/General/3"), "K") << readStoreFile();
+    EXPECT_EQ(storedValue("Keys/General/FirstInit"), "<absent>") << readStoreFile();
 }
 
 // A store that takes writes but never keeps them: loading a ROM's profile that lacks its own

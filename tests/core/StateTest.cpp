@@ -154,6 +154,25 @@ TEST(State, RestoreReleasesKeysAndReplaysTheSound)
     EXPECT_TRUE(machine.getSoundRefresh()); // the sound output starts the music again
 }
 
+// A digitised sound of no samples, saved before the sound output took it: the state is written
+// (its samples record empty) and loads back.
+TEST(State, ASoundOfNoSamplesSavesAndLoads)
+{
+    // MegaChip on, I = DataAt, play the sound there once, then wait in a loop.
+    std::vector<char> image = assemble({0x0011, 0x0100, DataAt, 0x0601, 0x1208});
+    image.resize(DataAt - 0x200, 0);
+    const uint8_t sound[10] = {0x1F, 0x40, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0}; // 8000 Hz, no samples
+    image.insert(image.end(), sound, sound + 10);
+    Chip8 machine;
+    machine.load(image.data(), static_cast<unsigned>(image.size()));
+    run(machine, 10);
+    const std::vector<uint8_t> body = capture(machine);
+    Chip8 copy;
+    std::string error;
+    ASSERT_TRUE(copy.restoreState(body.data(), body.size(), error)) << error;
+    EXPECT_EQ(capture(copy), body);
+}
+
 // The body of the first version of a state: the pictures in a theme's colours (its two colours
 // recorded beside them) in place of the pixel bits. Made from today's body of the same machine.
 std::vector<uint8_t> firstVersionBody(const Chip8& m, const std::vector<uint8_t>& body, uint32_t lit, uint32_t unlit)

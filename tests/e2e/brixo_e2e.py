@@ -152,8 +152,10 @@ class Brixo:
     def start(self, *args, title=WINDOW_TITLE, answer=ERROR_BOXES):
         """Starts brixo with the command-line arguments `args` and waits for its window, titled
         `title` (a regular expression), confirming the boxes titled as in `answer` meanwhile."""
-        # A busy shared X server now and then refuses a new client outright (GTK then gives up at
-        # once, status 255): such a start is tried again, a little later each time.
+        # An X server that refuses a new client (one that resets as its last client leaves, for
+        # one) makes GTK give up at once with status 255, telling so in a box it cannot show:
+        # such a start is tried again, a little later each time.
+        refused = ("Unable to initialize GTK", "failed to create GtkMessageDialog")
         for attempt in range(3):
             self.out = open(self.path("stdout.log"), "wb")
             self.proc = subprocess.Popen([self.binary, *args], env=self.env(), stdout=self.out,
@@ -166,7 +168,7 @@ class Brixo:
             except Failure:
                 self.out.close()
                 self.out = None
-                if attempt == 2 or self.proc.poll() != 255 or "Unable to initialize GTK" not in self.stdout_text():
+                if attempt == 2 or self.proc.poll() != 255 or not any(r in self.stdout_text() for r in refused):
                     raise
                 print("the X server refused brixo's connection; starting it again")
                 time.sleep(0.5 * (attempt + 1))
@@ -200,14 +202,24 @@ class Brixo:
 
     def find_window(self, pattern, timeout=20, answer=()):
         """Waits for a visible window whose title matches; message boxes titled as in `answer`
-        that appear meanwhile are confirmed with Return and noted in boxes_answered."""
+        that appear meanwhile are confirmed with Return and noted in boxes_answered. A failure
+        names the program's windows and the window holding the X input focus."""
         def probe():
             if self.proc.poll() is not None:
                 raise Failure("brixo ended (status %s) while waiting for a window %r" % (self.proc.returncode, pattern))
             self.answer_boxes(answer, settle=0.5)
             ids = self.own_windows(pattern)
             return ids[-1] if ids else None
-        return wait_until(probe, timeout, what="a window named %r" % pattern)
+        try:
+            return wait_until(probe, timeout, what="a window named %r" % pattern)
+        except Failure as e:
+            raise Failure("%s; %s" % (e, self.windows_report()))
+
+    def windows_report(self):
+        """The titles of the program's visible windows and of the window that has the focus."""
+        titles = [run("xdotool", "getwindowname", str(w), check_rc=False).strip() for w in self.own_windows(".")]
+        focused = run("xdotool", "getwindowfocus", "getwindowname", check_rc=False).strip()
+        return "brixo's windows: %s; the focus is on %r" % (titles, focused)
 
     def window_gone(self, wid):
         return wid not in self.own_windows(".")
@@ -284,7 +296,8 @@ class Brixo:
     # --- dialogs ------------------------------------------------------------------------
     def answer_file_dialog(self, title, path):
         """Types a full path into a GTK file chooser and confirms it."""
-        dialog = self.find_window("^%s$" % re.escape(title), timeout=20)
+        # A file dialog takes its time on a busy machine with software rendering, as a start does.
+        dialog = self.find_window("^%s$" % re.escape(title), timeout=40)
         time.sleep(0.5)
         self.focus(dialog)
         if title == OPEN_DIALOG_TITLE:

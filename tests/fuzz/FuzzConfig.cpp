@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as the text of the configuration store, parsed from memory. The
 // lines the store cannot take are dropped as on start-up, then every setting, the key profile
 // of "General" and a ROM profile are read, and the compatibility choice is looked up.
-// (brixo-fuzz-config-file takes the same inputs through a real file, with saves.)
+// (brixo-fuzz-config-file takes the same inputs through the file store: repair, save, merge.)
 #include "config/BrixoConfig.h"
 #include "config/ConfigStore.h"
 #include "config/UserMessage.h"
