@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+namespace brixo {
+
 void holdRunSettings(BrixoConfig& config, const LaunchOptions& options)
 {
     if (options.fullScreen)
@@ -106,3 +108,5 @@ int BrixoApp::FilterEvent(wxEvent& event)
     }
     return Event_Skip;
 }
+
+} // namespace brixo

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace brixo {
+
 class BrixoFrame;
 class ProgramDatabase;
 class SettingsAutosave;
@@ -45,3 +47,5 @@ private:
     std::unique_ptr<SignalShutdown> signalShutdown;
     std::unique_ptr<SettingsAutosave> settingsAutosave;
 };
+
+} // namespace brixo

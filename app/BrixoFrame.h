@@ -46,11 +46,14 @@
 #include <string>
 #include <vector>
 
+class wxFileHistory;
+
+namespace brixo {
+
 class Chip8GL;
 class ProgramDatabase;
 struct RomEntry;
 class InputDialog;
-class wxFileHistory;
 class DebuggerWindow;
 class ShortcutsWindow;
 class LibraryWindow;
@@ -427,3 +430,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+namespace brixo {
+
 namespace {
 
 const char* const ProgramVersion = BRIXO_VERSION;
@@ -67,3 +69,5 @@ void BrixoFrame::OnAbout(wxCommandEvent&)
     messages().show(wxbuildinfo(BUILD_INFO_LONG) + "\n\nShortcuts:\n\n" + shortcutsText(commands()),
                     _("Mega/Super/HiRes/Chip-8 Emulator"), wxOK | wxCENTRE);
 }
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 
 #include <iterator>
 
+namespace brixo {
+
 namespace {
 
 
@@ -183,3 +185,5 @@ bool BrixoFrame::pressRoleKey(int code, bool down)
     }
     return any;
 }
+
+} // namespace brixo

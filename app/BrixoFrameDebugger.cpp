@@ -6,6 +6,7 @@
 #include "app/WindowPlacement.h"
 #include "config/BrixoConfig.h"
 
+namespace brixo {
 
 void BrixoFrame::ShowDebugger(bool show)
 {
@@ -54,3 +55,5 @@ bool BrixoFrame::runDebuggerKey(int keyCode)
 {
     return debuggerWindow != nullptr && debuggerWindow->runKey(keyCode);
 }
+
+} // namespace brixo

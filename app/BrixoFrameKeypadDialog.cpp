@@ -8,6 +8,8 @@
 
 #include <wx/app.h>
 
+namespace brixo {
+
 void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
 {
     const PauseGuard pause(*this);
@@ -32,3 +34,5 @@ void BrixoFrame::OnMenuCheckKeypadSelected(wxCommandEvent&)
     inputDialog = nullptr;
     wxTheApp->SetTopWindow(previousTop ? previousTop : this);
 }
+
+} // namespace brixo

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 namespace {
 
 constexpr int KEY_COUNT = BrixoConfig::KEY_COUNT;
@@ -226,3 +228,5 @@ std::vector<Binding> BrixoFrame::userBindings() const
     }
     return bound;
 }
+
+} // namespace brixo

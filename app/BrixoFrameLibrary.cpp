@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+namespace brixo {
+
 void BrixoFrame::showLibrary()
 {
     // Made once; closing it hides it, and it goes with the window.
@@ -51,3 +53,5 @@ void BrixoFrame::countPlay()
     if (session->hasRomOpen())
         settings().recordPlay(session->compatibility().sha1, static_cast<int64_t>(std::time(nullptr)));
 }
+
+} // namespace brixo

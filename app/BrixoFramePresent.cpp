@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace brixo {
+
 namespace {
 const std::chrono::milliseconds StatusInterval{1000};
 } // namespace
@@ -118,3 +120,5 @@ void BrixoFrame::updateStatusFPS()
     }
     statusShown = now;
 }
+
+} // namespace brixo

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace brixo {
+
 void BrixoFrame::buildRecentMenu(wxMenu* menuFile)
 {
     recentFiles = std::make_unique<wxFileHistory>(BrixoConfig::RECENT_FILE_COUNT, idMenuRecentFirst);
@@ -123,3 +125,5 @@ void BrixoFrame::OnMenuRecent(wxCommandEvent& event)
 {
     openRecent(size_t(event.GetId() - idMenuRecentFirst));
 }
+
+} // namespace brixo

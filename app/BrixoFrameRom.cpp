@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace brixo {
+
 namespace {
 
 // Tells the user why the image at `path` was not opened; the running program goes on.
@@ -319,3 +321,5 @@ MachineSettings BrixoFrame::machineSettings() const
     settings.syncClock = config->getSyncClock();
     return settings;
 }
+
+} // namespace brixo

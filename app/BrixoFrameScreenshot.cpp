@@ -15,6 +15,8 @@
 
 #include <ctime>
 
+namespace brixo {
+
 namespace {
 
 struct ScreenshotKind {
@@ -81,3 +83,5 @@ bool BrixoFrame::quickScreenshot()
     statusBar->SetStatusText(wxString::Format(_("Screenshot not saved: %s"), wxString::FromUTF8(error)), 0);
     return false;
 }
+
+} // namespace brixo

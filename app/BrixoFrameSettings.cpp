@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace brixo {
+
 void BrixoFrame::SetUseSleep(bool on)
 {
     checkCommand("emulation.sleep", on);
@@ -149,3 +151,5 @@ void BrixoFrame::setPictureScale(int scale)
     if (glCanvas) glCanvas->setRequestedPictureSize(size);
     SetClientSize(size);
 }
+
+} // namespace brixo

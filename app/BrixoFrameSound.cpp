@@ -4,6 +4,8 @@
 
 #include "config/BrixoConfig.h"
 
+namespace brixo {
+
 bool BrixoFrame::soundDeviceFor(bool on)
 {
     if (!on || sound.isOpen() || sound.open())
@@ -27,3 +29,4 @@ void BrixoFrame::SetSound(bool on)
     sound.setVolume(heard);
 }
 
+} // namespace brixo

@@ -6,6 +6,8 @@
 
 #include <wx/intl.h>
 
+namespace brixo {
+
 namespace {
 
 // Label formats of the speed items, by speed index.
@@ -65,3 +67,5 @@ void BrixoFrame::selectSpeed(int index)
     PauseGuard pause(*this);
     updateFrequency(index);
 }
+
+} // namespace brixo

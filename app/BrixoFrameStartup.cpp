@@ -19,6 +19,8 @@
 
 #include "resources/icon/brixo.xpm"
 
+namespace brixo {
+
 const long BrixoFrame::idMenuRecent = wxNewId();
 
 namespace {
@@ -215,3 +217,5 @@ void BrixoFrame::bindHandlers()
     }
     Bind(wxEVT_CLOSE_WINDOW, &BrixoFrame::OnClose, this);
 }
+
+} // namespace brixo

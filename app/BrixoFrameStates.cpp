@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <vector>
 
+namespace brixo {
 
 namespace {
 
@@ -226,3 +227,5 @@ void BrixoFrame::OnMenuLoadState(wxCommandEvent&)
     if (dialog.ShowModal() == wxID_OK && dialog.chosenSlot() > 0)
         loadState(dialog.chosenSlot());
 }
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace brixo {
+
 namespace {
 // Room beside the text of a status field, on top of the bar's borders.
 const int StatusFieldPadding = 16;
@@ -116,3 +118,5 @@ std::vector<wxString> BrixoFrame::statusFieldTexts(int field)
     }
     return texts;
 }
+
+} // namespace brixo

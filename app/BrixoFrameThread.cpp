@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <system_error>
 
+namespace brixo {
+
 void BrixoFrame::DoStartCPUThread()
 {
     if (!machineLoaded())
@@ -75,3 +77,4 @@ void BrixoFrame::SetSyncClock(bool on)
     settings().setSyncClock(on);
 }
 
+} // namespace brixo

@@ -9,6 +9,8 @@
 
 #include <wx/intl.h>
 
+namespace brixo {
+
 namespace {
 
 const KeyChord NoKey{};
@@ -260,3 +262,5 @@ std::vector<Command> BrixoFrame::commandRows()
                         CommandKind::Normal, NoKey, [this] { showShortcuts(); }));
     return rows;
 }
+
+} // namespace brixo

@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+namespace brixo {
+
 namespace {
 
 // The menu item ids of a table: above the toolkit's own ids and those given by wxNewId.
@@ -136,3 +138,5 @@ void CommandTable::buildMenus(wxMenuBar& bar) const
         }
     }
 }
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 class wxMenu;
 class wxMenuBar;
 
+namespace brixo {
+
 enum class CommandKind {
     Normal,    // a menu item that runs the command
     Check,     // a menu item with a check mark
@@ -70,3 +72,5 @@ public:
 private:
     std::vector<Command> commands;
 };
+
+} // namespace brixo

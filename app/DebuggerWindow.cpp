@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace brixo {
+
 namespace {
 
 const char* const RegisterNames[] = {"V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "VA",
@@ -849,3 +851,5 @@ void DebuggerWindow::onCondition()
     for (int n = 0; n < 4; ++n)
         session.debugSetBreakOn(order[n], on[n]);
 }
+
+} // namespace brixo

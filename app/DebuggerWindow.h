@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-class EmulationSession;
 class wxButton;
 class wxCheckBox;
 class wxGrid;
@@ -33,6 +32,10 @@ class wxGridEvent;
 class wxListBox;
 class wxStaticText;
 class wxTextCtrl;
+
+namespace brixo {
+
+class EmulationSession;
 
 class DebuggerWindow : public wxFrame {
 public:
@@ -143,3 +146,5 @@ private:
     wxStaticText* megaText = nullptr;
     wxGrid* palette = nullptr;
 };
+
+} // namespace brixo

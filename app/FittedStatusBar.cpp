@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace brixo {
+
 FittedStatusBar::FittedStatusBar(wxWindow* parent, int fieldCount, int padding)
     : wxStatusBar(parent, wxID_ANY, wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS | wxFULL_REPAINT_ON_RESIZE),
       padding(padding), usual(size_t(fieldCount), 0)
@@ -95,3 +97,5 @@ void FittedStatusBar::fit()
     widths = fitted;
     SetStatusWidths(int(widths.size()), widths.data());
 }
+
+} // namespace brixo

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <vector>
 
+namespace brixo {
+
 class FittedStatusBar : public wxStatusBar {
 public:
     FittedStatusBar(wxWindow* parent, int fieldCount, int padding);
@@ -44,3 +46,5 @@ private:
     std::chrono::milliseconds timePerCharacter{80};
     wxTimer messageTimer;
 };
+
+} // namespace brixo

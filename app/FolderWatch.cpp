@@ -4,6 +4,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+namespace brixo {
+
 std::unique_ptr<wxFileSystemWatcher> makeFileSystemWatcher(wxEvtHandler* owner, std::unique_ptr<wxEventLoop>& ownLoop)
 {
     std::unique_ptr<wxFileSystemWatcher> watcher;
@@ -63,3 +65,5 @@ void FolderWatch::stop()
         watcher->RemoveAll();
     }
 }
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 
 class wxEventLoop;
 
+namespace brixo {
+
 // A file system watcher for `owner`. The watcher hooks into the event loop running when it is
 // made; made outside of one (before the application's loop runs), it hooks into `ownLoop`,
 // made here when needed and kept by the caller for as long as the watcher.
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<wxFileSystemWatcher> watcher;
     wxTimer settle;
 };
+
+} // namespace brixo

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace brixo {
+
 // What the main window works with and does not own: the application object (or a test) makes
 // these and hands them to the window, which passes them on to its dialogs.
 class BrixoConfig;
@@ -14,3 +17,5 @@ struct FrameCollaborators {
     const UserMessages& messages;      // where messages to the user go
     SdlSubsystems& sdl;                // starts SDL's audio for the sound output
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace brixo {
+
 std::string getFrequencyStr(long hz)
 {
     static const char* const endStr[] = {"Mhz", "Khz", "Hz"};
@@ -22,3 +24,5 @@ std::string getFrequencyStr(long hz)
     std::snprintf(text, sizeof text, "%.2f %s", static_cast<double>(hz), "Hz");
     return text;
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <wx/defs.h>
 
+namespace brixo {
+
 namespace {
 
 struct RoleKey {
@@ -70,3 +72,5 @@ const std::string& roleOfPadControl(PadControl control)
     }
     return roles[5];
 }
+
+} // namespace brixo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct RoleBinding {
     std::string role;
     int hostKey = 0;         // a wxKeyCode
@@ -29,3 +31,5 @@ std::string describeRoleBindings(const std::vector<RoleBinding>& bindings);
 const std::string& roleOfPadControl(PadControl control);
 // The roles in the order of roleOfPadControl's values, each once.
 const std::vector<std::string>& padRoles();
+
+} // namespace brixo

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace brixo {
+
 namespace {
 
 const int ExitBadUsage = 2;
@@ -176,3 +178,5 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
     }
     return true;
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brixo {
+
 struct LaunchOptions {
     wxString romPath;        // empty: the logo program runs
     bool fullScreen = false; // --fullscreen
@@ -23,3 +25,5 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
 
 // "Brixo <version>" and the versions of the libraries in use, one per line.
 std::string versionText();
+
+} // namespace brixo

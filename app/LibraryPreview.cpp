@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+namespace brixo {
+
 LibraryPreview::LibraryPreview(wxWindow* parent, BrixoConfig& config, const ProgramDatabase& database)
     : config(config), database(database)
 {
@@ -93,3 +95,5 @@ void LibraryPreview::present()
     canvas->Flip();
     ++shown;
 }
+
+} // namespace brixo

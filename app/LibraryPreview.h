@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
+namespace brixo {
+
 class BrixoConfig;
 class Chip8GL;
 class ProgramDatabase;
-class wxWindow;
 struct CatalogueEntry;
 
 class LibraryPreview {
@@ -61,3 +64,5 @@ private:
     std::string key;
     uint64_t shown = 0;
 };
+
+} // namespace brixo

@@ -28,6 +28,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace brixo {
+
 namespace {
 
 const CatalogueColumn Columns[] = {CatalogueColumn::Title, CatalogueColumn::Authors, CatalogueColumn::Platform,
@@ -462,3 +464,5 @@ void LibraryWindow::showFolderStatus()
     folderStatus->SetLabel(text);
     folderStatus->SetToolTip(text);
 }
+
+} // namespace brixo

@@ -18,11 +18,6 @@
 #include <string>
 #include <vector>
 
-class BrixoConfig;
-class FolderWatch;
-class LibraryPreview;
-class LibraryScanner;
-class ProgramDatabase;
 class wxButton;
 class wxChoice;
 class wxGauge;
@@ -31,6 +26,14 @@ class wxKeyEvent;
 class wxListEvent;
 class wxStaticText;
 class wxTextCtrl;
+
+namespace brixo {
+
+class BrixoConfig;
+class FolderWatch;
+class LibraryPreview;
+class LibraryScanner;
+class ProgramDatabase;
 
 class LibraryWindow : public wxDialog {
 public:
@@ -125,3 +128,5 @@ private:
     std::unique_ptr<FolderWatch> watch;
     std::unique_ptr<LibraryScanner> scanner; // last: its thread ends before the rest goes
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 // is already paused is not paused a second time.
 #include "app/BrixoFrame.h"
 
+namespace brixo {
+
 class PauseGuard {
 public:
     explicit PauseGuard(BrixoFrame& frame) : frame(frame), wasPaused(frame.isPaused())
@@ -26,3 +28,5 @@ private:
     BrixoFrame& frame;
     const bool wasPaused;
 };
+
+} // namespace brixo

@@ -19,6 +19,8 @@
 #include <ctime>
 #include <iterator>
 
+namespace brixo {
+
 namespace {
 
 const auto FramePeriod = std::chrono::microseconds(16667);
@@ -200,3 +202,5 @@ bool BrixoFrame::stopReplayKey()
     session->stopInputRun(error);
     return true;
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 
 #include "display/GifRecording.h"
 
+namespace brixo {
+
 struct RecordingState {
     using Clock = std::chrono::steady_clock;
     std::unique_ptr<GifRecording> gif;
@@ -18,3 +20,5 @@ struct RecordingState {
     int shownSeconds = -1;     // the status bar's time
     bool replayShown = false;  // the status bar says a replay runs
 };
+
+} // namespace brixo

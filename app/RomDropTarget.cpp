@@ -3,6 +3,8 @@
 
 #include "app/BrixoFrame.h"
 
+namespace brixo {
+
 bool RomDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
 {
     if (files.empty())
@@ -15,3 +17,5 @@ bool RomDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
     });
     return true;
 }
+
+} // namespace brixo

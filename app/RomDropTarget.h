@@ -2,6 +2,8 @@
 // Files dropped on the main window: the first one opens as File > Open would open it.
 #include <wx/dnd.h>
 
+namespace brixo {
+
 class BrixoFrame;
 
 class RomDropTarget : public wxFileDropTarget {
@@ -14,3 +16,5 @@ public:
 private:
     BrixoFrame& frame;
 };
+
+} // namespace brixo

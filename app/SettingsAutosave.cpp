@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace brixo {
+
 namespace {
 constexpr int kTickMs = 500;
 constexpr std::chrono::milliseconds kSettle{1000};
@@ -37,3 +39,5 @@ SettingsAutosave::~SettingsAutosave()
 {
     timer.Stop();
 }
+
+} // namespace brixo

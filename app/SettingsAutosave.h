@@ -3,6 +3,8 @@
 // go to the store object, and the store writes its file once the last change is a second old.
 #include <wx/timer.h>
 
+namespace brixo {
+
 class BrixoConfig;
 
 class SettingsAutosave {
@@ -17,3 +19,5 @@ private:
     BrixoConfig& config;
     wxTimer timer;
 };
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+namespace brixo {
+
 ShortcutsWindow::ShortcutsWindow(wxWindow* parent, const CommandTable& commands)
     : wxDialog(parent, wxID_ANY, _("Keyboard shortcuts"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
@@ -37,3 +39,5 @@ ShortcutsWindow::ShortcutsWindow(wxWindow* parent, const CommandTable& commands)
             Destroy();
     });
 }
+
+} // namespace brixo

@@ -3,8 +3,11 @@
 // table. Closing it hides it.
 #include <wx/dialog.h>
 
-class CommandTable;
 class wxListCtrl;
+
+namespace brixo {
+
+class CommandTable;
 
 class ShortcutsWindow : public wxDialog {
 public:
@@ -15,3 +18,5 @@ public:
 private:
     wxListCtrl* list = nullptr;
 };
+
+} // namespace brixo

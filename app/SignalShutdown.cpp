@@ -13,6 +13,8 @@
 #include <csignal>
 #include <utility>
 
+namespace brixo {
+
 namespace {
 
 constexpr int kRetryMs = 50;
@@ -108,3 +110,5 @@ void SignalShutdown::step()
     // would not otherwise bring about.
     wxWakeUpIdle();
 }
+
+} // namespace brixo

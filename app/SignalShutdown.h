@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace brixo {
+
 class BrixoFrame;
 
 class SignalShutdown {
@@ -28,3 +30,5 @@ private:
     unsigned sources[2] = {0, 0};
     bool requested = false;
 };
+
+} // namespace brixo

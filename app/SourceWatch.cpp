@@ -5,6 +5,8 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 
+namespace brixo {
+
 SourceWatch::SourceWatch(std::function<void()> changed) : changed(std::move(changed)), settle(this)
 {
     Bind(wxEVT_FSWATCHER, &SourceWatch::onFileEvent, this);
@@ -54,3 +56,5 @@ void SourceWatch::onFileEvent(wxFileSystemWatcherEvent& event)
     if (ours && (kind & (wxFSW_EVENT_CREATE | wxFSW_EVENT_MODIFY | wxFSW_EVENT_RENAME)))
         settle.StartOnce(SettleMs);
 }
+
+} // namespace brixo

@@ -13,6 +13,8 @@
 
 class wxEventLoop;
 
+namespace brixo {
+
 class SourceWatch : public wxEvtHandler {
 public:
     static constexpr int SettleMs = 50;
@@ -37,3 +39,5 @@ private:
     wxString path;
     wxString fileName;
 };
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+namespace brixo {
+
 std::vector<StateSlot> readStateSlots(const wxString& folder, int first, int last)
 {
     std::vector<StateSlot> slots;
@@ -57,3 +59,5 @@ StateSlotDialog::StateSlotDialog(wxWindow* parent, Purpose purpose, const std::v
     top->Add(CreateButtonSizer(wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(top);
 }
+
+} // namespace brixo

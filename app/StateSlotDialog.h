@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace brixo {
+
 struct StateSlot {
     int number = 0;       // 1..10
     bool used = false;    // a state file is there
@@ -30,3 +32,5 @@ public:
 private:
     int chosen = 0;
 };
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace brixo {
+
 std::vector<int> statusFieldWidths(int barWidth, const StatusFields& fields)
 {
     const size_t count = fields.needed.size();
@@ -36,3 +38,5 @@ std::vector<int> statusFieldWidths(int barWidth, const StatusFields& fields)
     widths[0] = std::max(0, barWidth - others());
     return widths;
 }
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 // checked without a window.
 #include <vector>
 
+namespace brixo {
+
 struct StatusFields {
     // What field n needs to show its text whole; the first field: 0 when it shows no message.
     std::vector<int> needed;
@@ -20,3 +22,5 @@ struct StatusFields {
 // The width of each field for a bar `barWidth` wide. The last text left never makes way, and one
 // wider than the whole bar gets the whole bar. The first field gets what the others leave.
 std::vector<int> statusFieldWidths(int barWidth, const StatusFields& fields);
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace brixo {
+
 namespace {
 
 constexpr int Gap = 8;
@@ -42,3 +44,5 @@ wxRect workAreaAt(const wxPoint& point)
     const int index = wxDisplay::GetFromPoint(point);
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 // first one rather than over it.
 #include <wx/gdicmn.h>
 
+namespace brixo {
+
 // The rectangle made to fit `area`: no larger than it, and moved in from any edge it crosses.
 wxRect fitToArea(const wxRect& window, const wxRect& area);
 // Where a window of `size` goes beside `main`: to its right when there is room in `area`, else to
@@ -10,3 +12,5 @@ wxRect fitToArea(const wxRect& window, const wxRect& area);
 wxPoint besideWindow(const wxRect& main, const wxSize& size, const wxRect& area);
 // The work area of the display that holds `point`, or of the first display.
 wxRect workAreaAt(const wxPoint& point);
+
+} // namespace brixo

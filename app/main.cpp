@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 int main(int argc, char** argv)
 {
     // File names on the command line are in the user's encoding.

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace brixo {
+
 namespace {
 
 constexpr uint32_t PROGRAM_START = 0x200;
@@ -1050,3 +1052,5 @@ bool isOctoSourceName(const std::string& path)
     };
     return endsWith(".8o");
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brixo {
+
 struct AsmError {
     std::string file;
     int line = 0;
@@ -34,3 +36,5 @@ AsmResult assembleOctoFile(const std::string& path);
 
 // True for the file names of Octo sources: .8o, in any case (.xo8 names XO-CHIP programs).
 bool isOctoSourceName(const std::string& path);
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace brixo {
+
 namespace {
 
 bool isUnary(const std::string& op)
@@ -149,3 +151,5 @@ double evaluateCalc(const std::vector<AsmToken>& tokens, size_t begin, size_t en
 {
     return Evaluator(tokens, begin, end, names, closing).run();
 }
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace brixo {
+
 class CalcNames {
 public:
     virtual ~CalcNames() = default;
@@ -19,3 +21,5 @@ public:
 // `closing` is where a missing operand is reported.
 double evaluateCalc(const std::vector<AsmToken>& tokens, size_t begin, size_t end, const CalcNames& names,
                     const AsmToken& closing);
+
+} // namespace brixo

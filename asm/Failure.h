@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brixo {
+
 struct AsmFailure {
     int line = 0;
     int column = 0;
@@ -17,3 +19,5 @@ inline std::string quoteToken(const AsmToken& token)
 {
     return token.quoted ? "\"" + token.text + "\"" : "'" + token.text + "'";
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace brixo {
+
 namespace {
 
 bool parseDigits(std::string_view digits, int base, int64_t& value)
@@ -105,3 +107,5 @@ int32_t toInt32(double value)
         t += 4294967296.0;
     return int32_t(uint32_t(t));
 }
+
+} // namespace brixo

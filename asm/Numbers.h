@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace brixo {
+
 // A literal as written in a statement: decimal, 0x hex or 0b binary digits, with an optional
 // sign. Fails for anything else (fractions among them) and for values beyond 32 bits.
 bool parseOctoInteger(std::string_view text, int64_t& value);
@@ -16,3 +18,5 @@ int hexDigit(char c);
 // The 32-bit signed integer that bitwise operators work on: the value truncated toward zero and
 // wrapped; not-a-number and infinities give 0.
 int32_t toInt32(double value);
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace brixo {
+
 std::optional<uint32_t> AsmSymbols::addressOf(const std::string& label) const
 {
     for (const AsmLabel& l : labels)
@@ -79,3 +81,5 @@ std::string formatSymbols(const AsmSymbols& symbols)
         out += "assert " + address(a.address) + " " + quoted(a.message) + " " + std::to_string(a.line) + "\n";
     return out;
 }
+
+} // namespace brixo

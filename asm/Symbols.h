@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct AsmLabel {
     std::string name;
     uint32_t address = 0;
@@ -68,3 +70,5 @@ struct AsmSymbols {
 //   monitor 0x0300 base length|"format" 12      (a register base: monitor v3 v3 4 12)
 //   assert 0x0204 "message" 20
 std::string formatSymbols(const AsmSymbols& symbols);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brixo {
+
 struct AsmToken {
     std::string text;
     int line = 0;   // 1-based
@@ -19,3 +21,5 @@ std::vector<AsmToken> tokenizeOcto(std::string_view source, const AsmToken** unt
 // The characters of a token's text as the language counts them (UTF-16 code units, as Octo's
 // own tools do): "λ" is one character, an emoji two. Invalid UTF-8 bytes count one each.
 std::u16string octoCharacters(std::string_view text);
+
+} // namespace brixo

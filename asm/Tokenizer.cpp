@@ -1,5 +1,7 @@
 #include "asm/Token.h"
 
+namespace brixo {
+
 namespace {
 
 bool isSpace(char c)
@@ -147,3 +149,5 @@ std::u16string octoCharacters(std::string_view text)
     }
     return out;
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 std::string readSource(const char* name)

@@ -8,6 +8,8 @@
 
 #include "core/Chip8.h"
 
+using namespace brixo;
+
 namespace {
 
 const double INSTRUCTION_TIME_MS = 1000.0 / 1760;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace brixo;
+
 namespace {
 
 void recordFrames(benchmark::State& state, PictureFormat format, uint16_t width, uint16_t height)

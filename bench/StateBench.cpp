@@ -9,6 +9,8 @@
 #include "core/Chip8.h"
 #include "core/StateHistory.h"
 
+using namespace brixo;
+
 namespace {
 
 // Draws a sprite and stores the registers in an endless loop: the screen and memory change.

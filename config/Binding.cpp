@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace brixo {
+
 namespace {
 
 // The direction texts of the axes 0..3 (negative, positive) and of the hat.
@@ -210,3 +212,5 @@ std::ostream& operator<<(std::ostream& out, const Binding& binding)
 {
     return out << binding.text().utf8_string();
 }
+
+} // namespace brixo

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace brixo {
+
 class Binding {
 public:
     enum class Kind : uint8_t { None, HostKey, PadButton, PadAxis, PadHat };
@@ -75,3 +77,5 @@ private:
 
 // The text form, for diagnostics and test messages.
 std::ostream& operator<<(std::ostream& out, const Binding& binding);
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace brixo {
+
 namespace {
 
 // The stored speed step each machine type starts with: the position of its own multiplier.
@@ -426,3 +428,5 @@ void BrixoConfig::setRecentFiles(const wxArrayString& paths)
         config->Write(wxString::Format("RecentFiles/File%zu", n + 1), paths[n]);
     config->Flush();
 }
+
+} // namespace brixo

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+namespace brixo {
+
 class UserMessages;
 
 class BrixoConfig {
@@ -251,3 +253,5 @@ private:
     bool inverseColor;
     wxConfigBase* config;
 };
+
+} // namespace brixo

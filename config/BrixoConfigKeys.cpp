@@ -7,6 +7,8 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+namespace brixo {
+
 namespace {
 
 // The host's numeric keypad, laid out like the machine's keypad.
@@ -190,3 +192,5 @@ void BrixoConfig::saveKeyProfile(const wxString& profile)
     saveKeyboard(profileName);
     if (config) config->Flush();
 }
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+namespace brixo {
+
 namespace {
 
 const char* const FoldersGroup = "/LibraryFolders";
@@ -82,3 +84,5 @@ void BrixoConfig::recordPlay(const std::string& sha1, int64_t when)
     config->Write(key, wxString::Format("%u %" PRId64, record.count, record.last));
     config->Flush();
 }
+
+} // namespace brixo

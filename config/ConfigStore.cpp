@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace brixo {
+
 namespace {
 
 // A store line read as wxFileConfig reads it: blank lines and comments, group headers (the
@@ -448,3 +450,5 @@ void closeConfigStore(wxConfigBase* store)
     store->Flush();
     delete store;
 }
+
+} // namespace brixo

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace brixo {
+
 // The full path of the user's configuration file.
 wxString userConfigFileName();
 // Brixo's folder for the user's data: $XDG_DATA_HOME/Brixo (~/.local/share/Brixo when
@@ -40,3 +42,5 @@ bool flushSettledConfigStore(wxConfigBase* store, std::chrono::milliseconds sett
 // this program changed, onto the file as it is on disk, and tells on standard output (once
 // per file and reason) when it cannot.
 void closeConfigStore(wxConfigBase* store);
+
+} // namespace brixo

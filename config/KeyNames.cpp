@@ -3,6 +3,8 @@
 #include <wx/accel.h>
 #include <wx/defs.h>
 
+namespace brixo {
+
 namespace {
 
 struct KeyName {
@@ -79,3 +81,5 @@ wxString hostKeyText(int code)
         if (k.code == code) return k.name;
     return wxAcceleratorEntry(wxACCEL_NORMAL, code).ToRawString();
 }
+
+} // namespace brixo

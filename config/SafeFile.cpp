@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace brixo {
+
 namespace {
 
 constexpr size_t kLargestFile = 64u << 20;
@@ -193,3 +195,5 @@ void removeOrphanedTemporaryFiles(const std::string& folder, const std::string& 
         ::close(fd);
     }
 }
+
+} // namespace brixo

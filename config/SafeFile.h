@@ -2,6 +2,8 @@
 // Whole-file reads and writes that never leave a file half written or missing.
 #include <string>
 
+namespace brixo {
+
 // Reads a regular file whole (opened without blocking, at most 64 MiB). False with an empty
 // `error` when there is no such file, else false with the reason.
 bool readWholeFile(const std::string& path, std::string& text, std::string& error);
@@ -17,3 +19,5 @@ bool createFileOnce(const std::string& path, const std::string& text, std::strin
 // Removes the temporary files `prefix`XXXXXX in `folder` that no save is writing: those an
 // interrupted save left behind.
 void removeOrphanedTemporaryFiles(const std::string& folder, const std::string& prefix);
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace brixo {
+
 using UserMessageHandler = std::function<int(const wxString& text, const wxString& caption, long style)>;
 
 class UserMessages {
@@ -24,3 +26,5 @@ public:
 private:
     UserMessageHandler handler;
 };
+
+} // namespace brixo

@@ -1,6 +1,8 @@
 // Machine types and screen geometry.
 #include "core/Chip8.h"
 
+namespace brixo {
+
 void BaseCHIP8::setType(Chip8Types t)
 {
     type = t;
@@ -61,3 +63,5 @@ unsigned BaseCHIP8::getFrequencyMultiplicator() const
         return 40;
     }
 }
+
+} // namespace brixo

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <memory>
 
-struct FontStyle;
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +24,10 @@ struct FontStyle;
 #include "core/ScreenPicture.h"
 #include "core/Quirks.h"
 #include "core/SpriteBitsWide.h"
+
+namespace brixo {
+
+struct FontStyle;
 
 // Sound requests handed to the sound output.
 enum class Chip8SoundState : uint32_t {
@@ -473,3 +476,5 @@ protected:
     std::unique_ptr<uint32_t[]> megaScreen;
     std::unique_ptr<uint32_t[]> megaDrawing;
 };
+
+} // namespace brixo

@@ -1,6 +1,8 @@
 // The built-in fonts.
 #include "core/Chip8Font.h"
 
+namespace brixo {
+
 // clang-format off
 const unsigned char Chip8Font[256] = {
     // small font, 5 rows per character
@@ -40,3 +42,5 @@ const unsigned char Chip8Font[256] = {
     // the rest is zero
 };
 // clang-format on
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include "core/Chip8.h"
 
+namespace brixo {
+
 void Chip8::SetSyncClockToOriginal(bool sync)
 {
     syncClock = sync;
@@ -593,3 +595,5 @@ void Chip8::opcodesOther(unsigned char nn, unsigned char x)
         break;
     }
 }
+
+} // namespace brixo

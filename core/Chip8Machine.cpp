@@ -12,6 +12,8 @@
 #include "core/FontStyles.h"
 #include "resources/programs/builtin_programs.h"
 
+namespace brixo {
+
 namespace {
 
 // MegaChip's two pictures, 256x192 pixels, are allocated at the first switch to MegaChip; every
@@ -279,3 +281,5 @@ void Chip8::printBacktrace()
         }
     }
 }
+
+} // namespace brixo

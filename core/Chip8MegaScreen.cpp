@@ -9,6 +9,8 @@
 #include "core/PixelWords.h"
 #include "core/ScrollOrder.h"
 
+namespace brixo {
+
 namespace {
 
 const uint8_t SCROLL_FILLED_ALPHA = 0xFE; // a presented pixel a scroll took from the drawing buffer
@@ -262,3 +264,5 @@ void Chip8::scrollMega(int dx, int dy)
     });
     gfxDirty = true;
 }
+
+} // namespace brixo

@@ -14,6 +14,8 @@
 
 // --- The picture -----------------------------------------------------------------------------------
 
+namespace brixo {
+
 namespace {
 
 inline bool bitAt(const uint64_t* row, unsigned x) { return (row[x >> 6] >> (63 - (x & 63))) & 1u; }
@@ -351,3 +353,5 @@ void Chip8::scrollGfx(int dx, int dy)
 {
     scrollPixelBits(dx, dy);
 }
+
+} // namespace brixo

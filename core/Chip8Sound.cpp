@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace brixo {
+
 void Chip8::playSound(unsigned char loop)
 {
     soundBufferFrequency = readMemS(I);
@@ -49,3 +51,5 @@ void Chip8::clearSound()
     soundRefresh = true;
     soundState = Chip8SoundState::SOUND_STOP;
 }
+
+} // namespace brixo

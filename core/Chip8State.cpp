@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+namespace brixo {
+
 namespace {
 
 
@@ -467,3 +469,5 @@ bool Chip8::restoreState(const uint8_t* body, size_t size, std::string& error)
 
     return true;
 }
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 // a tag keeps its meaning for good; new fields take new tags.
 #include <cstdint>
 
+namespace brixo {
+
 enum class StateTag : uint16_t {
     Type = 1,             // u32 Chip8Types
     Extended = 2,         // u8 0/1
@@ -39,3 +41,5 @@ enum class StateTag : uint16_t {
     AudioPattern = 43,    // 16 bytes: the sound pattern
     Pitch = 44,           // u8
 };
+
+} // namespace brixo

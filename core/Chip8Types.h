@@ -2,6 +2,8 @@
 // Shared enumerations and small value types of the machine.
 #include <cstdint>
 
+namespace brixo {
+
 // The machine type; stored as a 32-bit value.
 enum class Chip8Types : int32_t {
     CHIP8 = 0,
@@ -21,3 +23,5 @@ enum class Chip8BlendModes : int32_t {
     BLEND_ADD = 4,
     BLEND_MUL = 5
 };
+
+} // namespace brixo

@@ -9,6 +9,8 @@
 #include "core/Chip8.h"
 #include "core/ScrollOrder.h"
 
+namespace brixo {
+
 namespace {
 
 const uint32_t XO_MEMORY_SIZE = 0x10000;
@@ -221,3 +223,5 @@ void Chip8::scrollPlanes(int dx, int dy)
         d = static_cast<uint8_t>((d & ~mask) | moved);
     });
 }
+
+} // namespace brixo

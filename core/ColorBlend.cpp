@@ -1,6 +1,8 @@
 // Colour arithmetic used by MegaChip sprites and the screen alpha.
 #include "core/ColorBlend.h"
 
+namespace brixo {
+
 namespace {
 
 inline unsigned channel(unsigned color, int shift) { return (color >> shift) & 0xFFu; }
@@ -62,3 +64,5 @@ unsigned BlendMul(unsigned a, unsigned b)
     }
     return opaque(c[0], c[1], c[2]);
 }
+
+} // namespace brixo

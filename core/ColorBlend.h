@@ -1,6 +1,8 @@
 #pragma once
 // Colour arithmetic on 0xRRGGBBAA values, per red, green and blue channel; every result is opaque.
 
+namespace brixo {
+
 // Red, green and blue scaled by factor.
 unsigned getColorAlpha(unsigned color, float factor);
 // a weighted by factor over b weighted by 1 - factor.
@@ -28,3 +30,5 @@ private:
     double weighted[256]; // channel of a times the factor, truncated
     double rest[256];     // channel of b times 1 - factor
 };
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace brixo {
+
 namespace {
 
 std::string hexAddress(uint32_t address)
@@ -214,3 +216,5 @@ bool Debugger::stopsBefore(const Chip8& machine, uint32_t pc)
         stopAt(StopReason::StepOver, pc);
     return isStopped();
 }
+
+} // namespace brixo

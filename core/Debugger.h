@@ -10,6 +10,8 @@
 
 #include "core/Chip8.h"
 
+namespace brixo {
+
 enum class StopReason {
     None,          // running
     Break,         // the user asked
@@ -118,3 +120,5 @@ private:
     bool onStack = true;
     bool onWatch = true;
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace brixo {
+
 namespace {
 
 struct Form {
@@ -147,3 +149,5 @@ Disassembly disassemble(uint16_t word, uint16_t next, const AddressNames& names)
     d.text = hex(word >> 8, 2) + " " + hex(word & 0xFF, 2);
     return d;
 }
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace brixo {
+
 struct Disassembly {
     std::string text;     // e.g. "v3 += 0x01", "if v0 != 0x05 then"
     unsigned length = 2;  // bytes the instruction takes: 2, or 4 for the two-word forms
@@ -20,3 +22,5 @@ using AddressNames = std::function<std::string(uint32_t address)>;
 // two-word forms 01NN NNNN and F000 NNNN). The addresses the instruction jumps, calls or points
 // I to read as their names where `names` gives one, else (and without `names`) as hex.
 Disassembly disassemble(uint16_t word, uint16_t next, const AddressNames& names = AddressNames());
+
+} // namespace brixo

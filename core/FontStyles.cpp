@@ -2,6 +2,8 @@
 // resources/font/octo/make-font-styles.py; do not edit.
 #include "core/FontStyles.h"
 
+namespace brixo {
+
 namespace {
 
 const FontStyle styles[] = {
@@ -126,3 +128,5 @@ std::vector<std::string> fontStyleNames()
         names.push_back(style.name);
     return names;
 }
+
+} // namespace brixo

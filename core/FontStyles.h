@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct FontStyle {
     const char* name;  // octo, vip, dream6800, eti660, schip, fish
     uint8_t small[80]; // 16 characters of 5 bytes
@@ -14,3 +16,5 @@ struct FontStyle {
 // The style of that name, or null.
 const FontStyle* findFontStyle(const std::string& name);
 std::vector<std::string> fontStyleNames();
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 
 #include "core/Chip8.h"
 
+namespace brixo {
+
 class FrameClock {
 public:
     explicit FrameClock(uint32_t instructionsPerFrame) : perFrame(instructionsPerFrame ? instructionsPerFrame : 1) {}
@@ -48,3 +50,5 @@ private:
     uint32_t perFrame;
     uint32_t inFrame = 0;
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace brixo {
+
 inline uint32_t loadPixel(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -42,3 +44,5 @@ inline uint32_t pixelWord(uint32_t color)
 }
 
 inline bool isBlack(uint32_t color) { return (color & 0xFFFFFF00u) == 0; }
+
+} // namespace brixo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace brixo {
+
 namespace {
 
 constexpr uint32_t START = 0x200;
@@ -110,3 +112,5 @@ const char* guessedPresetId(GuessedPlatform platform)
         return "modernChip8";
     }
 }
+
+} // namespace brixo

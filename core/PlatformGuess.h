@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace brixo {
+
 enum class GuessedPlatform : uint8_t { ModernChip8, SuperChip, XoChip };
 
 // Follows the code from 0x200 (the image is loaded there), both ways of every skip and
@@ -14,3 +16,5 @@ GuessedPlatform guessPlatform(const uint8_t* image, size_t size);
 
 // The id of the preset for the guess: modernChip8, superchipModern or xochip (see findPreset).
 const char* guessedPresetId(GuessedPlatform platform);
+
+} // namespace brixo

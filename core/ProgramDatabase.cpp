@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+namespace brixo {
+
 extern const unsigned char database_programs_json[];
 extern const unsigned int database_programs_json_len;
 extern const unsigned char database_sha1_hashes_json[];
@@ -231,3 +233,5 @@ std::string titleWithAuthors(const RomEntry& entry)
         text += (i == 0 ? " by " : ", ") + entry.authors[i];
     return text;
 }
+
+} // namespace brixo

@@ -11,6 +11,8 @@
 
 #include "core/Quirks.h"
 
+namespace brixo {
+
 struct RomEntry {
     std::string sha1; // lower-case hex
     std::string title;
@@ -62,3 +64,5 @@ std::string sha1Hex(const void* data, size_t size);
 
 // Text for a person: "Title by A, B" or the title alone.
 std::string titleWithAuthors(const RomEntry& entry);
+
+} // namespace brixo

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace brixo {
+
 extern const unsigned char library_programs_json[];
 extern const unsigned int library_programs_json_len;
 extern const EmbeddedFile library_roms[];
@@ -180,3 +182,5 @@ const ProgramLibrary& ProgramLibrary::builtIn()
     }();
     return library;
 }
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace brixo {
+
 // An author's Octo settings, as the registry writes them; what is absent stays empty or zero
 // (Octo's default applies).
 struct AuthorOptions {
@@ -64,3 +66,5 @@ private:
     std::unordered_map<std::string, size_t> byName;
     std::vector<std::string> unmatched;
 };
+
+} // namespace brixo

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+namespace brixo {
+
 namespace {
 
 // A quirk's setting read from and written to its field of Quirks: 0/1 for a flag, the
@@ -300,3 +302,5 @@ bool parseCompatibilityChoice(const std::string& text, CompatibilityChoice& choi
     choice = parsed;
     return true;
 }
+
+} // namespace brixo

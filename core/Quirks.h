@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 // What FX55 and FX65 do to I after the transfer.
 enum class LoadStoreIndex : uint8_t {
     Unchanged, // I stays
@@ -140,3 +142,5 @@ struct CompatibilityChoice {
 std::string formatCompatibilityChoice(const CompatibilityChoice& choice);
 // False for text that names no choice; `choice` is then automatic.
 bool parseCompatibilityChoice(const std::string& text, CompatibilityChoice& choice);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brixo {
+
 enum class PictureFormat : uint8_t {
     Pixels, // one byte per pixel: 1 lit, 0 unlit (CHIP-8, HiRes, SCHIP)
     Planes, // one byte per pixel: its plane bits, bit 0 plane 1, bit 1 plane 2 (XO-Chip)
@@ -27,3 +29,5 @@ struct ScreenPicture {
     }
     bool operator!=(const ScreenPicture& o) const { return !(*this == o); }
 };
+
+} // namespace brixo

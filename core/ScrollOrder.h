@@ -1,6 +1,8 @@
 #pragma once
 // The walk of a scroll over a picture kept in place.
 
+namespace brixo {
+
 // Visits each pixel of a w x h picture that moves by (dx, dy), in an order that reads every
 // source before it is overwritten: visit(destination, source), both indices into the picture,
 // the source -1 where it lies outside (what scrolls in).
@@ -16,3 +18,5 @@ template <typename Visit> void forEachScrolledPixel(int w, int h, int dx, int dy
         }
     }
 }
+
+} // namespace brixo

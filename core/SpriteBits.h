@@ -4,6 +4,8 @@
 // another.
 #include <cstdint>
 
+namespace brixo {
+
 namespace spritebits {
 
 // How rows past the bottom edge are drawn: cut off, or at the top again (by masking the row when
@@ -104,3 +106,5 @@ inline __attribute__((always_inline)) bool xorSprite(uint64_t* bits, const uint8
 }
 
 } // namespace spritebits
+
+} // namespace brixo

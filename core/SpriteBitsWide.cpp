@@ -5,6 +5,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
+namespace brixo {
+
 namespace spritebits {
 namespace {
 
@@ -74,12 +76,18 @@ NarrowRows vectorNarrowRows(bool wrapped)
 
 } // namespace spritebits
 
+} // namespace brixo
+
 #else
+
+namespace brixo {
 
 namespace spritebits {
 
 NarrowRows vectorNarrowRows(bool) { return nullptr; }
 
 } // namespace spritebits
+
+} // namespace brixo
 
 #endif

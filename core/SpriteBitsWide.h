@@ -3,6 +3,8 @@
 // instructions where the processor has them.
 #include <cstdint>
 
+namespace brixo {
+
 namespace spritebits {
 
 // XORs a sprite of `rows` (1 to 16) rows from `data` at (x0, y) into the one-word rows of pixel
@@ -17,3 +19,5 @@ using NarrowRows = bool (*)(uint64_t* bits, const uint8_t* data, unsigned rows, 
 NarrowRows vectorNarrowRows(bool wrapped);
 
 } // namespace spritebits
+
+} // namespace brixo

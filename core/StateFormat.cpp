@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace brixo {
+
 namespace {
 
 const char Magic[8] = {'B', 'R', 'I', 'X', 'O', 'S', 'A', 'V'};
@@ -234,3 +236,5 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     }
     return true;
 }
+
+} // namespace brixo

@@ -18,6 +18,8 @@
 
 #include "core/Chip8StateTags.h"
 
+namespace brixo {
+
 // Version 2 keeps the pixels of the screen in place of its colours (the display gives them
 // theirs); the bodies of version 1 still load.
 constexpr uint32_t StateFileVersion = 2;
@@ -74,3 +76,5 @@ bool readStateFile(const std::string& path, std::vector<uint8_t>& file, std::str
 // Writes a file in one piece: into a temporary file beside it, then renamed over it, so that a
 // failed write leaves the previous file as it was.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 #include "core/Chip8.h"
 #include "core/Chip8StateTags.h"
 
+namespace brixo {
+
 namespace {
 
 // A difference: u32 size of the state it gives, then until the end: a varint count of equal
@@ -321,3 +323,5 @@ void StateHistory::trim()
         differences.pop_front();
     }
 }
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 #include <deque>
 #include <vector>
 
+namespace brixo {
+
 class Chip8;
 
 class StateHistory {
@@ -71,3 +73,5 @@ private:
     mutable std::vector<uint8_t> whole; // newest(), put together
     mutable bool wholeCurrent = false;
 };
+
+} // namespace brixo

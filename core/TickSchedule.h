@@ -5,6 +5,8 @@
 // racing through the backlog.
 #include <chrono>
 
+namespace brixo {
+
 class TickSchedule {
 public:
     using Clock = std::chrono::steady_clock;
@@ -83,3 +85,5 @@ private:
 
 // The 60 Hz period of the delay and sound timers.
 constexpr std::chrono::nanoseconds TimerPeriod{16666667};
+
+} // namespace brixo

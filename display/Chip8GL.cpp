@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace brixo {
+
 Chip8GL::Chip8GL(wxWindow* parent, int id, int* attribList)
     : wxGLCanvas(parent, id, attribList, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "Chip8GL")
 {
@@ -197,3 +199,5 @@ wxBitmap Chip8GL::getScreenshot()
     // OpenGL rows run bottom-up.
     return wxBitmap(image.Mirror(false));
 }
+
+} // namespace brixo

@@ -19,6 +19,8 @@
 
 class FTPixmapFont;
 
+namespace brixo {
+
 // One on-screen text line, copied by value.
 struct T_TEXT {
     int line;       // key of the line and its height: 1 is the lowest
@@ -124,3 +126,5 @@ private:
     wxRect pictureRect;
     double scaleFactor = 1.0; // of the last frame
 };
+
+} // namespace brixo

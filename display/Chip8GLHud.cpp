@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace brixo {
+
 FTPixmapFont* createHudFont()
 {
     return new FTPixmapFont(hud_font_ttf, hud_font_ttf_len);
@@ -83,3 +85,5 @@ void Chip8GL::PrintGLHUD()
     }
     glColor3f(1.0f, 1.0f, 1.0f);
 }
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace brixo {
+
 namespace {
 
 struct Theme {
@@ -113,3 +115,5 @@ bool themeOfName(const std::string& name, ColorTheme& theme)
     }
     return false;
 }
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include "core/ScreenPicture.h"
 #include "display/ProgramColours.h"
 
+namespace brixo {
+
 struct LibraryProgram;
 struct RomEntry;
 
@@ -51,3 +53,5 @@ bool themeOfName(const std::string& name, ColorTheme& theme);
 // The picture as RGBA bytes (red first), width x height: pixels and planes in the colours,
 // MegaChip's as they are, a blank picture opaque black. `out` is overwritten.
 void pictureToRgba(const ScreenPicture& picture, const ThemeColors& colors, std::vector<uint8_t>& out);
+
+} // namespace brixo

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace brixo {
+
 namespace {
 
 uint32_t rgbOf(uint32_t rgba) { return rgba >> 8; }
@@ -129,3 +131,5 @@ bool GifRecording::finish()
         problem = filePath + ": no picture was recorded";
     return problem.empty();
 }
+
+} // namespace brixo

@@ -13,6 +13,8 @@
 #include "display/ColorTheme.h"
 #include "display/GifWriter.h"
 
+namespace brixo {
+
 // One picture as indices into its palette (0xRRGGBB, 1 to 256 colours).
 struct GifFrame {
     int width = 0, height = 0;
@@ -60,3 +62,5 @@ private:
     std::vector<uint8_t> grid; // the picture added last, on the writer's grid
     std::string problem;
 };
+
+} // namespace brixo

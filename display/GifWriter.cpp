@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace brixo {
+
 namespace {
 
 // The hundredth of a second in which 60 Hz frame `n` begins, rounded up.
@@ -239,3 +241,5 @@ bool GifWriter::close()
     }
     return true;
 }
+
+} // namespace brixo

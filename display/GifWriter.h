@@ -16,6 +16,8 @@
 
 struct GifFileType;
 
+namespace brixo {
+
 // Where a recording stops by itself.
 struct GifLimits {
     uint64_t maxBytes = 64ull << 20;  // the file's size
@@ -74,3 +76,5 @@ private:
     bool writeFailed = false;
     std::string problem;
 };
+
+} // namespace brixo

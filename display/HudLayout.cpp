@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace brixo {
+
 const char* const HudEllipsis = "\xE2\x80\xA6"; // U+2026
 
 unsigned hudTextSize(int canvasHeight, double scale)
@@ -36,3 +38,5 @@ std::string fitHudLine(const std::string& text, float maxWidth, const std::funct
     }
     return shortened(fits);
 }
+
+} // namespace brixo

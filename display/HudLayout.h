@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace brixo {
+
 // The pixel size of the on-screen text on a canvas `canvasHeight` device pixels tall, on a screen
 // of `scale` device pixels per window unit: a 24th of the canvas's height, so that its six lines
 // take a quarter of it, but no less than 11 window units, to stay readable, and no more than 24.
@@ -17,3 +19,5 @@ extern const char* const HudEllipsis;
 // the ellipsis after it, cut between characters and without the spaces before the ellipsis; empty
 // when not even the ellipsis fits.
 std::string fitHudLine(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& width);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace brixo {
+
 namespace {
 
 bool requestHolds(wxSize canvas, wxSize requested)
@@ -45,3 +47,5 @@ wxRect layoutPicture(const PictureLayoutRequest& request)
     const wxRect inner = centred(area.GetSize(), picture);
     return wxRect(area.x + inner.x, area.y + inner.y, inner.width, inner.height);
 }
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 // with the origin at the top left of the canvas.
 #include <wx/gdicmn.h>
 
+namespace brixo {
+
 struct PictureLayoutRequest {
     wxSize canvas;        // the canvas's drawable size
     wxSize buffer;        // the machine's screen in machine pixels
@@ -14,3 +16,5 @@ struct PictureLayoutRequest {
 };
 
 wxRect layoutPicture(const PictureLayoutRequest& request);
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <iterator>
 
+namespace brixo {
+
 namespace {
 
 struct NamedColour {
@@ -233,3 +235,5 @@ std::optional<ProgramColours> databaseColours(const std::vector<std::string>& pi
     colours.buzz = colourOr(buzzer, octoDefaults.buzz);
     return colours;
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 // "#RGB", "#RRGGBB" (either case) or a CSS colour name ("lavender") as 0xRRGGBB; nothing for
 // anything else.
 std::optional<uint32_t> parseCssColour(const std::string& text);
@@ -30,3 +32,5 @@ std::optional<ProgramColours> authorColours(const std::string& background, const
 // colours; the planes a two-colour list leaves out are Octo's defaults.
 std::optional<ProgramColours> databaseColours(const std::vector<std::string>& pixels, const std::string& silence,
                                               const std::string& buzzer);
+
+} // namespace brixo

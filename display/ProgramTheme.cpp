@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace brixo {
+
 namespace {
 
 uint32_t opaque(uint32_t rgb) { return (rgb << 8) | 0xFFu; }
@@ -35,3 +37,5 @@ ShownTheme themeFor(const LibraryProgram* program, const RomEntry* entry, std::o
     shown.ownShown = shown.own && !choice;
     return shown;
 }
+
+} // namespace brixo

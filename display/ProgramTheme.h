@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace brixo {
+
 struct LibraryProgram;
 struct RomEntry;
 
@@ -30,3 +32,5 @@ struct ShownTheme {
 // for one without a choice.
 ShownTheme themeFor(const LibraryProgram* program, const RomEntry* entry, std::optional<ColorTheme> choice,
                     ColorTheme global);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include "core/PlatformGuess.h"
 #include "core/ProgramLibrary.h"
 
+namespace brixo {
+
 namespace {
 
 // The preset Octo's platforms run on before the author's flags: the one closest to Octo's own
@@ -171,3 +173,5 @@ void rechoose(RomCompatibility& rom, const CompatibilityChoice& choice)
     rom.compatibility = effectiveCompatibility(choice, rom.automatic);
     rom.xoChip = runsAsXoChip(rom.compatibility.preset);
 }
+
+} // namespace brixo

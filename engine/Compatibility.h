@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct FontStyle;
 struct LibraryProgram;
 class ProgramLibrary;
@@ -62,3 +64,5 @@ RomCompatibility resolveCompatibility(const std::vector<char>& image, const Prog
                                       const ProgramLibrary& library, const CompatibilityChoice& choice);
 // The same program under another choice: the entry, title, roles and speed stay.
 void rechoose(RomCompatibility& rom, const CompatibilityChoice& choice);
+
+} // namespace brixo

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 // The registers the debugger can change in place: V0..VF first, by number.
 enum class DebugRegister : unsigned { V0 = 0, VF = 15, I, PC, DT, ST };
 
@@ -69,3 +71,5 @@ struct DebugSnapshot {
     std::shared_ptr<const SourceProgram> source;
     std::vector<Monitor> monitors;
 };
+
+} // namespace brixo

@@ -9,6 +9,8 @@
 #include <sys/prctl.h>
 #endif
 
+namespace brixo {
+
 constexpr std::chrono::milliseconds EmulationSession::StallLimit;
 constexpr std::chrono::milliseconds EmulationSession::MinBatchInterval;
 constexpr std::chrono::milliseconds EmulationSession::StopTimeout;
@@ -372,3 +374,4 @@ void EmulationSession::snapshot(SessionSnapshot& out)
     }
 }
 
+} // namespace brixo

@@ -39,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+namespace brixo {
+
 // What the worker tells its owner. Both calls come from the worker thread, without the
 // machine lock held.
 class SessionHost {
@@ -357,3 +359,5 @@ private:
     std::thread worker;
     bool strayWorker = false;
 };
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace brixo {
+
 bool makeFolders(const std::string& folder, std::string& error)
 {
     // Every level from the top down.
@@ -28,3 +30,5 @@ bool makeFolders(const std::string& folder, std::string& error)
     }
     return true;
 }
+
+} // namespace brixo

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace brixo {
+
 namespace {
 
 const char* const Header = "Brixo input recording ";
@@ -241,3 +243,5 @@ bool writeInputRecording(const std::string& path, const InputRecording& recordin
     }
     return true;
 }
+
+} // namespace brixo

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct InputRecording {
     static constexpr int Version = 1;
     // The machine types a recording names, as the file writes them.
@@ -57,3 +59,5 @@ bool parseInputRecording(const std::string& text, InputRecording& recording, std
 constexpr size_t MaxRecordingFileSize = 64u << 20;
 bool readInputRecording(const std::string& path, InputRecording& recording, std::string& error);
 bool writeInputRecording(const std::string& path, const InputRecording& recording, std::string& error);
+
+} // namespace brixo

@@ -3,6 +3,8 @@
 // program's key roles (up, down, left, right, a, b), which its database entry maps to a key.
 #include <string>
 
+namespace brixo {
+
 struct KeyInput {
     unsigned key = 0;
     std::string role; // empty: `key` itself
@@ -10,3 +12,5 @@ struct KeyInput {
     static KeyInput machineKey(unsigned n) { return KeyInput{n, std::string()}; }
     static KeyInput keyRole(const std::string& name) { return KeyInput{0, name}; }
 };
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <unordered_map>
 
+namespace brixo {
+
 namespace {
 
 std::string folded(const std::string& text)
@@ -176,3 +178,5 @@ std::vector<size_t> selectEntries(const std::vector<CatalogueEntry>& entries, co
     });
     return out;
 }
+
+} // namespace brixo

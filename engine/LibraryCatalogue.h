@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct CatalogueEntry {
     std::string key;          // the built-in program's name, or the file's path
     std::string title;        // a known program's title, or the file's name
@@ -64,3 +66,5 @@ void applyPlays(std::vector<CatalogueEntry>& entries, const PlayRecords& plays);
 // order, then the key's. Plays and LastPlayed sort as numbers, and a program never played sorts
 // last either way.
 std::vector<size_t> selectEntries(const std::vector<CatalogueEntry>& entries, const CatalogueQuery& query);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace brixo {
+
 LibraryScanner::LibraryScanner(std::string cacheFile, Progress progress, Finished finished)
     : cacheFile(std::move(cacheFile)), progress(std::move(progress)), finished(std::move(finished))
 {
@@ -57,3 +59,5 @@ void LibraryScanner::run(const std::vector<std::string>& folders)
     if (finished)
         finished(std::move(roms));
 }
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace brixo {
+
 class LibraryScanner {
 public:
     // Both are called on the scan's thread; `finished` only for a scan that was not cancelled,
@@ -45,3 +47,5 @@ private:
     std::atomic<bool> busy{false};
     std::thread thread;
 };
+
+} // namespace brixo

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+namespace brixo {
+
 namespace {
 
 std::string environment(const char* name)
@@ -84,3 +86,5 @@ std::string newPictureFile(const std::string& pictures, const std::string& progr
         path = base + "-" + std::to_string(n) + extension;
     return path;
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+namespace brixo {
+
 // The user's Pictures folder: $XDG_PICTURES_DIR, else XDG_PICTURES_DIR of user-dirs.dirs in
 // $XDG_CONFIG_HOME (~/.config), else ~/Pictures. Empty when not even HOME is known.
 std::string picturesFolder();
@@ -14,3 +16,5 @@ std::string picturesFolder();
 // made here (makeFolders, engine/Folders.h).
 std::string newPictureFile(const std::string& pictures, const std::string& program, std::time_t when,
                            const std::string& extension);
+
+} // namespace brixo

@@ -4,9 +4,13 @@
 #include <map>
 #include <string>
 
+namespace brixo {
+
 struct PlayRecord {
     unsigned count = 0;
     int64_t last = 0; // seconds since the epoch; 0: never
 };
 
 using PlayRecords = std::map<std::string, PlayRecord>; // by lower-case SHA-1
+
+} // namespace brixo

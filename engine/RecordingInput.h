@@ -11,6 +11,8 @@
 #include "engine/InputRecording.h"
 #include "engine/RecordingRun.h"
 
+namespace brixo {
+
 enum class InputRunMode : int { None, Recording, Replaying };
 
 struct RecordingInput {
@@ -27,3 +29,5 @@ struct RecordingInput {
 
     InputRunMode current() const { return InputRunMode(mode.load()); }
 };
+
+} // namespace brixo

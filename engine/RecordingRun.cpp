@@ -1,5 +1,7 @@
 #include "engine/RecordingRun.h"
 
+namespace brixo {
+
 std::string recordingTypeName(Chip8Types type)
 {
     const std::vector<std::string>& names = InputRecording::machineTypes();
@@ -88,3 +90,5 @@ uint64_t RecordingRun::runFrame(Chip8& machine)
     ++frames;
     return steps;
 }
+
+} // namespace brixo

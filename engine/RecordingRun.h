@@ -12,6 +12,8 @@
 #include "core/Quirks.h"
 #include "engine/InputRecording.h"
 
+namespace brixo {
+
 // What a recording starts from: the program, how it runs, and the saved state (when any).
 struct RecordingStart {
     std::string romSha1;
@@ -51,3 +53,5 @@ private:
     uint16_t held = 0;
     uint64_t frames = 0;
 };
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include "core/ProgramDatabase.h"
 #include "core/StateFormat.h"
 
+namespace brixo {
+
 namespace {
 
 std::string stateFileOf(const std::string& recordingPath) { return recordingPath + ".state"; }
@@ -192,3 +194,5 @@ int EmulationSession::runInputFrames(Chip8& m, Clock::time_point now, Batch& bat
     batch.nextDue = frames.isStarted() ? frames.due() : now;
     return batch.ticks;
 }
+
+} // namespace brixo

@@ -19,6 +19,8 @@
 
 #include <dirent.h>
 
+namespace brixo {
+
 namespace {
 
 constexpr size_t ProgressEvery = 16;
@@ -243,3 +245,5 @@ std::vector<ScannedRom> scanRomFolders(const std::vector<std::string>& folders, 
                      walk.found.end());
     return std::move(walk.found);
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace brixo {
+
 struct ScannedRom {
     std::string path;
     uint64_t size = 0;
@@ -68,3 +70,5 @@ struct ScanProgress {
 std::vector<ScannedRom> scanRomFolders(const std::vector<std::string>& folders, RomHashCache& cache,
                                        const std::function<void(const ScanProgress&)>& progress = {},
                                        const std::atomic<bool>* cancel = nullptr);
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace brixo {
+
 namespace {
 
 std::string systemReason(int error)
@@ -91,3 +93,5 @@ RomImage readRomImage(const std::string& path)
     image.bytes.resize(got);
     return image;
 }
+
+} // namespace brixo

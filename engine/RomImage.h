@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct RomImage {
     std::vector<char> bytes;
     std::string problem; // empty when `bytes` holds the whole file; otherwise why it can't be run
@@ -14,3 +16,5 @@ struct RomImage {
 // than the machine accepts give no bytes and a problem for the user. The open never blocks and
 // at most one byte more than the largest image is read, whatever the file claims its size is.
 RomImage readRomImage(const std::string& path);
+
+} // namespace brixo

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace brixo {
+
 namespace {
 // Up to `length` bytes from `start` that lie inside memory, read without the fault path.
 void copyMemory(Chip8& m, uint32_t start, unsigned length, std::vector<uint8_t>& out)
@@ -313,3 +315,5 @@ void EmulationSession::debugSnapshot(DebugSnapshot& out, int64_t memoryStart, un
         out.monitors.push_back(std::move(shown));
     }
 }
+
+} // namespace brixo

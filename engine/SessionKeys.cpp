@@ -4,6 +4,8 @@
 // up in the open program's entry; a machine key goes to the machine as it is.
 #include "engine/EmulationSession.h"
 
+namespace brixo {
+
 void EmulationSession::press(const KeyInput& input, bool down)
 {
     unsigned key = input.key;
@@ -29,3 +31,5 @@ void EmulationSession::press(const KeyInput& input, bool down)
     if (Chip8* m = chip8.get())
         m->setKey(static_cast<unsigned char>(key), down);
 }
+
+} // namespace brixo

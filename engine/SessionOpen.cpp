@@ -7,6 +7,8 @@
 #include "core/ProgramDatabase.h"
 #include "core/ProgramLibrary.h"
 
+namespace brixo {
+
 std::unique_ptr<Chip8> EmulationSession::buildMachine(const std::vector<char>& image,
                                                       const MachineSettings& settings) const
 {
@@ -204,3 +206,5 @@ void EmulationSession::setSyncClock(bool on)
     else if (chip8)
         chip8->SetSyncClockToOriginal(on);
 }
+
+} // namespace brixo

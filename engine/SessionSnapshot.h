@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct SessionSnapshot {
     bool hasMachine = false;
     bool loaded = false;
@@ -49,3 +51,5 @@ struct SessionSnapshot {
     unsigned sampleRate = 0;
     int repeat = 0;
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include "core/StateFormat.h"
 
+namespace brixo {
+
 StateFiles EmulationSession::stateFiles() const
 {
     StateFiles files;
@@ -68,3 +70,5 @@ StateOutcome EmulationSession::loadState(int slot)
     out.kind = StateOutcome::Kind::Loaded;
     return out;
 }
+
+} // namespace brixo

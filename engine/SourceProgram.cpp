@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace brixo {
+
 namespace {
 std::string trimmed(const std::string& text)
 {
@@ -101,3 +103,5 @@ std::string SourceProgram::breakpointAt(uint32_t address) const
     const AsmBreakpoint* point = table.breakpointAt(address);
     return point ? point->name : std::string();
 }
+
+} // namespace brixo

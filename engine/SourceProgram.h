@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 class SourceProgram {
 public:
     // Assembles the file at `path`. On failure `error` holds "file:line:column: message" and
@@ -43,3 +45,5 @@ private:
 
 // A hex address of the user's (an optional 0x prefix, at most 8 digits).
 std::optional<uint32_t> parseHexAddress(const std::string& text);
+
+} // namespace brixo

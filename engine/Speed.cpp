@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace brixo {
+
 namespace {
 constexpr unsigned FRAMES_PER_SECOND = 60;
 }
@@ -70,3 +72,5 @@ SpeedReport SpeedState::report(Chip8Types type, unsigned multiplicator) const
     }
     return r;
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace brixo {
+
 // The step rate of fixed step `index` (0 = 1/40x .. FREQ_MENU_COUNT - 1 = 256x), in Hz.
 int rateOfSpeedStep(int index);
 // The step that runs at `multiplicator` times the base frequency, or -1.
@@ -51,3 +53,5 @@ struct SpeedState {
     void chooseStep(Chip8Types type, int step);
     SpeedReport report(Chip8Types type, unsigned multiplicator) const;
 };
+
+} // namespace brixo

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace brixo {
+
 std::string StateFiles::folder() const
 {
     if (dataFolder.empty() || sha1.empty())
@@ -36,3 +38,5 @@ bool isRegularFile(const std::string& path)
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 struct StateFiles {
     static constexpr int QuickSlot = 0;  // the quick state
     static constexpr int SlotCount = 10; // slots 1..SlotCount
@@ -26,3 +28,5 @@ struct StateFiles {
 
 // Whether `path` names an existing regular file.
 bool isRegularFile(const std::string& path);
+
+} // namespace brixo

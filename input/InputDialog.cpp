@@ -10,6 +10,8 @@
 
 #include "resources/keypad/kb_layout.xpm"
 
+namespace brixo {
+
 const long InputDialog::ID_STATICBOX3 = wxNewId();
 const long InputDialog::ID_STATICBOX1 = wxNewId();
 const long InputDialog::ID_STATICBOX2 = wxNewId();
@@ -280,3 +282,5 @@ void InputDialog::OnClose(wxCloseEvent&)
     else
         Destroy();
 }
+
+} // namespace brixo

@@ -19,6 +19,8 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+namespace brixo {
+
 class Binding;
 class BrixoConfig;
 class Joystick;
@@ -150,3 +152,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+namespace brixo {
+
 int numpadKeyAsDigit(int keyCode)
 {
     switch (keyCode) {
@@ -146,3 +148,5 @@ void InputDialog::OnIdle(wxIdleEvent&)
         settings.setKey(KeypadCorrespondingIndex[p], binding);
     }
 }
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+namespace brixo {
+
 // Lists the stored profiles, selects the one being edited and shows its bindings.
 void InputDialog::LoadConfig()
 {
@@ -122,3 +124,5 @@ void InputDialog::OnBtnResetClick(wxCommandEvent&)
     dirty = false;
     LoadConfig();
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brixo {
+
 static_assert(Binding::HatUp == SDL_HAT_UP && Binding::HatRight == SDL_HAT_RIGHT && Binding::HatDown == SDL_HAT_DOWN &&
                   Binding::HatLeft == SDL_HAT_LEFT,
               "hat directions are SDL's");
@@ -289,3 +291,5 @@ bool Joysticks::isActive(const Joystick* j, const Binding& binding)
     if (binding.kind() == Binding::Kind::PadButton) return j->getButton() == binding.button();
     return !binding.isNone() && j->getDirection() == binding;
 }
+
+} // namespace brixo

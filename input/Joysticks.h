@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace brixo {
+
 class Joystick {
 public:
     // A stick counts as moved once it is this far from the centre.
@@ -128,3 +130,5 @@ private:
     Joystick* joy1;
     Joystick* joy2;
 };
+
+} // namespace brixo

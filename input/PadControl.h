@@ -3,6 +3,8 @@
 // the common pads) that stand for the program database's key roles.
 #include <cstdint>
 
+namespace brixo {
+
 enum class PadControl : uint8_t {
     DPadUp,
     DPadDown,
@@ -17,3 +19,4 @@ enum class PadControl : uint8_t {
 };
 constexpr int PadControlCount = 10;
 
+} // namespace brixo

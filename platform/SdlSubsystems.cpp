@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace brixo {
+
 SdlSubsystems::SdlSubsystems()
 {
     // SDL would turn SIGINT and SIGTERM into a quit event that nothing here waits for; the
@@ -60,3 +62,5 @@ void SdlSubsystems::stop(unsigned flags, bool& started)
     SDL_QuitSubSystem(flags);
     started = false;
 }
+
+} // namespace brixo

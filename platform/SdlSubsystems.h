@@ -8,6 +8,8 @@
 // Used from the toolkit's thread only.
 #include <string>
 
+namespace brixo {
+
 class SdlSubsystems {
 public:
     SdlSubsystems();
@@ -34,3 +36,5 @@ private:
     bool joysticks = false;
     std::string lastError;
 };
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace brixo {
+
 void PatternVoice::setOutput(int rate, bool sixteenBit, int channels)
 {
     const std::lock_guard<std::mutex> guard(mutex);
@@ -50,3 +52,5 @@ void PatternVoice::mixEffect(int, void* stream, int bytes, void* voice)
     if (bytes > 0)
         static_cast<PatternVoice*>(voice)->render(static_cast<uint8_t*>(stream), static_cast<size_t>(bytes));
 }
+
+} // namespace brixo

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace brixo {
+
 class PatternVoice {
 public:
     using Pattern = std::array<uint8_t, 16>;
@@ -35,3 +37,5 @@ private:
     int channelCount = 1;
     uint8_t pitchNow = 64;
 };
+
+} // namespace brixo

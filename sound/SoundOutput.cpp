@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace brixo {
+
 // The beep, a RIFF/WAVE file embedded at build time.
 extern const unsigned char bell_wav[];
 extern const unsigned int bell_wav_len;
@@ -192,3 +194,5 @@ void SoundOutput::setVolume(bool on)
     if (opened)
         Mix_Volume(-1, on ? MIX_MAX_VOLUME : 0);
 }
+
+} // namespace brixo

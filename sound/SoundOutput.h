@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 class SoundOutput {
 public:
     static constexpr int Channels = 16;                       // mixer channels: the beep and 15 sounds
@@ -100,3 +102,5 @@ private:
     bool musicPlaying = false;
     bool paused = false;
 };
+
+} // namespace brixo

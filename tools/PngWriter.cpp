@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace brixo {
+
 namespace {
 
 void onPngError(png_structp png, png_const_charp message)
@@ -74,3 +76,5 @@ bool writeRgbaPng(const std::string& path, const unsigned char* rgba, unsigned w
     }
     return true;
 }
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 
 #include "core/Quirks.h"
 
+namespace brixo {
+
 namespace {
 
 bool parseDecimal(const std::string& text, uint64_t& value)
@@ -311,3 +313,5 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
     }
     return true;
 }
+
+} // namespace brixo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace brixo {
+
 // One --press K@S[-E]: key is down from before step `start` until before step `end`.
 struct KeyPress {
     unsigned key = 0;      // 0x0..0xF
@@ -61,3 +63,5 @@ const char* runHelp();
 // the parse with success, whatever else is given. On failure returns false and sets
 // `error` to a one-line message (without line break); `options` is then unspecified.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+
+} // namespace brixo

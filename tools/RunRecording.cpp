@@ -5,6 +5,8 @@
 #include "core/ProgramDatabase.h"
 #include "core/StateFormat.h"
 
+namespace brixo {
+
 bool startFromStateFile(Chip8& machine, const std::string& path, std::string& sha1, std::string& error)
 {
     std::vector<uint8_t> file, body;
@@ -93,3 +95,5 @@ bool replayInput(Chip8& machine, const RunOptions& options, const std::string& r
     }
     return true;
 }
+
+} // namespace brixo

@@ -8,6 +8,8 @@
 #include "engine/RecordingRun.h"
 #include "tools/RunOptions.h"
 
+namespace brixo {
+
 // Restores the saved state file at `path`; `sha1` gets the SHA-1 of its bytes. False with `error`.
 bool startFromStateFile(Chip8& machine, const std::string& path, std::string& sha1, std::string& error);
 
@@ -23,3 +25,5 @@ bool recordInput(Chip8& machine, const RunOptions& options, const RecordingStart
 // machine up and runs its frames with its keys. False with `error`.
 bool replayInput(Chip8& machine, const RunOptions& options, const std::string& romSha1,
                  const std::function<void()>& frameEnded, std::string& error);
+
+} // namespace brixo

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace brixo {
+
 namespace {
 
 constexpr int EXIT_ASM_FAILED = 1;
@@ -39,6 +41,10 @@ bool writeFile(const std::string& path, const void* data, size_t size)
 }
 
 } // namespace
+
+} // namespace brixo
+
+using namespace brixo;
 
 int main(int argc, char** argv)
 {

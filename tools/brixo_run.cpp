@@ -24,6 +24,8 @@
 #include "tools/RunOptions.h"
 #include "tools/RunRecording.h"
 
+namespace brixo {
+
 namespace {
 
 const int EXIT_RUN_FAILED = 1;
@@ -154,6 +156,10 @@ bool run(Chip8& machine, const RunOptions& options, std::FILE* trace, GifRecordi
 }
 
 } // namespace
+
+} // namespace brixo
+
+using namespace brixo;
 
 int main(int argc, char** argv)
 {

@@ -33,6 +33,8 @@
 
 #include <sys/stat.h>
 
+using namespace brixo;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

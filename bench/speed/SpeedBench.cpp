@@ -36,6 +36,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

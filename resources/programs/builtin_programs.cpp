@@ -2,6 +2,8 @@
 // (assembled with Octo). Do not edit: change the sources and run the script again.
 #include "resources/programs/builtin_programs.h"
 
+namespace brixo {
+
 // bios.8o, 160 bytes
 const unsigned char bios_ch8[] = {
     0x00, 0xE0, 0x61, 0x00, 0x22, 0x4A, 0x61, 0x1A, 0x22, 0x4A, 0x61, 0x0A,
@@ -39,3 +41,5 @@ const unsigned char keypad_ch8[] = {
     0x01,
 };
 const unsigned int keypad_ch8_len = 157;
+
+} // namespace brixo

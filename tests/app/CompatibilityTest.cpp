@@ -12,6 +12,8 @@
 #include <wx/defs.h>
 #include <wx/event.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <wx/grid.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

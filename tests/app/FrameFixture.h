@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 class FrameTest : public ::testing::Test {
 protected:
     void TearDown() override { testsupport::destroyFrame(frame); }

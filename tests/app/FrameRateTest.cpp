@@ -5,6 +5,8 @@
 
 #include "display/Chip8GL.h"
 
+using namespace brixo;
+
 using namespace testsupport;
 
 TEST_F(FrameTest, FpsCountsTheFramesShownNotOnlyTheChangedPictures)

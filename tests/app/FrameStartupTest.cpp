@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace brixo;
+
 extern char** environ;
 
 using namespace testsupport;

@@ -21,6 +21,8 @@
 
 #include <fstream>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "config/BrixoConfig.h"
 #include "display/Chip8GL.h"
 
+using namespace brixo;
+
 using namespace testsupport;
 
 TEST_F(FrameTest, SchipHighResolutionUpdatesModeResolutionAndAutomaticSpeed)

@@ -9,6 +9,8 @@
 
 #include <wx/image.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

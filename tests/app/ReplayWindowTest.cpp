@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 using namespace inputtest;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <unistd.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

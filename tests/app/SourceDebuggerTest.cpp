@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <utility>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "config/BrixoConfig.h"
 
+using namespace brixo;
+
 using namespace testsupport;
 
 TEST(FrequencyText, ShowsTheRateWithTwoDecimalsInItsUnit)

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <fstream>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

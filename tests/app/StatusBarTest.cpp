@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 TEST(StatusBarLayout, FieldsShrinkToTheirTextsThenMakeWayInOrderUntilTheMessageFits)

@@ -7,6 +7,8 @@
 
 #include <wx/display.h>
 
+using namespace brixo;
+
 using namespace testsupport;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace brixo;
+
 namespace {
 
 const std::string ARCHIVE = BRIXO_ASM_ARCHIVE_DIR;

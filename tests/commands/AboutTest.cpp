@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <wx/version.h>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "FrameTestSupport.h"
 #include "WxTestSupport.h"
 
+using namespace brixo;
+
 namespace cmdtest {
 
 Program& Program::words(std::initializer_list<uint16_t> list)

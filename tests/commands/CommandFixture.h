@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace cmdtest {
 
 // A program image for address 0x200 built from big-endian words; `at(addr)` gives room up to

@@ -13,6 +13,8 @@
 #include <set>
 #include <utility>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 
 namespace {

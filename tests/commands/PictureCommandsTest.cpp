@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 using cmdtest::Program;
 

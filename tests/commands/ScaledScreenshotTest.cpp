@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 using cmdtest::Program;
 

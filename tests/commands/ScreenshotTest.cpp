@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 
 namespace {

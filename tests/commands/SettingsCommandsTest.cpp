@@ -11,6 +11,8 @@
 #include <functional>
 #include <set>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 using cmdtest::Program;
 

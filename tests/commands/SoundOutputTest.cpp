@@ -18,6 +18,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace brixo;
+
 using cmdtest::CommandTest;
 using cmdtest::Program;
 

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+using namespace brixo;
+
 namespace {
 
 Binding read(const wxString& text)

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 const char* const kTypeKeys[] = {"FrequencyRatio/Chip-8", "FrequencyRatio/HiRes Chip-8",

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace brixo;
+
 const char* const kDefaultKeyTexts[16] = {
     "KP_0", "KP_7", "KP_8", "KP_9", "KP_4", "KP_5", "KP_6", "KP_1",
     "KP_2", "KP_3", "KP_MULTIPLY", "KP_ENTER", "KP_DECIMAL", "KP_ADD", "KP_SUBTRACT", "KP_DIVIDE",

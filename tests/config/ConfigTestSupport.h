@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 struct ShownMessage {
     wxString text;
     wxString caption;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <deque>
 
+using namespace brixo;
+
 namespace {
 
 // The inputs of the first controller (pad 0).

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 using KeyProfileTest = ConfigStoreFixture;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+using namespace brixo;
+
 using LibrarySettingsTest = ConfigStoreFixture;
 
 TEST_F(LibrarySettingsTest, FoldersAndPlaysAreWrittenAtOnceAndSurviveANewStart)

@@ -1,5 +1,7 @@
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 std::vector<char> assemble(const std::vector<uint16_t>& words)
 {
     std::vector<char> bytes;

@@ -12,6 +12,8 @@
 #include "core/Chip8.h"
 #include "display/ColorTheme.h"
 
+using namespace brixo;
+
 // Big-endian bytes of a list of 16-bit words.
 std::vector<char> assemble(const std::vector<uint16_t>& words);
 

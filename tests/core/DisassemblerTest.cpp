@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 namespace {
 
 struct Case {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 TEST(FontStyles, EveryStyleOctoNamesIsThereWithItsDigits)
 {
     EXPECT_EQ(fontStyleNames(), (std::vector<std::string>{"dream6800", "eti660", "fish", "octo", "schip", "vip"}));

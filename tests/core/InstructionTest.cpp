@@ -3,6 +3,8 @@
 
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 std::string traceLine(int number, unsigned address, unsigned opcode)

@@ -8,6 +8,8 @@
 #include "resources/programs/builtin_programs.h"
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 struct TypeCase {

@@ -10,6 +10,8 @@
 #include "core/ColorBlend.h"
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 const unsigned W = 256, H = 192;

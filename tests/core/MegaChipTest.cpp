@@ -2,6 +2,8 @@
 #include "core/ColorBlend.h"
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 const uint32_t BLACK = 0x000000FFu;

@@ -4,6 +4,8 @@
 #include "core/Quirks.h"
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 TEST(PlatformGuess, TheReachableInstructionsDecide)

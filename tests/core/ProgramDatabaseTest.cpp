@@ -10,6 +10,8 @@
 
 #include "core/ProgramDatabase.h"
 
+using namespace brixo;
+
 namespace {
 
 const std::string ROM_A = "0123456789abcdef0123456789abcdef01234567";

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 const unsigned char romA[] = {0x00, 0xE0, 0x12, 0x00};

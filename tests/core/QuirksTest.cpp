@@ -4,6 +4,8 @@
 #include "core/Frequency.h"
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 // A machine under the quirks of a preset.

@@ -9,6 +9,8 @@
 
 #include "CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 // A random instruction; I stays on data at 0x300 mostly, and jumps and calls stay in the program.

@@ -6,6 +6,8 @@
 
 #include "CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 // A theme's two colours, as the pictures show them.

@@ -1,6 +1,8 @@
 // The screen: the picture, drawing with wrap and collision, themes, scrolling, presenting.
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 const uint32_t WHITE = 0xFFFFFFFFu;

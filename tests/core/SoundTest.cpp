@@ -1,6 +1,8 @@
 // The machine's sound state: the digitised sound requests of 06NN and 07NN and the sound timer.
 #include "tests/core/CoreTestSupport.h"
 
+using namespace brixo;
+
 namespace {
 
 // 06NN/07NN program at 0x200 with a sound header and 16 samples at 0x210.

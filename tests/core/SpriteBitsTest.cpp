@@ -7,6 +7,8 @@
 #include <array>
 #include <random>
 
+using namespace brixo;
+
 namespace {
 
 using spritebits::Rows;

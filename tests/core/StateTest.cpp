@@ -12,6 +12,8 @@
 #include <random>
 #include <sstream>
 
+using namespace brixo;
+
 namespace {
 
 // A loop that draws random font sprites, counts in V2/V3, sets DT and calls a subroutine.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 using namespace std::chrono;
 
 TEST(TickSchedule, LateChecksAreMadeUpAndStallsRestart)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 // A machine running the given words (and data after them) as XO-Chip.

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace brixo;
+
 namespace displaytest {
 
 struct Rgb {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace brixo;
+
 using namespace displaytest;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+using namespace brixo;
+
 using namespace displaytest;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+using namespace brixo;
+
 using namespace displaytest;
 
 namespace {

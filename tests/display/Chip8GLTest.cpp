@@ -2,6 +2,8 @@
 // stopped rendering.
 #include "CanvasFixture.h"
 
+using namespace brixo;
+
 using namespace displaytest;
 
 namespace {

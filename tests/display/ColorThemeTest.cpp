@@ -9,6 +9,8 @@
 #include "core/ProgramDatabase.h"
 #include "core/ProgramLibrary.h"
 
+using namespace brixo;
+
 namespace {
 
 std::vector<uint32_t> pixelsOf(const std::vector<uint8_t>& rgba)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace brixo;
+
 namespace {
 
 ScreenPicture picture(PictureFormat format, uint16_t w, uint16_t h, std::vector<uint8_t> data)

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 class GifWriterTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 // Every character 10 wide, the ellipsis too; counts the calls.

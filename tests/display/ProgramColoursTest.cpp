@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 TEST(ProgramColours, ReadsHexAndCssColourNames)
 {
     const struct {

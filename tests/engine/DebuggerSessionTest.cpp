@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace brixo;
+
 using namespace std::chrono;
 using namespace enginetest;
 

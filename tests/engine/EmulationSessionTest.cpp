@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+using namespace brixo;
+
 using namespace std::chrono;
 using namespace enginetest;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace enginetest {
 
 // Big-endian bytes of the words, then `data`.

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 std::string bytes(std::initializer_list<unsigned char> values)

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 class PictureFilesTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <unistd.h>
 
+using namespace brixo;
+
 using namespace std::chrono;
 using namespace enginetest;
 

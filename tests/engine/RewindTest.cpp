@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 using Clock = EmulationSession::Clock;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 const unsigned char authorRom[] = {0x00, 0xE0, 0x12, 0x02};       // in the archive and the database

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+using namespace brixo;
+
 namespace {
 
 std::string storeText; // what the next store opened reads

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 std::string folder, configFile, backupFile;

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 constexpr unsigned kInstructionsPerSecond = 1760;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+using namespace brixo;
+
 extern const unsigned char database_sha1_hashes_json[];
 extern const unsigned int database_sha1_hashes_json_len;
 

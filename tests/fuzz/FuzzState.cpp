@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 void tryBody(const uint8_t* body, size_t size)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 using namespace inputtest;
 
 namespace {

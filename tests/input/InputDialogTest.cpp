@@ -14,6 +14,8 @@
 
 #include <ostream>
 
+using namespace brixo;
+
 using namespace inputtest;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+using namespace brixo;
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

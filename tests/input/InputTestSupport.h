@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+using namespace brixo;
+
 namespace inputtest {
 
 // The main window made by the application object at start-up.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 using namespace inputtest;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 // A standard pad, attached for the test's lifetime.

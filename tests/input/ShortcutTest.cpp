@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace brixo;
+
 using namespace inputtest;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using namespace brixo;
+
 TEST(SdlSubsystems, AudioAndJoysticksStartAndStopApart)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

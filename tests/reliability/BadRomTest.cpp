@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 const unsigned MIB16 = 16u * 1024u * 1024u;

@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+using namespace brixo;
+
 namespace {
 
 class Stick {

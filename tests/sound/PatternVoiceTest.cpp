@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace brixo;
+
 namespace {
 
 constexpr uint8_t High = 0x80 + PatternVoice::Amplitude;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace brixo;
+
 namespace {
 
 class SoundOutputTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+using namespace brixo;
+
 namespace testsupport {
 
 SdlSubsystems& sdl()

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+using namespace brixo;
+
 namespace testsupport {
 
 // SDL for the windows of this test process, with the controllers started, as the application

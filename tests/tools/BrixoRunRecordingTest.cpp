@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace brixo;
+
 namespace {
 
 class BrixoRunRecording : public BrixoRunFixture {

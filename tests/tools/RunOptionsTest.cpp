@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+using namespace brixo;
+
 namespace {
 
 std::vector<std::string> split(const std::string& line)
