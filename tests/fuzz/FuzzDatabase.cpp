@@ -12,8 +12,10 @@
 
 using namespace brixo;
 
+namespace brixo {
 extern const unsigned char database_sha1_hashes_json[];
 extern const unsigned int database_sha1_hashes_json_len;
+} // namespace brixo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
