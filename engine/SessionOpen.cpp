@@ -138,6 +138,8 @@ bool EmulationSession::soundBufferGone() const
 
 bool EmulationSession::hasProgram() const
 {
+    // The worker's rewind restores the loaded flag with the rest of a state.
+    std::lock_guard<std::mutex> guard(machineMutex);
     return chip8 != nullptr && chip8->loaded();
 }
 
