@@ -55,6 +55,10 @@ TEST_F(GifWindow, AHiresSwitchAndANewThemeShowInTheFileTheProgramsEndSavesIt)
     ASSERT_TRUE(frame->OpenRom(rom));
     frame->SetColorTheme(ColorTheme::Default, false);
     const ThemeColors before = frame->getCanvas()->getThemeColors();
+    // The recording starts on the lores dot: the program waits for its 20 frames, and a few
+    // frames later the window shows the dot.
+    ASSERT_TRUE(waitUntil([&] { return machinePC(frame) >= 0x20C && machinePC(frame) < 0x212; }, 10000));
+    ASSERT_TRUE(framesPass(3));
     ASSERT_TRUE(frame->startGifRecording(wxString::FromUTF8(gif.c_str())));
     ASSERT_TRUE(waitUntil([&] { return machinePC(frame) == 0x218; }, 10000));
     ASSERT_TRUE(framesPass(10));
