@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -131,27 +132,43 @@ void reportWriteFailure(const std::string& path, const std::string& reason)
     std::fflush(stdout);
 }
 
-// Every entry of a store under `group`, by full name, with its value as stored.
-void collectEntries(wxFileConfig& store, const wxString& group, std::map<wxString, wxString>& entries)
+// Calls `take` with every entry of a store under `group` (its full name and its value as
+// stored), in the order of their names, group by group.
+template <typename Take>
+void visitEntries(wxFileConfig& store, const wxString& group, Take& take)
 {
     store.SetPath(group.empty() ? wxString("/") : group);
     wxString name, value;
     long index = 0;
     for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
-        if (store.Read(name, &value)) entries[group + "/" + name] = value;
+        if (store.Read(name, &value)) take(group + "/" + name, value);
     std::vector<wxString> groups;
     for (bool more = store.GetFirstGroup(name, index); more; more = store.GetNextGroup(name, index))
         groups.push_back(group + "/" + name);
-    for (const wxString& inner : groups) collectEntries(store, inner, entries);
-    store.SetPath("/");
+    for (const wxString& inner : groups) visitEntries(store, inner, take);
 }
 
-std::map<wxString, wxString> entriesOf(wxFileConfig& store)
+// Calls `take` with every entry of the store; its path and how it reads values are left as they were.
+template <typename Take>
+void forEachEntry(wxFileConfig& store, Take take)
 {
+    const bool expanding = store.IsExpandingEnvVars();
+    const wxString path = store.GetPath();
     store.SetExpandEnvVars(false); // the values as stored, "$HOME" and all
-    std::map<wxString, wxString> entries;
-    collectEntries(store, wxEmptyString, entries);
-    return entries;
+    visitEntries(store, wxEmptyString, take);
+    store.SetExpandEnvVars(expanding);
+    store.SetPath(path);
+}
+
+// The store's entries as one text. A store lists the entries and groups of a group in the order
+// of their names, so stores with the same entries give the same text.
+wxString entriesText(wxFileConfig& store)
+{
+    wxString text;
+    forEachEntry(store, [&text](const wxString& name, const wxString& value) {
+        text << name << '\0' << value << '\0';
+    });
+    return text;
 }
 
 bool savedText(wxFileConfig& store, std::string& text)
@@ -167,7 +184,7 @@ bool readsBackAs(const std::string& text, wxFileConfig& store)
 {
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig read(in);
-    return entriesOf(read) == entriesOf(store);
+    return entriesText(read) == entriesText(store);
 }
 
 // A store holding the entries of `store` alone, each written once into an empty store.
@@ -175,24 +192,35 @@ std::unique_ptr<wxFileConfig> freshCopy(wxFileConfig& store)
 {
     wxMemoryInputStream empty("", 0);
     auto copy = std::make_unique<wxFileConfig>(empty);
-    for (const auto& [name, value] : entriesOf(store)) copy->Write(name, value);
+    forEachEntry(store, [&copy](const wxString& name, const wxString& value) { copy->Write(name, value); });
     return copy;
 }
 
 // Drops the lines of the user's file that do not parse, keeping the damaged file beside it
 // as Brixo.conf.damaged (only when there is no such backup yet: it holds the user's own
-// bytes); returns whether there were any.
-bool dropDamagedLines(const wxString& fileName)
+// bytes); returns whether there were any. `left` is the text the file holds then, when it
+// parses whole (none when it could not be read or repaired).
+bool dropDamagedLines(const wxString& fileName, std::optional<std::string>& left)
 {
+    left.reset();
     const std::string path(fileName.fn_str());
     std::string text, error;
-    if (!readWholeFile(path, text, error)) return false;
+    if (!readWholeFile(path, text, error)) {
+        if (error.empty()) left.emplace(); // no file yet
+        return false;
+    }
 
     bool damaged = false;
-    const std::string kept = keepParsableLines(text, damaged);
-    if (!damaged) return false;
+    std::string kept = keepParsableLines(text, damaged);
+    if (!damaged) {
+        left = std::move(text);
+        return false;
+    }
     if (!createFileOnce(path + ".damaged", text, error)) reportWriteFailure(path + ".damaged", error);
-    if (!replaceFileAtomically(path, kept, error)) reportWriteFailure(path, error);
+    if (replaceFileAtomically(path, kept, error))
+        left = std::move(kept);
+    else
+        reportWriteFailure(path, error);
     return true;
 }
 
@@ -202,11 +230,19 @@ bool dropDamagedLines(const wxString& fileName)
 // the old one), never removed first.
 class SharedFileConfig : public wxFileConfig {
 public:
-    explicit SharedFileConfig(const wxString& path)
+    // `expected` is the text the file should hold as the store reads it: the file as it was
+    // found, or as its repair left it.
+    SharedFileConfig(const wxString& path, const std::optional<std::string>& expected)
         : wxFileConfig("Brixo", "Quellmarsh", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE),
           fileName(path.fn_str())
     {
         DisableAutoSave(); // the base class would write the whole store in its own way
+        // The store's own lines are the file's only when it read the expected text (no other
+        // program wrote it meanwhile) and no system-wide file added entries of its own.
+        std::string text, error;
+        if (expected && !wxFileName::FileExists(GetGlobalFileName("Brixo")) &&
+            (readWholeFile(fileName, text, error) || error.empty()) && text == *expected)
+            linesOnDisk = std::move(text);
     }
     ~SharedFileConfig() override { SharedFileConfig::Flush(); }
 
@@ -218,23 +254,36 @@ public:
             reportWriteFailure(fileName, error);
             return false;
         }
-        bool damaged = false;
-        const std::string parsable = keepParsableLines(text, damaged);
-        wxMemoryInputStream in(parsable.data(), parsable.size());
-        wxFileConfig disk(in);
-        for (const Change& change : changes) change.applyTo(disk);
+        // The changes go onto the file as it is now. While it holds the text that the store's
+        // own lines were read from or last written as, those lines with the changes made are
+        // that already.
+        const bool unchanged = linesOnDisk && *linesOnDisk == text;
+        std::unique_ptr<wxFileConfig> read;
+        if (!unchanged) {
+            bool damaged = false;
+            const std::string parsable = keepParsableLines(text, damaged);
+            wxMemoryInputStream in(parsable.data(), parsable.size());
+            read = std::make_unique<wxFileConfig>(in);
+            for (const Change& change : changes) change.applyTo(*read);
+        }
+        wxFileConfig& disk = unchanged ? *this : *read;
         std::string merged;
         if (!savedText(disk, merged)) return false;
         // wxFileConfig keeps the file's own lines and places new ones among them; once the last
         // entry before the first group header is removed, it puts new groups above the entries
         // that remain there, which then read as the group's. What would not read back as the
         // store holds it is written afresh instead.
-        if (!readsBackAs(merged, disk) && !savedText(*freshCopy(disk), merged)) return false;
+        const bool readsBack = readsBackAs(merged, disk);
+        if (!readsBack && !savedText(*freshCopy(disk), merged)) return false;
         if (!replaceFileAtomically(fileName, merged, error)) {
             reportWriteFailure(fileName, error);
             return false;
         }
         changes.clear();
+        if (unchanged && readsBack)
+            linesOnDisk = std::move(merged);
+        else
+            linesOnDisk.reset();
         return true;
     }
 
@@ -326,6 +375,9 @@ private:
     }
 
     std::string fileName;
+    // The text whose lines the store holds, with this program's changes since made, when it is
+    // known to be the file's; else none.
+    std::optional<std::string> linesOnDisk;
     std::vector<Change> changes;
     std::chrono::steady_clock::time_point changedAt{};
 };
@@ -364,8 +416,7 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
     // store changes only one of its lines, and the other would come back on the next read.
     struct Group {
         std::vector<std::string_view> lines;
-        std::vector<bool> replaced; // the line of an entry that came again
-        std::map<std::string, size_t> entries;
+        std::vector<std::pair<std::string, size_t>> entries; // name, line
     };
     std::vector<std::string> order{""}; // "" is the root
     std::map<std::string, Group> groups;
@@ -379,7 +430,7 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
         const size_t end = std::min(all.find_first_of("\r\n", pos), all.size());
         const std::string_view line = all.substr(pos, end - pos);
         pos = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        const StoreLine read = readStoreLine(line);
+        StoreLine read = readStoreLine(line);
         if (read.kind == StoreLine::Unparsable) {
             damaged = true;
             continue;
@@ -394,22 +445,25 @@ std::string keepParsableLines(const std::string& text, bool& damaged)
             order.push_back(read.name);
             current = &groups[read.name];
         } else if (read.kind == StoreLine::Entry) {
-            auto [entry, added] = current->entries.emplace(read.name, current->lines.size());
-            if (!added) {
-                damaged = true;
-                current->replaced[entry->second] = true;
-                entry->second = current->lines.size();
-            }
+            current->entries.emplace_back(std::move(read.name), current->lines.size());
         }
         current->lines.push_back(line);
-        current->replaced.push_back(false);
     }
     std::string kept;
     kept.reserve(text.size() + 1);
+    std::vector<bool> replaced; // the lines of entries that came again
     for (const std::string& name : order) {
-        const Group& group = groups[name];
+        Group& group = groups[name];
+        // By name, and by line within a name: all but the last line of a name came again.
+        std::sort(group.entries.begin(), group.entries.end());
+        replaced.assign(group.lines.size(), false);
+        for (size_t n = 1; n < group.entries.size(); ++n) {
+            if (group.entries[n].first != group.entries[n - 1].first) continue;
+            replaced[group.entries[n - 1].second] = true;
+            damaged = true;
+        }
         for (size_t n = 0; n < group.lines.size(); ++n) {
-            if (group.replaced[n]) continue;
+            if (replaced[n]) continue;
             kept.append(group.lines[n]);
             kept.push_back('\n');
         }
@@ -431,8 +485,9 @@ wxConfigBase* openConfigStore(bool* damaged)
     if (!wxFileName::DirExists(file.GetPath()))
         wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     removeOrphanedTemporaryFiles(std::string(file.GetPath().fn_str()), "Brixo");
-    if (dropDamagedLines(file.GetFullPath()) && damaged) *damaged = true;
-    return new SharedFileConfig(file.GetFullPath());
+    std::optional<std::string> text;
+    if (dropDamagedLines(file.GetFullPath(), text) && damaged) *damaged = true;
+    return new SharedFileConfig(file.GetFullPath(), text);
 }
 
 bool flushSettledConfigStore(wxConfigBase* store, std::chrono::milliseconds settle)

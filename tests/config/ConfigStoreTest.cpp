@@ -6,10 +6,12 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 using namespace brixo;
 
@@ -299,6 +301,31 @@ TEST_F(ConfigStoreTest, AGroupAddedAfterRemovingTheLastEntryLeavesTheOthersWhere
     EXPECT_EQ(storedValue("Sound"), "0") << readStoreFile();
     EXPECT_EQ(storedValue("Keys/General/3"), "K") << readStoreFile();
     EXPECT_EQ(storedValue("Keys/General/FirstInit"), "<absent>") << readStoreFile();
+}
+
+// Two programs share the file: each save puts its own changes onto the file as the other left
+// it, after a first save of its own too.
+TEST_F(ConfigStoreTest, ChangesGoOntoWhatAnotherProgramWroteMeanwhile)
+{
+    writeStoreFile("FirstInit=1\nSound=1\n");
+    wxConfigBase* store = openConfigStore();
+    store->Write("/ColorTheme", 5);
+    wxConfigBase* other = openConfigStore();
+    other->Write("/LastFolder", "/roms");
+    closeConfigStore(other);
+    ASSERT_TRUE(flushSettledConfigStore(store, std::chrono::milliseconds(0)));
+    EXPECT_EQ(storedValue("LastFolder"), "/roms") << readStoreFile();
+
+    store->Write("/Sound", false);
+    ASSERT_TRUE(flushSettledConfigStore(store, std::chrono::milliseconds(0)));
+    writeStoreFile(readStoreFile() + "[Keys/General]\n3=K\n");
+    store->Write("/FullScreen", true);
+    closeConfigStore(store);
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"FirstInit", "1"}, {"Sound", "0"}, {"ColorTheme", "5"}, {"LastFolder", "/roms"},
+        {"Keys/General/3", "K"}, {"FullScreen", "1"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(storedValue(key), value) << key << "\n" << readStoreFile();
 }
 
 // A store that takes writes but never keeps them: loading a ROM's profile that lacks its own

@@ -194,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(damaged == !parsesWhole(input), "the store's damage report differs from the text's");
     check(readFile(backupFile, backup) == damaged, "a backup without damage, or damage without a backup");
     check(!damaged || backup == input, "the backup does not hold the damaged file's bytes");
-    check(readFile(configFile, text) && parsesWhole(text), "the repaired file still drops lines");
+    check(readFile(configFile, text), "the settings file is gone after the repair");
+    check(damaged || text == input, "a file without damage was rewritten");
+    check(!damaged || parsesWhole(text), "the repaired file still drops lines");
     check(strayFiles() == 0, "the orphaned temporary file is still there");
 
     unsigned sum = 0;
