@@ -382,6 +382,10 @@ private:
     SpeedReport shownSpeed;
     // what the status bar fields show, kept here: the HUD repeats them
     void showStatus(const wxString& text); // the status field
+    // A notice of something done (a file saved, a replay over) shows as a message, and the status
+    // field goes back to how the program runs.
+    void showNotice(const wxString& text);
+    wxString runningState() const;
     wxString shownStatus;
     wxString shownMode;
     wxString shownResolution;

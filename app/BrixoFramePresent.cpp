@@ -22,6 +22,30 @@ void BrixoFrame::showStatus(const wxString& text)
     statusBar->SetStatusText(text, StatusBarFieldsStatus);
 }
 
+void BrixoFrame::showNotice(const wxString& text)
+{
+    statusBar->SetStatusText(text, 0);
+    if (recording.gif)
+        recording.shownSeconds = -1; // the recording's time shows again on the next frame
+    else
+        showStatus(runningState());
+}
+
+wxString BrixoFrame::runningState() const
+{
+    if (session->isRewinding())
+        return _("Rewinding");
+    switch (session->inputRunMode()) {
+    case InputRunMode::Recording:
+        return _("Recording input (Record input... again stops it)");
+    case InputRunMode::Replaying:
+        return wxT("\u25B6 REPLAY");
+    case InputRunMode::None:
+        break;
+    }
+    return isPaused() ? _("Paused") : _("Running");
+}
+
 void BrixoFrame::update()
 {
     if (closing)

@@ -226,7 +226,7 @@ void BrixoFrame::reloadSource()
     }
     if (!waitingSource.empty()) {
         openLoaded(path, loaded.image.bytes, loaded.source);
-        showStatus(wxString::Format(_("%s assembled"), romFileName));
+        showNotice(wxString::Format(_("%s assembled"), romFileName));
         return;
     }
     restartMachine(*this);
@@ -234,7 +234,7 @@ void BrixoFrame::reloadSource()
     SetTitle(_("Brixo") + wxT(" - ") + romFileName);
     showProgram(false);
     DoStartCPUThread();
-    showStatus(wxString::Format(_("%s assembled again"), romFileName));
+    showNotice(wxString::Format(_("%s assembled again"), romFileName));
 }
 
 // Throws the machine away and builds an empty CHIP-8 one: the canvas stops drawing first, the

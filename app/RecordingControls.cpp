@@ -48,7 +48,7 @@ void BrixoFrame::stopGifRecording()
     std::unique_ptr<GifRecording> gif = std::move(recording.gif);
     recording.shownSeconds = -1;
     if (gif->finish())
-        showStatus(wxString::Format(_("GIF saved: %s"), wxString::FromUTF8(gif->path().c_str())));
+        showNotice(wxString::Format(_("GIF saved: %s"), wxString::FromUTF8(gif->path().c_str())));
     else
         messages().show(wxString::FromUTF8(gif->error().c_str()), "Brixo", wxOK | wxICON_ERROR);
 }
@@ -126,8 +126,10 @@ void BrixoFrame::recordFrames()
     const bool replaying = session->inputRunMode() == InputRunMode::Replaying;
     if (replaying != recording.replayShown) {
         recording.replayShown = replaying;
-        if (!recording.gif)
-            showStatus(replaying ? wxString(wxT("\u25B6 REPLAY")) : wxString(_("Replay ended")));
+        if (!replaying)
+            showNotice(_("Replay ended"));
+        else if (!recording.gif)
+            showStatus(runningState());
     }
 }
 
@@ -138,7 +140,7 @@ bool BrixoFrame::startInputRecording(const wxString& path)
         messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
         return false;
     }
-    showStatus(_("Recording input (Record input... again stops it)"));
+    showStatus(runningState());
     return true;
 }
 
@@ -149,7 +151,7 @@ bool BrixoFrame::stopInputRecording()
         messages().show(wxString::FromUTF8(error.c_str()), "Brixo", wxOK | wxICON_ERROR);
         return false;
     }
-    showStatus(_("Input recording saved"));
+    showNotice(_("Input recording saved"));
     return true;
 }
 

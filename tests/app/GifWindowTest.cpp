@@ -40,6 +40,7 @@ protected:
         FrameTest::TearDown();
     }
     std::string status() { return statusText(frame, BrixoFrame::StatusBarFieldsStatus); }
+    std::string message() { return statusText(frame, 0); }
     // Until the window has run `count` more frames of the machine.
     bool framesPass(uint64_t count)
     {
@@ -67,7 +68,8 @@ TEST_F(GifWindow, AHiresSwitchAndANewThemeShowInTheFileTheProgramsEndSavesIt)
     ASSERT_TRUE(framesPass(10));
     ASSERT_TRUE(frame->OpenRom(writeRomFile(programs::counter(), "other.ch8")));
     EXPECT_FALSE(frame->isRecordingGif());
-    EXPECT_EQ(status(), "GIF saved: " + gif);
+    EXPECT_EQ(message(), "GIF saved: " + gif);
+    EXPECT_EQ(status(), "Running");
 
     const Decoded d = decode(gif);
     ASSERT_EQ(d.width, 256);
@@ -106,7 +108,7 @@ TEST_F(GifWindow, ResetCloseAndTheKeypadTestEndTheFileAndSaveIt)
         ASSERT_TRUE(framesPass(5));
         end();
         EXPECT_FALSE(frame->isRecordingGif());
-        EXPECT_EQ(status(), "GIF saved: " + gif);
+        EXPECT_EQ(message(), "GIF saved: " + gif);
         const Decoded d = decode(gif);
         EXPECT_EQ(d.width, 256);
         EXPECT_FALSE(d.images.empty());

@@ -58,6 +58,11 @@ std::string statusField()
     return std::string(mainFrame()->getStatusBar()->GetStatusText(BrixoFrame::StatusBarFieldsStatus).utf8_str());
 }
 
+std::string messageField()
+{
+    return std::string(mainFrame()->getStatusBar()->GetStatusText(0).utf8_str());
+}
+
 InputRunMode runMode() { return mainFrame()->getSession().inputRunMode(); }
 
 class ReplayWindow : public ::testing::Test {
@@ -128,7 +133,8 @@ TEST_F(ReplayWindow, ARunRecordedInTheWindowReplaysExactlyThereAndInBrixoRun)
     ASSERT_TRUE(waitReplayEnd());
     keyUp(HostKey);
     EXPECT_EQ(mainFrame()->getSession().inputRunFrames(), file.frames);
-    EXPECT_TRUE(testsupport::waitUntil([] { return statusField() == "Replay ended"; }, 3000)) << statusField();
+    EXPECT_TRUE(testsupport::waitUntil([] { return messageField() == "Replay ended"; }, 3000)) << messageField();
+    EXPECT_EQ(statusField(), "Running");
     EXPECT_EQ(windowEnd(dir + "/replayed.png"), recorded);
     EXPECT_TRUE(readWholeFile(dir + "/replayed.png") == readWholeFile(dir + "/recorded.png")) << "another picture";
 

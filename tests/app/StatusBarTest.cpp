@@ -254,8 +254,9 @@ TEST_F(StatusMessagesTest, FileMessagesShowWholeAtTheDefaultWidth)
     ASSERT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus) == "\u25CF REC 00:00"; }));
     expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
     frame->stopGifRecording();
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "GIF saved: " + gif);
-    expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus, false);
+    EXPECT_EQ(statusText(frame, 0), "GIF saved: " + gif);
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
+    expectWholeAtEveryWidth(0, false);
 
     // An Octo source saved again, with a fault and then without.
     const std::string source = makeTempDir("brixo-src") + "/count.8o";
@@ -267,8 +268,9 @@ TEST_F(StatusMessagesTest, FileMessagesShowWholeAtTheDefaultWidth)
     expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus, false);
     writeText(source, ": main\n  v0 := 2\n: spin\n  jump spin\n");
     frame->reloadSource();
-    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "count.8o assembled again");
-    expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
+    EXPECT_EQ(statusText(frame, 0), "count.8o assembled again");
+    EXPECT_EQ(statusText(frame, BrixoFrame::StatusBarFieldsStatus), "Running");
+    expectWholeAtEveryWidth(0);
 }
 
 TEST_F(StatusMessagesTest, InputRecordingSoundAndKeyMessagesShowWhole)
@@ -283,13 +285,13 @@ TEST_F(StatusMessagesTest, InputRecordingSoundAndKeyMessagesShowWhole)
     expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
     pumpEvents(100);
     frame->DoRecordInput();
-    expectMessage("Input recording saved", BrixoFrame::StatusBarFieldsStatus);
+    expectMessage("Input recording saved");
 
     ASSERT_TRUE(frame->startReplay(wxString::FromUTF8(recording.c_str())));
     ASSERT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus) == "\u25B6 REPLAY"; }));
     expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
-    ASSERT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus) == "Replay ended"; }));
-    expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
+    ASSERT_TRUE(waitUntil([&] { return statusText(frame, 0) == "Replay ended"; }));
+    expectWholeAtEveryWidth(0);
 
     // Shown when the sound output finds no device (the program's start without one is tested
     // with the program itself).
