@@ -1,6 +1,7 @@
 #include "app/LibraryWindow.h"
 
 #include "app/FolderWatch.h"
+#include "app/LibraryList.h"
 #include "app/LibraryPreview.h"
 #include "config/BrixoConfig.h"
 #include "core/ProgramDatabase.h"
@@ -31,10 +32,6 @@
 namespace brixo {
 
 namespace {
-
-const CatalogueColumn Columns[] = {CatalogueColumn::Title, CatalogueColumn::Authors, CatalogueColumn::Platform,
-                                   CatalogueColumn::Event, CatalogueColumn::Year,    CatalogueColumn::Plays};
-const int ColumnCount = int(sizeof Columns / sizeof Columns[0]);
 
 wxString utf8(const std::string& text)
 {
@@ -71,12 +68,7 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     platform->Append(wxGetTranslation(RecentlyPlayedLabel));
     platform->SetSelection(0);
 
-    list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    const wxString headings[ColumnCount] = {_("Title"), _("Authors"), _("Platform"), _("Event"), _("Year"), _("Plays")};
-    const int widths[ColumnCount] = {200, 140, 80, 110, 50, 50};
-    for (int c = 0; c < ColumnCount; ++c)
-        list->AppendColumn(headings[c], c == ColumnCount - 1 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
-                           FromDIP(widths[c]));
+    list = new LibraryList(this, this->entries, shown);
     preview = std::make_unique<LibraryPreview>(this, config, database);
     preview->getCanvas()->SetMinSize(FromDIP(wxSize(256, 128)));
     description = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -111,7 +103,7 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     SetSizer(sizer);
 
     const long column = config.readLong("/Library/SortColumn");
-    query.sortBy = column >= 0 && column < ColumnCount ? Columns[column] : CatalogueColumn::Title;
+    query.sortBy = LibraryList::columnAt(column >= 0 && column < LibraryList::ColumnCount ? int(column) : 0);
     query.ascending = !config.readBool("/Library/SortDescending");
     selectedKey = config.readString("/Library/Selected").utf8_string();
     const long width = config.readLong("/Library/Width"), height = config.readLong("/Library/Height");
@@ -139,6 +131,8 @@ LibraryWindow::LibraryWindow(wxWindow* parent, BrixoConfig& config, const Progra
     });
     platform->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onFilter(); });
     list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        if (showingRows)
+            return; // refresh() decides what its selection means
         const long row = event.GetIndex();
         if (row >= 0 && size_t(row) < shown.size())
             selectedKey = this->entries[shown[size_t(row)]].key;
@@ -216,11 +210,7 @@ void LibraryWindow::close()
 
 void LibraryWindow::store()
 {
-    long column = 0;
-    for (int c = 0; c < ColumnCount; ++c)
-        if (Columns[c] == query.sortBy)
-            column = c;
-    config.writeLong("/Library/SortColumn", column);
+    config.writeLong("/Library/SortColumn", std::max(LibraryList::columnOf(query.sortBy), 0));
     config.writeBool("/Library/SortDescending", !query.ascending);
     config.writeString("/Library/Selected", utf8(selectedKey));
     const wxSize size = GetSize();
@@ -230,10 +220,15 @@ void LibraryWindow::store()
         store->Flush();
 }
 
+wxListCtrl* LibraryWindow::getList() const
+{
+    return list;
+}
+
 const CatalogueEntry* LibraryWindow::selected() const
 {
-    const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return row >= 0 && size_t(row) < shown.size() ? &entries[shown[size_t(row)]] : nullptr;
+    const long row = list->selectedRow();
+    return row >= 0 ? &entries[shown[size_t(row)]] : nullptr;
 }
 
 void LibraryWindow::playSelected()
@@ -242,6 +237,7 @@ void LibraryWindow::playSelected()
     if (!entry)
         return;
     const CatalogueEntry chosen = *entry;
+    selectedKey = chosen.key; // the one played is the one to find selected next time
     close();
     play(chosen);
 }
@@ -249,32 +245,20 @@ void LibraryWindow::playSelected()
 void LibraryWindow::refresh()
 {
     shown = selectEntries(entries, query);
-    list->Freeze();
-    list->DeleteAllItems();
-    long keep = shown.empty() ? -1 : 0;
-    for (size_t row = 0; row < shown.size(); ++row) {
-        const CatalogueEntry& e = entries[shown[row]];
-        const long item = list->InsertItem(long(row), utf8(e.title));
-        list->SetItem(item, 1, utf8(e.authors));
-        list->SetItem(item, 2, utf8(e.platform));
-        list->SetItem(item, 3, utf8(e.event));
-        list->SetItem(item, 4, utf8(e.year));
-        if (e.plays > 0)
-            list->SetItem(item, 5, wxString::Format("%u", e.plays));
-        if (e.key == selectedKey)
+    long keep = -1;
+    for (size_t row = 0; row < shown.size() && keep < 0; ++row)
+        if (entries[shown[row]].key == selectedKey)
             keep = long(row);
+    // Without it, the first row is the selection; but a ROM of the player's folders chosen last
+    // time is waited for until their first scan is shown.
+    if (keep < 0 && !shown.empty()) {
+        keep = 0;
+        if (scansShown > 0 || folders.empty())
+            selectedKey = entries[shown[0]].key;
     }
-    list->Thaw();
-    select(keep);
-}
-
-void LibraryWindow::select(long row)
-{
-    if (row >= 0) {
-        list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        list->EnsureVisible(row);
-    }
+    showingRows = true;
+    list->showRows(keep);
+    showingRows = false;
     selectionChanged();
 }
 
@@ -321,15 +305,15 @@ void LibraryWindow::showDescription()
 void LibraryWindow::onColumnClick(wxListEvent& event)
 {
     const int c = event.GetColumn();
-    if (c < 0 || c >= ColumnCount)
+    if (c < 0 || c >= LibraryList::ColumnCount)
         return;
+    const CatalogueColumn column = LibraryList::columnAt(c);
     // A second click on the same column turns the order round; the play counts start with the
     // most played.
-    if (query.sortBy == Columns[c])
+    if (query.sortBy == column)
         query.ascending = !query.ascending;
     else
-        query = CatalogueQuery{query.search, query.platform, query.playedOnly, Columns[c],
-                               Columns[c] != CatalogueColumn::Plays};
+        query = CatalogueQuery{query.search, query.platform, query.playedOnly, column, column != CatalogueColumn::Plays};
     refresh();
 }
 

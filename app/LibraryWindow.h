@@ -21,8 +21,8 @@
 class wxButton;
 class wxChoice;
 class wxGauge;
-class wxListCtrl;
 class wxKeyEvent;
+class wxListCtrl;
 class wxListEvent;
 class wxStaticText;
 class wxTextCtrl;
@@ -31,6 +31,7 @@ namespace brixo {
 
 class BrixoConfig;
 class FolderWatch;
+class LibraryList;
 class LibraryPreview;
 class LibraryScanner;
 class ProgramDatabase;
@@ -74,7 +75,7 @@ public:
     // What the last scan reported last.
     const ScanProgress& getLastProgress() const { return lastProgress; }
 
-    wxListCtrl* getList() const { return list; }
+    wxListCtrl* getList() const;
     wxTextCtrl* getSearch() const { return search; }
     wxChoice* getPlatform() const { return platform; }
     wxTextCtrl* getDescription() const { return description; }
@@ -85,11 +86,10 @@ public:
     const std::vector<CatalogueEntry>& getEntries() const { return entries; }
 
 private:
-    // Fills the list with the entries that match the query, keeping the selected one.
+    // The list shows the entries that match the query, the selected one kept.
     void refresh();
     // A character typed in the list goes on in the search box; any other key is the list's.
     void typeIntoSearch(wxKeyEvent& event);
-    void select(long row);
     // The description and the preview follow the selection.
     void selectionChanged();
     void showDescription();
@@ -112,13 +112,14 @@ private:
     CatalogueQuery query;
     std::vector<size_t> shown; // the list's rows, as indices into `entries`
     std::string selectedKey;
+    bool showingRows = false; // the list's selection is set by refresh(), not by the player
     std::vector<std::string> folders;
     unsigned scansShown = 0;
     ScanProgress lastProgress;
 
     wxTextCtrl* search = nullptr;
     wxChoice* platform = nullptr;
-    wxListCtrl* list = nullptr;
+    LibraryList* list = nullptr;
     wxTextCtrl* description = nullptr;
     wxButton* addButton = nullptr;
     wxButton* removeButton = nullptr;

@@ -2,7 +2,9 @@
 // programs, how long a first scan of a folder of 1,000 ROMs takes (and how long a call queued
 // to the GUI thread waits meanwhile), how long the window takes to open at the next start with
 // that folder cached, and the cores its preview costs while it runs a program (utime + stime of
-// /proc/self/stat with the preview against the same time without it, the main window paused).
+// /proc/self/stat with the preview against the same time without it, the main window paused),
+// and how long the list of 1,101 rows takes to follow a keystroke in the search box (the call,
+// then with the list laid out and painted).
 //
 // It reads no command line: it sets up its own temporary home and the dummy audio driver, and
 // needs only an X server (run-library.sh provides one, with software GL as the tests use).
@@ -106,6 +108,42 @@ bool libraryReady(BrixoFrame* frame, int rows)
     LibraryWindow* library = frame->getLibraryWindow();
     return library && library->IsShownOnScreen() && library->getList()->GetItemCount() == rows &&
            !library->isScanning() && library->getScansShown() > 0;
+}
+
+// The median, the least and the most of `ms`, in place.
+void printTimes(const char* what, std::vector<double>& ms)
+{
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-38s%7.2f ms median (%.2f to %.2f, %zu times)\n", what, ms[ms.size() / 2], ms.front(), ms.back(),
+                ms.size());
+}
+
+// A search of one letter typed and cleared again, over and over: each a refresh of the list.
+void refreshTimes(LibraryWindow* library)
+{
+    wxTextCtrl* search = library->getSearch();
+    wxListCtrl* list = library->getList();
+    const int all = list->GetItemCount();
+    int some = 0;
+    std::vector<double> narrow, widen, narrowShown, widenShown;
+    for (int round = 0; round < 41; ++round) {
+        for (const char* text : {"e", ""}) {
+            Clock::time_point start = Clock::now();
+            search->SetValue(text);
+            (*text ? narrow : widen).push_back(msSince(start));
+            if (*text)
+                some = list->GetItemCount();
+            wxTheApp->ProcessIdle(); // the list lays its rows out
+            list->Update();          // and paints them
+            (*text ? narrowShown : widenShown).push_back(msSince(start));
+        }
+    }
+    std::printf("refresh, %d rows, %d of them with an \"e\":\n", all, some);
+    printTimes("  search cleared:", widen);
+    printTimes("  search cleared, painted:", widenShown);
+    printTimes("  \"e\" typed:", narrow);
+    printTimes("  \"e\" typed, painted:", narrowShown);
+    std::fflush(stdout);
 }
 
 double previewCores(BrixoFrame* frame, const char* search, double seconds)
@@ -212,6 +250,7 @@ int main(int argc, char** argv)
         std::printf("open, 1,000 cached ROMs, next start:  %7.1f ms (goal 500); %zu read\n", msSince(start),
                     frame->getLibraryWindow()->getLastProgress().filesRead);
         std::fflush(stdout);
+        refreshTimes(frame->getLibraryWindow());
 
         // The preview's cost, the main window paused.
         frame->SetPause(true);

@@ -355,6 +355,9 @@ TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
     ASSERT_TRUE(waitUntil([&] { return library->getScansShown() >= 1 && !library->isScanning(); }));
     EXPECT_EQ(library->getLastProgress().filesRead, 0u);
     EXPECT_EQ(library->getLastProgress().romsFound, 2u);
+    // The file played last is selected again once the folder's ROMs are listed.
+    ASSERT_NE(library->selected(), nullptr);
+    EXPECT_EQ(library->selected()->key, folder + "/mine.ch8");
     EXPECT_EQ(entryOf(library, folder + "/mine.ch8")->plays, 2u);
     EXPECT_EQ(entryOf(library, "br8kout")->plays, 1u);
     EXPECT_EQ(entryOf(library, folder + "/other.ch8")->plays, 0u);
@@ -372,4 +375,57 @@ TEST_F(FrameTest, LibraryCountsPlaysAndOpensCachedFoldersWithoutReadingThem)
     clickColumn(library->getList(), 5);
     plays = column(library->getList(), 5);
     EXPECT_EQ(std::vector<std::string>(plays.begin(), plays.begin() + 3), (std::vector<std::string>{"2", "1", ""}));
+}
+
+TEST_F(FrameTest, LibraryOfThousandsShowsEachRowsEntryAndKeepsTheSelectionOnItsEntry)
+{
+    useTemporaryHome();
+    frame = createFrame();
+    const int count = 3000;
+    std::vector<CatalogueEntry> entries(count);
+    const auto name = [](int n) { return wxString::Format("Program %04d", n).utf8_string(); };
+    for (int n = 0; n < count; ++n) {
+        CatalogueEntry& e = entries[size_t(n)];
+        e.key = "program" + std::to_string(n);
+        e.title = name(n);
+        e.authors = n % 2 ? "Ann" : "Bob";
+        e.platform = "CHIP-8";
+        e.event = "Jam " + std::to_string(n % 7);
+        e.year = std::to_string(1990 + n % 30);
+    }
+    LibraryWindow* library =
+        new LibraryWindow(frame, settings(), ProgramDatabase::builtIn(), entries, [](const CatalogueEntry&) {}, "");
+    wxListCtrl* list = library->getList();
+    ASSERT_EQ(list->GetItemCount(), count);
+    for (int n : {0, count / 2, count - 1}) {
+        EXPECT_EQ(list->GetItemText(n, 0).utf8_string(), name(n));
+        EXPECT_EQ(list->GetItemText(n, 1).utf8_string(), entries[size_t(n)].authors);
+        EXPECT_EQ(list->GetItemText(n, 3).utf8_string(), entries[size_t(n)].event);
+        EXPECT_EQ(list->GetItemText(n, 4).utf8_string(), entries[size_t(n)].year);
+        EXPECT_EQ(list->GetItemText(n, 5), "");
+    }
+
+    // One entry chosen stays the one selection while the search narrows the rows and widens
+    // them again, and while the order turns round.
+    chooseRow(list, 2345);
+    ASSERT_NE(library->selected(), nullptr);
+    EXPECT_EQ(library->selected()->key, "program2345");
+    const auto selectedTitle = [&] {
+        return list->GetItemText(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0).utf8_string();
+    };
+    library->getSearch()->SetValue("ann");
+    ASSERT_EQ(list->GetItemCount(), count / 2);
+    EXPECT_EQ(list->GetItemText(0, 0).utf8_string(), name(1));
+    EXPECT_EQ(list->GetItemText(count / 2 - 1, 0).utf8_string(), name(count - 1));
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+    EXPECT_EQ(selectedTitle(), name(2345));
+    library->getSearch()->SetValue("");
+    ASSERT_EQ(list->GetItemCount(), count);
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2345);
+    clickColumn(list, 0);
+    EXPECT_EQ(list->GetItemText(0, 0).utf8_string(), name(count - 1));
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), count - 1 - 2345);
+    EXPECT_NE(library->getDescription()->GetValue().Find(wxString::FromUTF8(name(2345))), wxNOT_FOUND);
 }
