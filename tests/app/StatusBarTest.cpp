@@ -251,7 +251,9 @@ TEST_F(StatusMessagesTest, FileMessagesShowWholeAtTheDefaultWidth)
 
     const std::string gif = makeTempDir("brixo-gif") + "/count.gif";
     ASSERT_TRUE(frame->startGifRecording(wxString::FromUTF8(gif.c_str())));
-    ASSERT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus) == "\u25CF REC 00:00"; }));
+    // Its time shows from the first frame recorded: 00:00, or a later second on a busy machine.
+    ASSERT_TRUE(waitUntil([&] { return statusText(frame, BrixoFrame::StatusBarFieldsStatus).rfind("\u25CF REC 00:", 0) == 0; }))
+        << statusText(frame, BrixoFrame::StatusBarFieldsStatus);
     expectWholeAtEveryWidth(BrixoFrame::StatusBarFieldsStatus);
     frame->stopGifRecording();
     EXPECT_EQ(statusText(frame, 0), "GIF saved: " + gif);
