@@ -145,8 +145,18 @@ DebuggerWindow::DebuggerWindow(wxWindow* parent, EmulationSession& session)
     Bind(wxEVT_TIMER, &DebuggerWindow::onTimer, this, timer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetModifiers() != wxMOD_NONE || !runKey(event.GetKeyCode()))
+        if (event.GetModifiers() != wxMOD_NONE) {
             event.Skip();
+        } else if (event.GetKeyCode() == WXK_ESCAPE) {
+            // ESC closes the window, as it does the library's: a frame of its own, it has no other
+            // way to be closed from the keyboard. A cell being edited takes its ESC itself.
+            if (registers->IsCellEditControlShown() || memory->IsCellEditControlShown())
+                event.Skip();
+            else
+                Close();
+        } else if (!runKey(event.GetKeyCode())) {
+            event.Skip();
+        }
     });
     refresh(true);
     timer.StartOnce(1000 / RefreshPerSecond);

@@ -108,3 +108,35 @@ TEST_F(FrameTest, DebuggerNamesThePresetInForce)
         return endsWith(window->machineLine(), "quirks: SUPER-CHIP 1.0*");
     })) << window->machineLine();
 }
+
+// The debugger is a window of its own: ESC closes it and the program runs on, but ESC in a register
+// being edited only ends that edit.
+TEST_F(FrameTest, EscapeClosesTheDebuggerWindow)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x70, 0x01, 0x12, 0x00}, "escape.ch8")));
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
+    DebuggerWindow* window = frame->getDebuggerWindow();
+    ASSERT_NE(window, nullptr);
+    const auto pressEscape = [&] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(escape);
+    };
+
+    wxGrid* registers = gridWithColumns(window, 1);
+    ASSERT_NE(registers, nullptr);
+    window->doBreak();
+    registers->SetGridCursor(0, 0);
+    registers->EnableCellEditControl();
+    ASSERT_TRUE(registers->IsCellEditControlShown());
+    pressEscape();
+    EXPECT_TRUE(frame->getSession().hasDebugger()); // closing detaches it at once
+    registers->DisableCellEditControl();
+
+    pressEscape();
+    EXPECT_TRUE(waitUntil([&] { return frame->getDebuggerWindow() == nullptr; }));
+    EXPECT_FALSE(frame->getSession().hasDebugger());
+    EXPECT_TRUE(frame->IsShown());
+}
