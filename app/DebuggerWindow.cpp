@@ -220,12 +220,15 @@ void DebuggerWindow::buildControls()
     sourceLine = new wxStaticText(panel, wxID_ANY, "");
     top->Add(sourceLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
+    // The machine and its preset on a line of their own: above the registers' narrow column, a
+    // long preset name would widen it and push the memory view off a 1280-pixel screen.
+    machineText = new wxStaticText(panel, wxID_ANY, "");
+    top->Add(machineText, 0, wxLEFT | wxRIGHT, 8);
+
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
 
     // registers and stack
     wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
-    machineText = new wxStaticText(panel, wxID_ANY, "");
-    left->Add(machineText, 0, wxBOTTOM, 4);
     registers = new wxGrid(panel, wxID_ANY);
     registers->SetDefaultCellOverflow(false);
     registers->CreateGrid(RegisterRows, 1);
