@@ -223,7 +223,7 @@ void DebuggerWindow::buildControls()
     // The machine and its preset on a line of their own: above the registers' narrow column, a
     // long preset name would widen it and push the memory view off a 1280-pixel screen.
     machineText = new wxStaticText(panel, wxID_ANY, "");
-    top->Add(machineText, 0, wxLEFT | wxRIGHT, 8);
+    top->Add(machineText, 0, wxLEFT | wxRIGHT, 4);
 
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
 
