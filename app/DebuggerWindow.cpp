@@ -145,8 +145,18 @@ DebuggerWindow::DebuggerWindow(wxWindow* parent, EmulationSession& session)
     Bind(wxEVT_TIMER, &DebuggerWindow::onTimer, this, timer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetModifiers() != wxMOD_NONE || !runKey(event.GetKeyCode()))
+        if (event.GetModifiers() != wxMOD_NONE) {
             event.Skip();
+        } else if (event.GetKeyCode() == WXK_ESCAPE) {
+            // ESC closes the window, as it does the library's: a frame of its own, it has no other
+            // way to be closed from the keyboard. A cell being edited takes its ESC itself.
+            if (registers->IsCellEditControlShown() || memory->IsCellEditControlShown())
+                event.Skip();
+            else
+                Close();
+        } else if (!runKey(event.GetKeyCode())) {
+            event.Skip();
+        }
     });
     refresh(true);
     timer.StartOnce(1000 / RefreshPerSecond);
@@ -210,12 +220,15 @@ void DebuggerWindow::buildControls()
     sourceLine = new wxStaticText(panel, wxID_ANY, "");
     top->Add(sourceLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
+    // The machine and its preset on a line of their own: above the registers' narrow column, a
+    // long preset name would widen it and push the memory view off a 1280-pixel screen.
+    machineText = new wxStaticText(panel, wxID_ANY, "");
+    top->Add(machineText, 0, wxLEFT | wxRIGHT, 4);
+
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
 
     // registers and stack
     wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
-    machineText = new wxStaticText(panel, wxID_ANY, "");
-    left->Add(machineText, 0, wxBOTTOM, 4);
     registers = new wxGrid(panel, wxID_ANY);
     registers->SetDefaultCellOverflow(false);
     registers->CreateGrid(RegisterRows, 1);

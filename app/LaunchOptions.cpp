@@ -121,7 +121,8 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& exit
     };
     wxCmdLineParser parser(argc, argv);
     parser.SetDesc(entries);
-    parser.SetLogo("Brixo, an emulator of the CHIP-8 family: opens ROM (.ch8, .sc8, .mc8, .xo8) at start.");
+    parser.SetLogo("Brixo, an emulator of the CHIP-8 family: opens the ROM (.ch8, .sc8, .mc8, .xo8) or Octo source (.8o) "
+                    "given at start.");
     parser.SetSwitchChars("-");
 
     int result;

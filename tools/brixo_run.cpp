@@ -1,7 +1,9 @@
 // brixo-run: runs a ROM headless for a number of steps (or until a break address), then
 // optionally writes the presented screen as a PNG and prints the machine state. The machine's own diagnostics go to standard
 // output; the runner's usage and error lines go to standard error.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -242,7 +244,8 @@ int main(int argc, char** argv)
     if (!options.tracePath.empty()) {
         trace.reset(std::fopen(options.tracePath.c_str(), "w"));
         if (!trace) {
-            std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
+            std::fprintf(stderr, "brixo-run: cannot write trace '%s': %s\n", options.tracePath.c_str(),
+                         std::strerror(errno));
             return EXIT_RUN_FAILED;
         }
     }
@@ -290,7 +293,8 @@ int main(int argc, char** argv)
         status = EXIT_RUN_FAILED;
     }
     if (trace && std::fclose(trace.release()) != 0) {
-        std::fprintf(stderr, "brixo-run: cannot write trace '%s'\n", options.tracePath.c_str());
+        std::fprintf(stderr, "brixo-run: cannot write trace '%s': %s\n", options.tracePath.c_str(),
+                         std::strerror(errno));
         status = EXIT_RUN_FAILED;
     }
     if (stopped) {

@@ -61,6 +61,7 @@ TEST(CommandLine, OptionsThatEndTheProgramAndThoseThatRunIt)
         {{}, true, 0, nullptr, nullptr},
         {{"game.ch8"}, true, 0, nullptr, nullptr},
         {{"--help"}, false, 0, "--speed", nullptr},
+        {{"--help"}, false, 0, "Octo source (.8o)", nullptr}, // the window opens sources too
         {{"-h", "game.ch8"}, false, 0, "Usage: brixo", nullptr},
         {{"--version"}, false, 0, "Brixo 1.3\n", nullptr},
         {{"--bogus"}, false, 2, nullptr, "bogus"},

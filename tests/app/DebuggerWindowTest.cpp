@@ -108,3 +108,58 @@ TEST_F(FrameTest, DebuggerNamesThePresetInForce)
         return endsWith(window->machineLine(), "quirks: SUPER-CHIP 1.0*");
     })) << window->machineLine();
 }
+
+// The debugger is a window of its own: ESC closes it and the program runs on, but ESC in a register
+// being edited only ends that edit.
+TEST_F(FrameTest, EscapeClosesTheDebuggerWindow)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x70, 0x01, 0x12, 0x00}, "escape.ch8")));
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
+    DebuggerWindow* window = frame->getDebuggerWindow();
+    ASSERT_NE(window, nullptr);
+    const auto pressEscape = [&] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(escape);
+    };
+
+    wxGrid* registers = gridWithColumns(window, 1);
+    ASSERT_NE(registers, nullptr);
+    window->doBreak();
+    registers->SetGridCursor(0, 0);
+    registers->EnableCellEditControl();
+    ASSERT_TRUE(registers->IsCellEditControlShown());
+    pressEscape();
+    EXPECT_TRUE(frame->getSession().hasDebugger()); // closing detaches it at once
+    registers->DisableCellEditControl();
+
+    pressEscape();
+    EXPECT_TRUE(waitUntil([&] { return frame->getDebuggerWindow() == nullptr; }));
+    EXPECT_FALSE(frame->getSession().hasDebugger());
+    EXPECT_TRUE(frame->IsShown());
+}
+
+// With a long machine line (a preset with a long name, changed) the debugger still opens whole on a
+// screen 1280 pixels wide: the memory view, whose ASCII column is the right-most, is not cut off.
+TEST_F(FrameTest, DebuggerFitsA1280PixelScreenWithALongMachineLine)
+{
+    frame = createFrame();
+    ASSERT_TRUE(frame->OpenRom(writeRomFile({0x70, 0x01, 0x12, 0x00}, "wide.ch8")));
+    const auto presetIndex = [](const char* id) { return size_t(findPreset(id) - quirkPresets().data()); };
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityPreset(presetIndex("superchipModern")));
+    sendMenuCommand(frame, BrixoFrame::idMenuCompatibilityQuirk(0));
+    sendMenuCommand(frame, frame->commandId("emulation.debugger"));
+    DebuggerWindow* window = frame->getDebuggerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        window->refresh(true);
+        return window->machineLine() == "Chip-8, quirks: SUPER-CHIP (modern)*";
+    })) << window->machineLine();
+    window->Layout();
+    wxGrid* memory = gridWithColumns(window, 17);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_LE(window->GetBestSize().x, 1280);
+    EXPECT_LE(memory->GetRect().GetRight(), window->GetChildren().front()->GetClientSize().x);
+}

@@ -1,5 +1,5 @@
 // Resume where the user left off: a ROM closed while it runs (closed, replaced by another one or
-// quit) continues from there when it is opened again, unless Emulation > Resume programs is off;
+// by the keypad test, or quit) continues from there when it is opened again, unless Emulation > Resume programs is off;
 // CTRL+R starts it afresh, and the logo program always starts afresh.
 #include "FrameFixture.h"
 #include "TestPrograms.h"
@@ -64,6 +64,7 @@ TEST_F(ResumeTest, ClosingOpeningAnotherOrQuittingKeepsWhereTheProgramWas)
     } ways[] = {
         {"closed", [this] { frame->CloseRom(); }},
         {"another opened", [this] { ASSERT_TRUE(frame->OpenRom(other)); }},
+        {"keypad test run", [this] { frame->runKeypadTest(); }},
         {"quit", [this] {
              destroyFrame(frame);
              frame = createFrame();

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 using namespace brixo;
 
@@ -153,6 +154,24 @@ TEST_F(StatesTest, LosingTheFocusEndsARewind)
         }
         EXPECT_FALSE(frame->getSession().isRewinding());
     }
+}
+
+// The keypad test replaces the ROM: F2 then saves nothing over the ROM's own quick state.
+TEST_F(StatesTest, TheKeypadTestSavesNoStateOverTheRomsOwn)
+{
+    ASSERT_TRUE(frame->saveState(BrixoFrame::QuickStateSlot));
+    const std::string quick = frame->stateFile(BrixoFrame::QuickStateSlot).ToStdString();
+    const auto bytes = [&quick] {
+        std::ifstream in(quick, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = bytes();
+    ASSERT_FALSE(saved.empty());
+    frame->runKeypadTest();
+    EXPECT_FALSE(frame->getSession().hasRomOpen());
+    EXPECT_FALSE(frame->saveState(BrixoFrame::QuickStateSlot));
+    EXPECT_EQ("No ROM open: there is no game to save", statusText(frame, 0));
+    EXPECT_TRUE(bytes() == saved) << "the ROM's quick state was written over";
 }
 
 TEST_F(StatesTest, TheLogoProgramHasNoStates)

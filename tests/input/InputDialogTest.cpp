@@ -89,21 +89,24 @@ TEST_F(InputDialogTest, ShowsTheProfileAndItsBindings)
     EXPECT_EQ(dialog->getJoystickStatus(0)->GetForegroundColour(), InputDialog::AbsentColour);
 }
 
-// Keypad 7 is bound to machine key 1 already, with NumLock on or off.
+// Keypad 7 is bound to machine key 1 already, with NumLock on or off, and W is the second binding
+// of machine key 5: the refusal names the key pressed and the machine key that has it.
 TEST_F(InputDialogTest, KeyAlreadyBoundIsRefused)
 {
-    for (int code : {WXK_NUMPAD7, WXK_NUMPAD_HOME}) {
+    const struct {
+        int code;
+        bool second;
+        const char* text;
+    } cases[] = {{WXK_NUMPAD7, false, "KP_7 is already bound to machine key 1.\nPlease choose another one."},
+                 {WXK_NUMPAD_HOME, false, "KP_7 is already bound to machine key 1.\nPlease choose another one."},
+                 {'W', true, "W is already bound to machine key 5.\nPlease choose another one."}};
+    for (const auto& c : cases) {
         messages.clear();
-        pressInBox(dialog, BOX_KEY_1, code);
+        pressInBox(dialog, BOX_KEY_1, c.code, c.second);
         ASSERT_EQ(messages.all().size(), 1u);
         EXPECT_EQ(messages.all()[0].caption, "Key in use");
-        EXPECT_EQ(messages.all()[0].text, "This key is already binded to another key.\nPlease choose another one.");
+        EXPECT_EQ(messages.all()[0].text, c.text);
     }
-    // W is the second binding of machine key 5.
-    messages.clear();
-    pressInBox(dialog, BOX_KEY_1, 'W', true);
-    ASSERT_EQ(messages.all().size(), 1u);
-    EXPECT_EQ(messages.all()[0].caption, "Key in use");
     EXPECT_FALSE(dialog->isDirty());
     EXPECT_EQ(config()->getKey(1), Binding::hostKey(WXK_NUMPAD7));
     EXPECT_EQ(config()->getSecondKey(1), Binding::hostKey('1'));

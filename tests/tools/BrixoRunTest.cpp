@@ -537,5 +537,5 @@ TEST_F(BrixoRun, TraceHoldsEveryExecutedAddressAndOpcode)
 
     r = run({"--trace", dir + "/missing/trace.txt", path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "brixo-run: cannot write trace '" + dir + "/missing/trace.txt'\n");
+    EXPECT_EQ(r.err, "brixo-run: cannot write trace '" + dir + "/missing/trace.txt': No such file or directory\n");
 }
