@@ -52,15 +52,8 @@ void InputDialog::OnTxtKeypadOnKeydown(wxKeyEvent& event)
     for (int n = 0; n < KEY_COUNT; ++n) {
         const unsigned char key = static_cast<unsigned char>(n);
         if (!binding.isNone() && (config->getKey(key) == binding || config->getSecondKey(key) == binding)) {
-            wxString name;
-            try {
-                name = binding.text();
-            } catch (...) {
-                name = _("This key");
-            }
-            messages.show(wxString::Format(_("%s is already bound to machine key %X.\nPlease choose another one."),
-                                           name, static_cast<unsigned>(n)),
-                          _("Key in use"), wxOK | wxCENTRE);
+            messages.show(_("This key is already binded to another key.\nPlease choose another one."),
+                            _("Key in use"), wxOK | wxCENTRE);
             return;
         }
     }
