@@ -124,24 +124,17 @@ void BrixoFrame::runKeypadTest()
         return;
     // The test is no state of the ROM it replaces: the ROM is closed first (kept where it was, as
     // any ROM replaced by another), so that no quick state, slot or resume state of the ROM is
-    // written with the test's memory. The close ends a GIF; its message is shown last, as below.
+    // written with the test's memory. The close ends a GIF, with its notice.
     const bool paused = isPaused();
-    wxString gifSaved;
-    if (session->hasRomOpen()) {
-        const bool gif = isRecordingGif();
+    if (session->hasRomOpen())
         CloseRom();
-        if (gif && !isRecordingGif() && shownStatus != _("Running"))
-            gifSaved = shownStatus;
-    }
     {
         const PauseGuard pause(*this);
         session->runKeypadTest();
     }
     if (paused && !isPaused())
         SetPause(true); // the close ran the logo
-    stopGifRecording(); // another program: the GIF ends, its message after the pause's
-    if (!gifSaved.empty())
-        showStatus(gifSaved);
+    stopGifRecording(); // another program: a GIF of the logo ends too
 }
 
 // CTRL with keypad + or -: the next or previous of the ten fixed speeds of the machine type.
