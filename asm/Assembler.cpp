@@ -430,7 +430,7 @@ private:
         }
         if (!knownValue(token, value)) {
             int reg = 0;
-            if (registerOf(token, reg) || macros.count(token.text) || !forward)
+            if (registerOf(token, reg) || isReservedName(token.text) || macros.count(token.text) || !forward)
                 throw AsmFailure(token, "expected an address, found " + quoteToken(token));
             fixups.push_back({kind, at, token.text, token});
             return 0;

@@ -32,6 +32,9 @@ const std::map<std::string, Difference> DIFFERENCES = {
     {"err-macro-few-args", {"3:5", "the expansion lacking an argument is named, not the end of the source"}},
     {"err-no-main", {"2:3", "the last statement is named, not the end of the source"}},
     {"err-stringmode-missing-char", {"3:5", "the string is named (Octo points at the character inside it)"}},
+    {"err-else-twice", {"6:3", "Octo takes the second 'else' and jumps from it past the first one's code"}},
+    {"err-const-and-label-main", {"2:3", "Octo lets a constant and a label share a name; which one a use means is a guess"}},
+    {"err-if-key-first", {"2:6", "the misplaced 'key' is named, not the 'then' after it"}},
     {"size-xo-over", {"4:5", "Octo writes the second byte at 0x10000, beyond the 64 KiB of memory"}},
     {"size-jump-to-far-label", {"2:8", "the jump that cannot reach the label is named, not the label"}},
 };
@@ -90,6 +93,7 @@ TEST(AsmCases, ErrorsNameWhatIsWrong)
         {"err-undefined-call", "'draw-player'"},
         {"err-const-before", "'LIMIT'"},
         {"err-label-is-number", "'123'"},
+        {"err-index-arithmetic", "found 'i'"},
         {"err-macro-argument-reserved", "'clear'"},
         {"err-missing-end", "'end'"},
         {"err-missing-again", "'again'"},
