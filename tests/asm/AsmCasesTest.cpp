@@ -35,6 +35,7 @@ const std::map<std::string, Difference> DIFFERENCES = {
     {"err-else-twice", {"6:3", "Octo takes the second 'else' and jumps from it past the first one's code"}},
     {"err-const-and-label-main", {"2:3", "Octo lets a constant and a label share a name; which one a use means is a guess"}},
     {"err-if-key-first", {"2:6", "the misplaced 'key' is named, not the 'then' after it"}},
+    {"err-org-negative", {"3:6", "Octo takes -1 for 0xFFFF; a negative address is a slip, not a way to write the last one"}},
     {"size-xo-over", {"4:5", "Octo writes the second byte at 0x10000, beyond the 64 KiB of memory"}},
     {"size-jump-to-far-label", {"2:8", "the jump that cannot reach the label is named, not the label"}},
 };
