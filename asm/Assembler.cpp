@@ -430,7 +430,7 @@ private:
         }
         if (!knownValue(token, value)) {
             int reg = 0;
-            if (registerOf(token, reg) || macros.count(token.text) || !forward)
+            if (registerOf(token, reg) || isReservedName(token.text) || macros.count(token.text) || !forward)
                 throw AsmFailure(token, "expected an address, found " + quoteToken(token));
             fixups.push_back({kind, at, token.text, token});
             return 0;
@@ -480,6 +480,9 @@ private:
         int reg = 0;
         if (isReservedName(name.text) || isRegisterName(name.text, reg))
             throw AsmFailure(name, "the name " + quoteToken(name) + " is reserved by the language");
+        int64_t number = 0;
+        if (!name.quoted && parseOctoInteger(name.text, number))
+            throw AsmFailure(name, "expected a name, found the number " + quoteToken(name));
     }
 
     void checkNewName(const AsmToken& name)
@@ -870,6 +873,10 @@ private:
                 macro.body = braced(arg, closing);
                 break;
             }
+            if (isReservedName(arg.text))
+                throw AsmFailure(arg, "the name " + quoteToken(arg) +
+                                          " is reserved by the language and cannot name an argument of '" +
+                                          name.text + "'");
             macro.arguments.push_back(arg.text);
         }
         macros[name.text] = std::move(macro);

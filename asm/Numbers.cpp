@@ -38,7 +38,9 @@ int hexDigit(char c)
     return -1;
 }
 
-bool parseOctoInteger(std::string_view text, int64_t& value)
+namespace {
+
+bool parseInteger(std::string_view text, bool upperBinary, int64_t& value)
 {
     bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -49,7 +51,7 @@ bool parseOctoInteger(std::string_view text, int64_t& value)
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
-    } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
+    } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || (upperBinary && text[1] == 'B'))) {
         base = 2;
         text.remove_prefix(2);
     }
@@ -60,10 +62,17 @@ bool parseOctoInteger(std::string_view text, int64_t& value)
     return true;
 }
 
+} // namespace
+
+bool parseOctoInteger(std::string_view text, int64_t& value)
+{
+    return parseInteger(text, false, value);
+}
+
 bool parseCalcNumber(std::string_view text, double& value)
 {
     int64_t integer = 0;
-    if (parseOctoInteger(text, integer)) {
+    if (parseInteger(text, true, integer)) {
         value = double(integer);
         return true;
     }

@@ -6,44 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
-
 using namespace brixo;
 
 namespace {
 
 const std::string ARCHIVE = BRIXO_ASM_ARCHIVE_DIR;
 
-std::vector<std::string> sourceNames()
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir((ARCHIVE + "/src").c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".8o") == 0)
-                names.push_back(name.substr(0, name.size() - 3));
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
-
 TEST(AsmArchive, EverySourceAssemblesAsOctoAssemblesIt)
 {
-    const std::vector<std::string> names = sourceNames();
+    const std::vector<std::string> names = sourceNames(ARCHIVE + "/src");
     ASSERT_EQ(names.size(), 96u);
     for (const std::string& name : names) {
         const AsmResult result = assembleOctoFile(ARCHIVE + "/src/" + name + ".8o");
