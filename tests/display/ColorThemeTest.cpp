@@ -25,25 +25,35 @@ TEST(PictureToRgba, EachFormatInTheThemesColours)
 {
     const ThemeColors gameBoy = themeColors(ColorTheme::GameBoy, false);
     const ThemeColors c64Inverse = themeColors(ColorTheme::C64, true);
+    // The pictures are made in the loop: GCC's -O3 takes a table of pictures for uninitialised.
     const struct {
         const char* name;
-        ScreenPicture picture;
+        PictureFormat format;
+        uint16_t width;
+        bool blank;
+        std::vector<uint8_t> data;
         ThemeColors colors;
         std::vector<uint32_t> expected;
     } cases[] = {
-        {"pixels", {PictureFormat::Pixels, 4, 1, false, {1, 0, 0, 1}}, gameBoy,
+        {"pixels", PictureFormat::Pixels, 4, false, {1, 0, 0, 1}, gameBoy,
          {0x103F10FF, 0x9CB916FF, 0x9CB916FF, 0x103F10FF}},
-        {"pixels, inverse", {PictureFormat::Pixels, 2, 1, false, {1, 0}}, c64Inverse, {0x0019FFFF, 0x11BCFFFF}},
-        {"planes", {PictureFormat::Planes, 4, 1, false, {0, 1, 2, 3}}, gameBoy,
+        {"pixels, inverse", PictureFormat::Pixels, 2, false, {1, 0}, c64Inverse, {0x0019FFFF, 0x11BCFFFF}},
+        {"planes", PictureFormat::Planes, 4, false, {0, 1, 2, 3}, gameBoy,
          {0x9CB916FF, 0x306230FF, 0x6B8A12FF, 0x103F10FF}},
-        {"blank", {PictureFormat::Planes, 2, 1, true, {3, 1}}, gameBoy, {0x000000FF, 0x000000FF}},
-        {"program's colours", {PictureFormat::Colors, 1, 1, false, {0x12, 0x34, 0x56, 0x78}}, c64Inverse, {0x12345678}},
-        {"cut short", {PictureFormat::Pixels, 3, 1, false, {1}}, gameBoy, {0x103F10FF, 0x9CB916FF, 0x9CB916FF}},
+        {"blank", PictureFormat::Planes, 2, true, {3, 1}, gameBoy, {0x000000FF, 0x000000FF}},
+        {"program's colours", PictureFormat::Colors, 1, false, {0x12, 0x34, 0x56, 0x78}, c64Inverse, {0x12345678}},
+        {"cut short", PictureFormat::Pixels, 3, false, {1}, gameBoy, {0x103F10FF, 0x9CB916FF, 0x9CB916FF}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> rgba(3, 0xEE); // overwritten
-        pictureToRgba(c.picture, c.colors, rgba);
+        ScreenPicture picture;
+        picture.format = c.format;
+        picture.width = c.width;
+        picture.height = 1;
+        picture.blank = c.blank;
+        picture.data = c.data;
+        pictureToRgba(picture, c.colors, rgba);
         EXPECT_EQ(c.expected, pixelsOf(rgba));
         EXPECT_EQ(c.expected.size() * 4, rgba.size());
     }
