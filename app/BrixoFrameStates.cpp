@@ -165,7 +165,7 @@ void BrixoFrame::setRewinding(bool on)
     if (on == session->isRewinding() || !session->setRewinding(on))
         return; // the engine refuses a rewind with no program running
     sound.reset(); // no sound while time runs backwards; the state reached plays its own
-    showStatus(on ? _("Rewinding") : isPaused() ? _("Paused") : _("Running"));
+    showStatus(runningState());
 }
 
 void BrixoFrame::OnFocusLeft(wxFocusEvent& event)
